@@ -1,0 +1,5 @@
+#include "app/program.h"
+
+int32_t RunProgram(platform::Module) {
+    return 0;
+}

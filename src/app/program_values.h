@@ -1,0 +1,33 @@
+#pragma once
+// The program-wide values, one each per process, kept together.
+#include <cstdint>
+
+#include "character/catalogue.h"
+#include "platform/types.h"
+#include "platform/window_system.h"
+#include "settings/settings.h"
+
+struct ProgramValues {
+    platform::Module Instance{};
+    bool SecondaryInstance = false;
+    platform::Window ControllerWindow{};
+    platform::Window MascotWindow{};
+    platform::Window AboutDialog{};
+    platform::Window SettingsDialog{};
+
+    Settings LiveSettings;
+    Settings Snapshot;
+    RuntimeModes Modes;
+
+    CharacterCatalogue Catalogue;
+    int32_t CurrentIndex = -1;
+
+    platform::TrayIconRecord TrayIcon;
+
+    // The target of the last reposition pass.
+    platform::Window TargetWindow{};
+    bool TargetCanMinimize = false;
+    bool TargetCanMaximize = false;
+};
+
+ProgramValues& Program();

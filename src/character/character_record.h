@@ -1,0 +1,63 @@
+#pragma once
+// One character: its description, its geometry and, while current, its picture.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/handles.h"
+
+inline constexpr int32_t kRecordTextSize = 261;
+inline constexpr uint32_t kNoTransColor = 0xFFFFFFFFu;
+
+class CharacterRecord {
+public:
+    explicit CharacterRecord(int32_t index);
+    CharacterRecord(const CharacterRecord&) = delete;
+    CharacterRecord& operator=(const CharacterRecord&) = delete;
+
+    // Description and identity.
+    bool SetSource(platform::Module module, const char* moduleFile);
+    bool ParseDescription(const char* text);
+    const char* GetDisplayName();
+
+    // Picture and outline.
+    bool LoadCharacterImage();
+    bool BuildShapeRegion(platform::Surface surface, uint32_t width, uint32_t height,
+                          uint32_t transparent);
+    bool ReleaseImage();
+    void ReleaseRecord();
+
+    int32_t Index = 0;
+    char ModuleFile[kRecordTextSize] = {};
+    // The program's own module for the built-in character (borrowed, never closed);
+    // a character module only while one load runs.
+    platform::Module ModuleHandle{};
+    char Name[kRecordTextSize] = {};
+    char DisplayName[kRecordTextSize] = {};
+    char ImageName[kRecordTextSize] = {};
+    char MaskName[kRecordTextSize] = {};
+    uint32_t TransColor = kNoTransColor;
+    int32_t DefCorner = 0;
+    Rect BaseRect;
+    Rect ViewRect;
+    Rect BoundingBox;
+    int32_t BaseAuto = 1;
+    int32_t ViewAuto = 1;
+    platform::SurfaceHandle ImageSurface;
+    platform::BitmapHandle Bitmap;
+    platform::RegionHandle ShapeRegion;
+    int32_t LoadFailed = 0;
+    int32_t FreeAllowed = 1;
+    CharacterRecord* Next = nullptr;  // the catalogue owns the chain
+};
+
+// The tokenizer shared by the parsers: copies the field at cursor into out (cut to
+// outSize-1 bytes, always terminated) and steps past the separator.
+void NextField(const char*& cursor, char* out, size_t outSize, char separator);
+// Reads as atol does, saturated to the 32-bit range.
+int32_t ReadNumber(const char* text);
+Rect ParseRect(const char* text);
+uint32_t ParseColor(const char* text);
+
+// The built-in character's string 2.
+extern const char kBuiltInDescription[];

@@ -1,0 +1,1 @@
+// The in-memory desktop: see fake_desktop.h.

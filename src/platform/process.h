@@ -1,0 +1,40 @@
+#pragma once
+// Process services: command line, program path, the instance marker, files, errors.
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// The command line as CP932 bytes; valid for the whole run.
+const char* CommandLineText();
+// Full path of the module's file; returns its length, 0 on failure.
+std::int32_t ModuleFilePath(Module module, char* buffer, std::int32_t size);
+
+std::uint32_t LastErrorCode();
+void SetLastErrorCode(std::uint32_t code);
+// The system's text for an error code, trailing line break included; returns its
+// length, 0 when the system has none. Cut to size-1 bytes without splitting a character.
+std::int32_t SystemErrorText(std::uint32_t code, char* buffer, std::int32_t size);
+
+// Named mutex seen by every process of the user.
+Mutex OpenNamedMutex(const char* name);    // none when it does not exist
+Mutex CreateNamedMutex(const char* name);  // not initially owned
+bool ReleaseNamedMutex(Mutex mutex);
+bool CloseMutex(Mutex mutex);
+
+struct FoundFile {
+    char name[261] = {};  // bare file name
+    bool directory = false;
+};
+FileSearch StartFileSearch(const char* pattern, FoundFile& found);  // none when nothing matches
+bool NextFoundFile(FileSearch search, FoundFile& found);
+bool EndFileSearch(FileSearch search);
+
+// Files, read as bytes.
+File OpenFileForReading(const char* path);  // none on failure
+// Returns the bytes read, 0 at the end, -1 on failure.
+std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size);
+bool CloseFile(File file);
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#pragma once
+// Windows, messages, timers, cursors, icons, menus, dialogs, message boxes and the
+// tray icon. Texts are CP932 bytes; the Win32 implementation converts them.
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+using WindowProc = std::intptr_t (*)(Window window, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
+// Returns nonzero when the message was handled, as a dialog procedure does.
+using DialogProc = std::intptr_t (*)(Window dialog, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
+
+enum class StockBrush : std::int32_t { None = -1, White = 0, LightGray = 1 };
+
+struct WindowClass {
+    const char* name = nullptr;
+    std::uint32_t style = 0;
+    WindowProc procedure = nullptr;
+    Module instance{};
+    Icon icon{};
+    Cursor cursor{};
+    StockBrush background = StockBrush::None;
+};
+
+// --- Window list -----------------------------------------------------------------
+Window ForegroundWindow();
+bool BringToForeground(Window window);
+Window DesktopWindow();
+Window TopChildWindow(Window parent);  // the top of the z-order below parent
+Window WindowBelow(Window window);     // next in z-order, none after the last
+bool IsLiveWindow(Window window);
+bool ReadWindowRect(Window window, Rect& rect);
+// Copies at most size-1 bytes and a terminating zero; returns the bytes copied.
+std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size);
+bool WriteWindowTitle(Window window, const char* title);
+std::uint32_t ReadWindowStyle(Window window);
+std::uint32_t ReadWindowExStyle(Window window);
+// The work area of the primary screen (SPI_GETWORKAREA).
+bool ReadWorkArea(Rect& area);
+
+// --- Windows and their messages --------------------------------------------------
+bool RegisterWindowClass(const WindowClass& windowClass);
+Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* title,
+                      std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, Window owner, Module instance);
+bool DestroyWindowOf(Window window);
+bool ShowWindowAs(Window window, std::int32_t showCommand);  // returns whether it was visible
+bool UpdateWindowNow(Window window);
+bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
+                 std::int32_t width, std::int32_t height, std::uint32_t flags);
+bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool repaint);
+// On success the region belongs to the system; none removes the shape.
+bool SetWindowShape(Window window, Region region, bool redraw);
+std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam);
+
+struct Message {
+    Window window{};
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    Point point;  // cursor position when the message was posted, screen coordinates
+};
+// As GetMessage: positive for a message, 0 for the quit message, -1 on error.
+std::int32_t FetchMessage(Message& message);
+void TranslateAndDispatch(const Message& message);
+bool PostToWindow(Window window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t SendToWindow(Window window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam);
+void PostQuit(std::int32_t exitCode);
+
+// --- Timer -----------------------------------------------------------------------
+std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds);  // 0: failed
+bool StopTimer(Window window, std::uintptr_t id);
+
+// --- Cursors and icons -----------------------------------------------------------
+Cursor LoadProgramCursor(Module module, std::uint32_t resourceId);
+Cursor LoadArrowCursor();
+Cursor ShowCursorShape(Cursor cursor);  // SetCursor; returns the previous one
+Icon LoadIconImage(Module module, std::uint32_t resourceId, std::int32_t width, std::int32_t height);
+bool DestroyIconImage(Icon icon);
+
+// --- Painting --------------------------------------------------------------------
+// BeginPaint/EndPaint pair; the system's paint record is kept inside.
+class PaintScope {
+public:
+    explicit PaintScope(Window window);
+    ~PaintScope();
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    Surface surface() const { return surface_; }
+
+private:
+    Window window_{};
+    Surface surface_{};
+    alignas(8) unsigned char record_[128] = {};
+};
+
+// --- Menus -----------------------------------------------------------------------
+struct MenuItem {
+    std::uint32_t mask = 0;   // menu::Mask*
+    std::uint32_t type = 0;   // menu::Type*
+    std::uint32_t state = 0;  // menu::State*
+    std::uint32_t id = 0;
+    Menu submenu{};
+    const char* text = nullptr;  // for MaskType with TypeString
+};
+struct MenuItemReading {
+    std::uint32_t type = 0;
+    std::uint32_t state = 0;
+    std::uint32_t id = 0;
+    Menu submenu{};
+    char text[261] = {};
+};
+Menu LoadMenuResource(Module module, const char* name);
+Menu SubMenuAt(Menu menu, std::int32_t position);
+Menu CreatePopupMenuOf();
+bool DestroyMenuOf(Menu menu);
+bool InsertMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry);
+bool UpdateMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry);
+bool ReadMenuEntry(Menu menu, std::uint32_t item, bool byPosition, MenuItemReading& reading);
+std::int32_t MenuEntryCount(Menu menu);
+// Returns when the menu closes; a chosen item reaches owner as a command message.
+bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, Window owner);
+
+// --- Dialogs ---------------------------------------------------------------------
+Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
+                       std::intptr_t parameter);
+Window DialogItem(Window dialog, std::int32_t id);
+std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text);  // CB_ADDSTRING
+bool WriteItemText(Window dialog, std::int32_t id, const char* text);
+std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int32_t size);
+bool EnableWindowInput(Window window, bool enable);
+bool IsWindowInputEnabled(Window window);
+
+// --- Message boxes and the tray --------------------------------------------------
+// A null caption shows the system's default title.
+std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption, std::uint32_t style);
+
+struct TrayIconRecord {
+    Window window{};
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t callbackMessage = 0;
+    Icon icon{};
+    char tip[64] = {};
+};
+bool NotifyTray(std::uint32_t operation, const TrayIconRecord& record);
+
+}  // namespace platform

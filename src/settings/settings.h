@@ -1,0 +1,43 @@
+#pragma once
+// The one record of options and saved state, and the working modes started from it.
+#include <cstdint>
+
+inline constexpr int32_t kTextFieldSize = 261;  // 260 bytes of text and a terminating zero
+
+struct Settings {
+    int32_t XOffsetMax = 0;
+    int32_t XOffsetMin = 0;
+    int32_t YOffsetMax = 0;
+    int32_t YOffsetMin = 0;
+    char TargetDll[kTextFieldSize] = {};
+    char TargetCharacter[kTextFieldSize] = {};
+    int32_t AllowVirtChg = 0;
+    int32_t AllowHorzChg = 0;
+    int32_t SaveStatus = 0;
+    int32_t HomePosition = 0;
+    int32_t CornerPosition = 0;
+    int32_t DblClkAction = 0;
+    int32_t XOffset = 0;
+    int32_t YOffset = 0;
+    int32_t HomeChecked = 0;
+    int32_t FreeChecked = 0;
+    int32_t SideReversed = 0;
+    int32_t HideMascot = 0;
+    int32_t XPosition = 0;
+    int32_t YPosition = 0;
+
+    // Bounds 100/0/100/0, then ApplyDefaults and ClampSettings.
+    Settings();
+};
+
+void ApplyDefaults(Settings& settings);
+void ClampSettings(Settings& settings);
+
+struct RuntimeModes {
+    bool HomeMode = false;
+    bool FreeMode = false;
+    bool HiddenMode = false;
+    bool SideReversedMode = false;
+};
+
+RuntimeModes StartRuntimeModes(const Settings& settings);
