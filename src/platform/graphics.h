@@ -1,6 +1,8 @@
 #pragma once
 // Regions, drawing surfaces, pixels and bitmaps.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -31,5 +33,15 @@ bool ReadBitmapSize(Bitmap bitmap, std::int32_t& width, std::int32_t& height);
 bool DeleteBitmap(Bitmap bitmap);
 // A bitmap file at its own size, as a device-independent section.
 Bitmap LoadBitmapFile(const char* path);
+
+// --- Bulk access, for building an outline in one pass ----------------------------
+// The bitmap's pixels as 0x00BBGGRR colours, top row first; pixels holds width*height.
+bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,
+                      std::uint32_t* pixels);
+// One region made of the given rectangles (none for an empty list is not an error:
+// an empty region is returned).
+Region CreateRegionFromRects(const Rect* rects, std::size_t count);
+// The region's rectangles in the system's own order, for comparing outlines.
+bool ReadRegionRects(Region region, std::vector<Rect>& rects);
 
 }  // namespace platform
