@@ -1,0 +1,46 @@
+#pragma once
+// Numeric ids of the program's own resources, shared by resources/perchling.rc and the
+// code. Plain #defines because the resource compiler reads this file too. The popup
+// menu and the built-in character's bitmap are named resources, loaded by the names
+// "IDR_POPUPMENU" and "IDB_CHRBITS", so they have no number here on purpose.
+
+// Dialog templates.
+#define IDD_ABOUT 104
+#define IDD_SETTINGS 114
+
+// Icons: the tray icon of a primary instance, and the darker one of a second copy.
+#define IDI_PERCHLING 107
+#define IDI_PERCHLING_SECONDARY 120
+
+// The hand shown over the mascot while it can be dragged.
+#define IDCUR_DRAGHAND 109
+
+// Controls of the Settings dialog.
+#define IDC_HOMEPOSITION 1002
+#define IDC_XOFFSET 1004
+#define IDC_ALLOWVIRTCHG 1007
+#define IDC_CORNERPOSITION 1008
+#define IDC_ALLOWHORZCHG 1009
+#define IDC_YOFFSET 1010
+#define IDC_YOFFSET_TEXT 1011
+#define IDC_XOFFSET_TEXT 1012
+#define IDC_SAVESTATUS 1013
+#define IDC_DBLCLKACTION 1014
+
+// Commands carried out by the mascot window.
+#define IDM_EXIT 40001
+#define IDM_ABOUT 40002
+#define IDM_HOME 40006
+#define IDM_FREE 40007
+#define IDM_SETTINGS 40011
+#define IDM_CLOSETARGET 40012
+#define IDM_MINIMIZETARGET 40013
+#define IDM_MAXIMIZETARGET 40014
+#define IDM_SWAPSIDES 40021
+#define IDM_HIDE 40022
+// Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
+#define IDM_SELECTCHARACTER 4901
+
+// The program's own character string table: string 1 lists the description strings.
+#define IDS_CHARACTERLIST 1
+#define IDS_BUILTINCHARACTER 2
