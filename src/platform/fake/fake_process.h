@@ -1,0 +1,30 @@
+#pragma once
+// Test controls of the in-memory process services. Files and file searches go to the
+// real file system: a path written with backslashes ("\\tmp\\x\\a.dll") is opened with
+// slashes, so a test can give the program a directory of its own with the same
+// backslash-separated paths the program builds on Windows.
+#include <cstdint>
+#include <string>
+
+namespace fake {
+
+// Back to the start: default command line and program path, no mutex, last error 0,
+// the built-in error texts, no open file or search.
+void ResetProcess();
+
+void SetCommandLine(const char* text);
+// The path ModuleFilePath reports; null makes ModuleFilePath fail.
+void SetModuleFilePath(const char* path);
+// The text SystemErrorText gives for code ("\r\n" included); null removes it.
+void SetSystemErrorText(std::uint32_t code, const char* text);
+
+// Another process holding (or letting go of) the named mutex.
+void SetMutexHeldElsewhere(const char* name, bool held);
+// Whether the named mutex exists: some handle of this or another process is open.
+bool MutexExists(const char* name);
+std::int32_t OpenMutexHandleCount();
+
+std::int32_t OpenFileCount();
+std::int32_t OpenFileSearchCount();
+
+}  // namespace fake

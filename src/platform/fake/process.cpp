@@ -1,0 +1,366 @@
+// In-memory process services: see fake_process.h.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/fake/fake_process.h"
+#include "platform/process.h"
+
+namespace {
+
+constexpr std::uint32_t kNoMoreFiles = 18;         // ERROR_NO_MORE_FILES
+constexpr std::uint32_t kNotOwner = 288;           // ERROR_NOT_OWNER
+constexpr std::uint32_t kInsufficientBuffer = 122;  // ERROR_INSUFFICIENT_BUFFER
+
+const char kDefaultCommandLine[] = "\"C:\\Perchling\\perchling.exe\"";
+const char kDefaultModulePath[] = "C:\\Perchling\\perchling.exe";
+
+struct ErrorText {
+    std::uint32_t code;
+    const char* text;
+};
+// The texts of a Japanese system for the codes the program meets.
+const ErrorText kBuiltInErrorTexts[] = {
+    // この操作を正しく終了しました。
+    {0, "\x82\xB1\x82\xCC\x91\x80\x8D\xEC\x82\xF0\x90\xB3\x82\xB5\x82\xAD\x8FI\x97\xB9\x82\xB5\x82"
+        "\xDC\x82\xB5\x82\xBD\x81""B\r\n"},
+    // 指定されたファイルが見つかりません。
+    {2, "\x8Ew\x92\xE8\x82\xB3\x82\xEA\x82\xBD\x83t\x83@\x83""C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82"
+        "\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81""B\r\n"},
+    // 指定されたパスが見つかりません。
+    {3, "\x8Ew\x92\xE8\x82\xB3\x82\xEA\x82\xBD\x83p\x83X\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82"
+        "\xDC\x82\xB9\x82\xF1\x81""B\r\n"},
+    // アクセスが拒否されました。
+    {5, "\x83""A\x83N\x83Z\x83X\x82\xAA\x8B\x91\x94\xDB\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81"
+        "B\r\n"},
+    // ハンドルが無効です。
+    {6, "\x83n\x83\x93\x83h\x83\x8B\x82\xAA\x96\xB3\x8C\xF8\x82\xC5\x82\xB7\x81""B\r\n"},
+    // パラメーターが間違っています。
+    {87, "\x83p\x83\x89\x83\x81\x81[\x83^\x81[\x82\xAA\x8A\xD4\x88\xE1\x82\xC1\x82\xC4\x82\xA2\x82"
+         "\xDC\x82\xB7\x81""B\r\n"},
+    // ウィンドウ ハンドルが無効です。
+    {1400, "\x83""E\x83""B\x83\x93\x83h\x83""E \x83n\x83\x93\x83h\x83\x8B\x82\xAA\x96\xB3\x8C\xF8"
+           "\x82\xC5\x82\xB7\x81""B\r\n"},
+    // 指定されたリソース名がイメージ ファイルに見つかりません。
+    {1814, "\x8Ew\x92\xE8\x82\xB3\x82\xEA\x82\xBD\x83\x8A\x83\x5C\x81[\x83X\x96\xBC\x82\xAA\x83""C"
+           "\x83\x81\x81[\x83W \x83t\x83@\x83""C\x83\x8B\x82\xC9\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82"
+           "\xDC\x82\xB9\x82\xF1\x81""B\r\n"},
+};
+
+struct NamedMutex {
+    std::int32_t handlesHere = 0;
+    bool heldElsewhere = false;
+};
+
+struct Search {
+    std::vector<platform::FoundFile> entries;
+    size_t next = 0;
+};
+
+struct ProcessState {
+    std::string commandLine = kDefaultCommandLine;
+    bool modulePathFails = false;
+    std::string modulePath = kDefaultModulePath;
+    std::uint32_t lastError = 0;
+    std::map<std::uint32_t, std::string> errorTexts;
+    std::map<std::string, NamedMutex> mutexes;
+    std::map<std::uintptr_t, std::string> mutexHandles;  // handle -> name
+    std::map<std::uintptr_t, Search> searches;
+    std::map<std::uintptr_t, std::FILE*> files;
+    std::uintptr_t nextHandle = 0x5000;
+
+    ProcessState() {
+        for (const ErrorText& entry : kBuiltInErrorTexts) errorTexts[entry.code] = entry.text;
+    }
+};
+
+ProcessState& State() {
+    static ProcessState state;
+    return state;
+}
+
+std::uintptr_t NewHandle() { return State().nextHandle += 4; }
+
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::int32_t CopyCut(const std::string& text, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    std::int32_t kept = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (kept < length) {
+        const std::int32_t step = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
+        if (kept + step > size - 1 || kept + step > length) break;
+        kept += step;
+    }
+    std::memcpy(buffer, text.data(), static_cast<size_t>(kept));
+    buffer[kept] = '\0';
+    return kept;
+}
+
+std::string HostPath(const char* path) {
+    std::string host = path;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return host;
+}
+
+// The wildcard match of the file system: '*' any run, '?' one character, letters
+// compared without regard to case.
+bool MatchesPattern(const char* pattern, const char* name) {
+    if (*pattern == '\0') return *name == '\0';
+    if (*pattern == '*') {
+        for (const char* rest = name;; ++rest) {
+            if (MatchesPattern(pattern + 1, rest)) return true;
+            if (*rest == '\0') return false;
+        }
+    }
+    if (*name == '\0') return false;
+    const bool same = *pattern == '?' ||
+                      std::tolower(static_cast<unsigned char>(*pattern)) ==
+                          std::tolower(static_cast<unsigned char>(*name));
+    return same && MatchesPattern(pattern + 1, name + 1);
+}
+
+platform::FoundFile MakeEntry(const std::string& name, bool directory) {
+    platform::FoundFile entry;
+    CopyCut(name, entry.name, static_cast<std::int32_t>(sizeof entry.name));
+    entry.directory = directory;
+    return entry;
+}
+
+}  // namespace
+
+namespace platform {
+
+const char* CommandLineText() { return State().commandLine.c_str(); }
+
+std::int32_t ModuleFilePath(Module, char* buffer, std::int32_t size) {
+    ProcessState& state = State();
+    if (state.modulePathFails) {
+        state.lastError = err::FileNotFound;
+        return 0;
+    }
+    if (buffer == nullptr || size <= static_cast<std::int32_t>(state.modulePath.size())) {
+        state.lastError = kInsufficientBuffer;
+        return 0;
+    }
+    std::memcpy(buffer, state.modulePath.c_str(), state.modulePath.size() + 1);
+    return static_cast<std::int32_t>(state.modulePath.size());
+}
+
+std::uint32_t LastErrorCode() { return State().lastError; }
+void SetLastErrorCode(std::uint32_t code) { State().lastError = code; }
+
+std::int32_t SystemErrorText(std::uint32_t code, char* buffer, std::int32_t size) {
+    const auto& texts = State().errorTexts;
+    const auto found = texts.find(code);
+    if (found == texts.end()) {
+        if (buffer != nullptr && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return CopyCut(found->second, buffer, size);
+}
+
+Mutex OpenNamedMutex(const char* name) {
+    ProcessState& state = State();
+    const auto found = name != nullptr ? state.mutexes.find(name) : state.mutexes.end();
+    if (found == state.mutexes.end() ||
+        (found->second.handlesHere == 0 && !found->second.heldElsewhere)) {
+        state.lastError = err::FileNotFound;
+        return Mutex{};
+    }
+    ++found->second.handlesHere;
+    const std::uintptr_t handle = NewHandle();
+    state.mutexHandles[handle] = name;
+    return Mutex{handle};
+}
+
+Mutex CreateNamedMutex(const char* name) {
+    ProcessState& state = State();
+    if (name == nullptr) {
+        state.lastError = err::InvalidParameter;
+        return Mutex{};
+    }
+    ++state.mutexes[name].handlesHere;
+    const std::uintptr_t handle = NewHandle();
+    state.mutexHandles[handle] = name;
+    return Mutex{handle};
+}
+
+// The program never waits on its marker, so it never owns it: releasing fails, as
+// the system's ReleaseMutex does for a mutex the thread does not own.
+bool ReleaseNamedMutex(Mutex mutex) {
+    ProcessState& state = State();
+    state.lastError = state.mutexHandles.count(HandleValue(mutex)) ? kNotOwner : err::InvalidHandle;
+    return false;
+}
+
+bool CloseMutex(Mutex mutex) {
+    ProcessState& state = State();
+    const auto found = state.mutexHandles.find(HandleValue(mutex));
+    if (found == state.mutexHandles.end()) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    NamedMutex& named = state.mutexes[found->second];
+    --named.handlesHere;
+    if (named.handlesHere == 0 && !named.heldElsewhere) state.mutexes.erase(found->second);
+    state.mutexHandles.erase(found);
+    return true;
+}
+
+FileSearch StartFileSearch(const char* pattern, FoundFile& found) {
+    ProcessState& state = State();
+    if (pattern == nullptr) {
+        state.lastError = err::InvalidParameter;
+        return FileSearch{};
+    }
+    const std::string text = pattern;
+    const size_t cut = text.find_last_of("\\/");
+    const std::string directory = cut == std::string::npos ? "." : HostPath(text.substr(0, cut + 1).c_str());
+    const std::string namePattern = cut == std::string::npos ? text : text.substr(cut + 1);
+
+    std::error_code error;
+    std::filesystem::directory_iterator it(directory, error);
+    if (error) {
+        state.lastError = err::PathNotFound;
+        return FileSearch{};
+    }
+    std::vector<std::pair<std::string, bool>> names = {{".", true}, {"..", true}};
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        names.emplace_back(it->path().filename().string(), it->is_directory(error));
+    }
+    std::sort(names.begin(), names.end());
+    Search search;
+    for (const auto& [name, isDirectory] : names) {
+        if (MatchesPattern(namePattern.c_str(), name.c_str())) {
+            search.entries.push_back(MakeEntry(name, isDirectory));
+        }
+    }
+    if (search.entries.empty()) {
+        state.lastError = err::FileNotFound;
+        return FileSearch{};
+    }
+    found = search.entries[0];
+    search.next = 1;
+    const std::uintptr_t handle = NewHandle();
+    state.searches[handle] = std::move(search);
+    return FileSearch{handle};
+}
+
+bool NextFoundFile(FileSearch search, FoundFile& found) {
+    ProcessState& state = State();
+    const auto it = state.searches.find(HandleValue(search));
+    if (it == state.searches.end()) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    if (it->second.next >= it->second.entries.size()) {
+        state.lastError = kNoMoreFiles;
+        return false;
+    }
+    found = it->second.entries[it->second.next++];
+    return true;
+}
+
+bool EndFileSearch(FileSearch search) {
+    ProcessState& state = State();
+    if (state.searches.erase(HandleValue(search)) == 0) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    return true;
+}
+
+File OpenFileForReading(const char* path) {
+    ProcessState& state = State();
+    std::FILE* file = path != nullptr ? std::fopen(HostPath(path).c_str(), "rb") : nullptr;
+    std::error_code error;
+    if (file != nullptr && std::filesystem::is_directory(HostPath(path), error)) {
+        std::fclose(file);
+        file = nullptr;
+        state.lastError = err::AccessDenied;
+        return File{};
+    }
+    if (file == nullptr) {
+        state.lastError = err::FileNotFound;
+        return File{};
+    }
+    const std::uintptr_t handle = NewHandle();
+    state.files[handle] = file;
+    return File{handle};
+}
+
+std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
+    ProcessState& state = State();
+    const auto it = state.files.find(HandleValue(file));
+    if (it == state.files.end() || buffer == nullptr || size < 0) {
+        state.lastError = err::InvalidHandle;
+        return -1;
+    }
+    const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), it->second);
+    if (read == 0 && std::ferror(it->second)) {
+        state.lastError = err::AccessDenied;
+        return -1;
+    }
+    return static_cast<std::int32_t>(read);
+}
+
+bool CloseFile(File file) {
+    ProcessState& state = State();
+    const auto it = state.files.find(HandleValue(file));
+    if (it == state.files.end()) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    std::fclose(it->second);
+    state.files.erase(it);
+    return true;
+}
+
+}  // namespace platform
+
+namespace fake {
+
+void ResetProcess() {
+    ProcessState& state = State();
+    for (auto& [handle, file] : state.files) std::fclose(file);
+    state = ProcessState{};
+}
+
+void SetCommandLine(const char* text) { State().commandLine = text != nullptr ? text : ""; }
+
+void SetModuleFilePath(const char* path) {
+    State().modulePathFails = path == nullptr;
+    State().modulePath = path != nullptr ? path : "";
+}
+
+void SetSystemErrorText(std::uint32_t code, const char* text) {
+    if (text == nullptr) {
+        State().errorTexts.erase(code);
+    } else {
+        State().errorTexts[code] = text;
+    }
+}
+
+void SetMutexHeldElsewhere(const char* name, bool held) {
+    ProcessState& state = State();
+    NamedMutex& named = state.mutexes[name];
+    named.heldElsewhere = held;
+    if (named.handlesHere == 0 && !held) state.mutexes.erase(name);
+}
+
+bool MutexExists(const char* name) { return State().mutexes.count(name) != 0; }
+
+std::int32_t OpenMutexHandleCount() { return static_cast<std::int32_t>(State().mutexHandles.size()); }
+std::int32_t OpenFileCount() { return static_cast<std::int32_t>(State().files.size()); }
+std::int32_t OpenFileSearchCount() { return static_cast<std::int32_t>(State().searches.size()); }
+
+}  // namespace fake

@@ -1,0 +1,121 @@
+#include "app/report.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/types.h"
+
+namespace {
+
+const std::string kSeparator = "\n----------------------------------\n";
+// 何らかの警告が発生しています
+const std::string kDefaultText =
+    "\x89\xBD\x82\xE7\x82\xA9\x82\xCC\x8Cx\x8D\x90\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xC4\x82\xA2"
+    "\x82\xDC\x82\xB7";
+// エラー情報
+const char kDefaultCaption[] = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
+const char kSystemText[] = "The system cannot find the file specified.\r\n";
+
+std::string Compose(uint32_t code, const char* text, const char* systemText) {
+    char out[kReportBufferSize];
+    const int32_t length = ComposeReport(code, text, systemText, out, kReportBufferSize);
+    EXPECT_EQ(length, static_cast<int32_t>(std::string(out).size()));
+    return out;
+}
+
+struct ComposeCase {
+    const char* name;
+    uint32_t code;
+    const char* text;
+    const char* systemText;
+    std::string expected;
+};
+
+TEST(ComposeReport, JoinsCallerAndSystemTexts) {
+    const ComposeCase cases[] = {
+        {"text alone", 0, "caller", kSystemText, "caller"},
+        {"code alone: no separator", 2, nullptr, kSystemText, kSystemText},
+        {"code with empty text", 2, "", kSystemText, kSystemText},
+        {"both", 2, "caller", kSystemText, "caller" + kSeparator + kSystemText},
+        {"no system text keeps the separator", 2, "caller", nullptr, "caller" + kSeparator},
+        {"empty system text keeps the separator", 2, "caller", "", "caller" + kSeparator},
+        {"nothing at all", 0, nullptr, nullptr, kDefaultText},
+        {"empty text, code 0", 0, "", kSystemText, kDefaultText},
+        {"code without any text", 2, nullptr, nullptr, kDefaultText},
+    };
+    for (const ComposeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Compose(c.code, c.text, c.systemText), c.expected);
+    }
+}
+
+TEST(ComposeReport, CutsAt1023BytesOnACharacterBoundary) {
+    // 1022 single bytes then a double-byte character: only the 1022 fit whole.
+    std::string text(1022, 'a');
+    text += "\x83\x79";
+    EXPECT_EQ(Compose(0, text.c_str(), nullptr), std::string(1022, 'a'));
+
+    // 1021 bytes and one double-byte character fill the buffer exactly.
+    std::string exact(1021, 'a');
+    exact += "\x83\x79";
+    EXPECT_EQ(Compose(0, exact.c_str(), nullptr), exact);
+
+    // A long caller text leaves room for only part of the separator.
+    const std::string longText(1000, 'b');
+    EXPECT_EQ(Compose(2, longText.c_str(), kSystemText), longText + kSeparator.substr(0, 23));
+
+    // The system text is cut as well: 1 + 36 bytes leave 986, 493 whole characters.
+    std::string system;
+    while (system.size() < 2000) system += "\x83\x79";
+    const std::string cut = Compose(2, "x", system.c_str());
+    EXPECT_EQ(cut, "x" + kSeparator + system.substr(0, 986));
+
+    // With an odd room the last character is left out whole.
+    std::string odd = "xy" + kSeparator;
+    EXPECT_EQ(Compose(2, "xy", system.c_str()), odd + system.substr(0, 984));
+}
+
+TEST(ComposeReport, ToleratesTinyBuffers) {
+    char out[1] = {'z'};
+    EXPECT_EQ(ComposeReport(0, "text", nullptr, out, 1), 0);
+    EXPECT_EQ(out[0], '\0');
+    EXPECT_EQ(ComposeReport(0, "text", nullptr, nullptr, 0), 0);
+}
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+        fake::SetSystemErrorText(2, kSystemText);
+    }
+};
+
+TEST_F(Report, ShowsOneOwnerlessInformationBoxUnderTheDefaultTitle) {
+    EXPECT_EQ(report(0, "caller", nullptr), static_cast<int32_t>(platform::kIdOk));
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
+    EXPECT_TRUE(platform::IsNone(box.owner));
+    EXPECT_EQ(box.text, "caller");
+    EXPECT_EQ(box.caption, std::optional<std::string>(kDefaultCaption));
+    EXPECT_EQ(box.style, platform::mb::IconInformation | platform::mb::Ok);
+}
+
+TEST_F(Report, AddsTheSystemTextUnderTheGivenCaption) {
+    report(2, "caller", "title");
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text, "caller" + kSeparator + kSystemText);
+    EXPECT_EQ(fake::MessageBoxes()[0].caption, std::optional<std::string>("title"));
+}
+
+TEST_F(Report, CodeWithoutSystemTextKeepsTheSeparatorOnly) {
+    report(12345, "caller", nullptr);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text, "caller" + kSeparator);
+}
+
+}  // namespace
