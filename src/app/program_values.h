@@ -10,6 +10,9 @@
 struct ProgramValues {
     platform::Module Instance{};
     bool SecondaryInstance = false;
+    // The program's directory ending in a backslash; empty when its path could not be
+    // read. Character modules are opened from here by full path.
+    char ModuleDirectory[kRecordTextSize] = {};
     platform::Window ControllerWindow{};
     platform::Window MascotWindow{};
     platform::Window AboutDialog{};

@@ -22,8 +22,12 @@ public:
 
     // Picture and outline.
     bool LoadCharacterImage();
+    // With the picture's bitmap at hand its pixels are read in one pass; without it,
+    // pixel by pixel from the surface (BuildShapeRegionReference). Same outline either way.
     bool BuildShapeRegion(platform::Surface surface, uint32_t width, uint32_t height,
-                          uint32_t transparent);
+                          uint32_t transparent, platform::Bitmap picture = {});
+    bool BuildShapeRegionReference(platform::Surface surface, uint32_t width, uint32_t height,
+                                   uint32_t transparent);
     bool ReleaseImage();
     void ReleaseRecord();
 
