@@ -1,0 +1,170 @@
+#include "character/character_record.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+// ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
+const char kBuiltInDescription[] =
+    "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2";
+
+namespace {
+
+constexpr size_t kMaxTextLength = kRecordTextSize - 1;
+constexpr char kFailedMark[] = " ?";
+constexpr size_t kFailedMarkLength = sizeof(kFailedMark) - 1;
+
+// Lead bytes of the double-byte characters of code page 932.
+bool IsCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The longest prefix of text, at most limit bytes, that ends on a character boundary,
+// so a cut never leaves half a double-byte character behind.
+size_t WholeCharacterPrefix(const char* text, size_t length, size_t limit) {
+    size_t used = 0;
+    while (used < length) {
+        const size_t step =
+            IsCp932LeadByte(static_cast<unsigned char>(text[used])) && used + 1 < length ? 2 : 1;
+        if (used + step > limit) break;
+        used += step;
+    }
+    return used;
+}
+
+void CopyBounded(char* out, size_t outSize, const char* text, size_t length) {
+    if (length >= outSize) length = outSize - 1;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int32_t ClampComponent(int32_t value) {
+    if (value < 0) return 0;
+    if (value > 255) return 255;
+    return value;
+}
+
+// Reads the number at the start of the next field and steps past the field. The
+// number ends at the first non-digit, which the separator always is, so reading it in
+// place gives what reading a copy of the field would.
+int32_t NextNumber(const char*& cursor, char separator) {
+    const int32_t value = ReadNumber(cursor);
+    char unused[1];
+    NextField(cursor, unused, sizeof unused, separator);
+    return value;
+}
+
+}  // namespace
+
+CharacterRecord::CharacterRecord(int32_t index) : Index(index) {}
+
+bool CharacterRecord::SetSource(platform::Module module, const char* moduleFile) {
+    if (moduleFile == nullptr) return false;
+    ModuleHandle = module;
+    CopyBounded(ModuleFile, sizeof ModuleFile, moduleFile, std::strlen(moduleFile));
+    return true;
+}
+
+// A name or path longer than its field rejects the whole description: a cut path
+// would name another file, and a cut name would no longer identify the character.
+bool CharacterRecord::ParseDescription(const char* text) {
+    if (text == nullptr || *text == '\0') return false;
+
+    // One buffer as long as the whole text, so no field is ever cut while it is read.
+    std::string field(std::strlen(text) + 1, '\0');
+    const char* cursor = text;
+    auto next = [&]() -> const char* {
+        NextField(cursor, field.data(), field.size(), '/');
+        return field.c_str();
+    };
+    auto storeText = [&](char* out) {
+        const size_t length = std::strlen(field.c_str());
+        if (length > kMaxTextLength) return false;
+        CopyBounded(out, kRecordTextSize, field.c_str(), length);
+        return true;
+    };
+
+    if (*next() == '\0' || !storeText(Name)) return false;
+    if (*next() == '\0' || !storeText(ImageName)) return false;
+    if (*next() != '\0' && !storeText(MaskName)) return false;
+    if (*next() != '\0') TransColor = ParseColor(field.c_str());
+    if (*next() != '\0') {
+        BaseAuto = 0;
+        BaseRect = ParseRect(field.c_str());
+    }
+    if (*next() != '\0') {
+        ViewRect = ParseRect(field.c_str());
+        ViewAuto = 0;
+    }
+    if (*next() != '\0') {
+        const int32_t corner = ReadNumber(field.c_str());
+        DefCorner = corner < 0 ? 0 : (corner > 3 ? 3 : corner);
+    }
+    if (*next() != '\0') FreeAllowed = ReadNumber(field.c_str()) == 0 ? 1 : 0;
+    return true;
+}
+
+// The " ?" must stay visible however long the name is: it is the only sign in the
+// menu that this character's picture could not be loaded.
+const char* CharacterRecord::GetDisplayName() {
+    const void* end = std::memchr(Name, '\0', sizeof Name);
+    const size_t nameLength =
+        end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - Name) : sizeof Name - 1;
+    if (LoadFailed == 0) {
+        CopyBounded(DisplayName, sizeof DisplayName, Name, nameLength);
+        return DisplayName;
+    }
+    const size_t kept = WholeCharacterPrefix(Name, nameLength, kMaxTextLength - kFailedMarkLength);
+    std::memcpy(DisplayName, Name, kept);
+    std::memcpy(DisplayName + kept, kFailedMark, kFailedMarkLength + 1);
+    return DisplayName;
+}
+
+void NextField(const char*& cursor, char* out, size_t outSize, char separator) {
+    size_t copied = 0;
+    while (*cursor != '\0' && *cursor != separator) {
+        if (copied + 1 < outSize) out[copied++] = *cursor;
+        ++cursor;
+    }
+    if (outSize > 0) out[copied] = '\0';
+    // Stopped on the separator, or on the terminating zero, which is never passed.
+    if (*cursor != '\0') ++cursor;
+}
+
+int32_t ReadNumber(const char* text) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    while (IsSpace(*text)) ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    // Beyond the 32-bit range the value only saturates; stop growing past that point.
+    int64_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (magnitude <= kMax + 1) magnitude = magnitude * 10 + (*text - '0');
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value > kMax) return static_cast<int32_t>(kMax);
+    if (value < kMin) return static_cast<int32_t>(kMin);
+    return static_cast<int32_t>(value);
+}
+
+Rect ParseRect(const char* text) {
+    Rect rect;
+    rect.left = NextNumber(text, ',');
+    rect.top = NextNumber(text, '+');
+    rect.right = NextNumber(text, ',');
+    rect.bottom = NextNumber(text, '\0');
+    return rect;
+}
+
+uint32_t ParseColor(const char* text) {
+    const int32_t red = ClampComponent(NextNumber(text, ','));
+    const int32_t green = ClampComponent(NextNumber(text, ','));
+    const int32_t blue = ClampComponent(NextNumber(text, '\0'));
+    return static_cast<uint32_t>(red) + static_cast<uint32_t>(green) * 256u +
+           static_cast<uint32_t>(blue) * 65536u;
+}

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "character/character_record.h"
+
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    std::string name, image, mask;
+    uint32_t color = kNoTransColor;
+    Rect base, view;
+    int32_t baseAuto = 1, viewAuto = 1, corner = 0, freeAllowed = 1;
+};
+
+Parsed Parse(const char* text) {
+    CharacterRecord record(0);
+    Parsed p;
+    p.ok = record.ParseDescription(text);
+    p.name = record.Name;
+    p.image = record.ImageName;
+    p.mask = record.MaskName;
+    p.color = record.TransColor;
+    p.base = record.BaseRect;
+    p.view = record.ViewRect;
+    p.baseAuto = record.BaseAuto;
+    p.viewAuto = record.ViewAuto;
+    p.corner = record.DefCorner;
+    p.freeAllowed = record.FreeAllowed;
+    return p;
+}
+
+TEST(CharacterDescriptionTest, FreshRecordHoldsInitialValues) {
+    CharacterRecord record(7);
+    EXPECT_EQ(record.Index, 7);
+    EXPECT_STREQ(record.ModuleFile, "");
+    EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
+    EXPECT_STREQ(record.Name, "");
+    EXPECT_EQ(record.TransColor, 0xFFFFFFFFu);
+    EXPECT_EQ(record.BaseAuto, 1);
+    EXPECT_EQ(record.ViewAuto, 1);
+    EXPECT_EQ(record.FreeAllowed, 1);
+    EXPECT_EQ(record.LoadFailed, 0);
+    EXPECT_EQ(record.Next, nullptr);
+}
+
+TEST(CharacterDescriptionTest, BuiltInDescriptionParsesToItsGeometry) {
+    const Parsed p = Parse(kBuiltInDescription);
+    ASSERT_TRUE(p.ok);
+    // ペル=オーブリン
+    EXPECT_EQ(p.name, "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93");
+    EXPECT_EQ(p.image, "IDB_CHRBITS");
+    EXPECT_EQ(p.mask, "");
+    EXPECT_EQ(p.color, 0x00FF0024u);
+    EXPECT_EQ(p.base, (Rect{9, 69, 69, 76}));
+    EXPECT_EQ(p.view, (Rect{5, 3, 75, 74}));
+    EXPECT_EQ(p.baseAuto, 0);
+    EXPECT_EQ(p.viewAuto, 0);
+    EXPECT_EQ(p.corner, 2);
+    EXPECT_EQ(p.freeAllowed, 1);
+}
+
+TEST(CharacterDescriptionTest, FieldsAndTheirDefaults) {
+    const Rect none{};
+    struct Case {
+        const char* text;
+        Parsed want;
+    };
+    const Case cases[] = {
+        {"Name/img.bmp", {true, "Name", "img.bmp", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i/m", {true, "N", "i", "m", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i//300,-5,x", {true, "N", "i", "", 0x000000FFu, none, none, 1, 1, 0, 1}},
+        {"N/i//-1", {true, "N", "i", "", 0u, none, none, 1, 1, 0, 1}},
+        {"N/i//255", {true, "N", "i", "", 0x000000FFu, none, none, 1, 1, 0, 1}},
+        {"N/i//1,2,3", {true, "N", "i", "", 0x00030201u, none, none, 1, 1, 0, 1}},
+        {"N/i///5", {true, "N", "i", "", kNoTransColor, {5, 0, 0, 0}, none, 0, 1, 0, 1}},
+        {"N/i///x", {true, "N", "i", "", kNoTransColor, none, none, 0, 1, 0, 1}},
+        {"N/i////1,2+3,4", {true, "N", "i", "", kNoTransColor, none, {1, 2, 3, 4}, 1, 0, 0, 1}},
+        {"N/i/////7", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 3, 1}},
+        {"N/i/////-2", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i/////x", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i/////1/1", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 1, 0}},
+        {"N/i//////-9", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 0}},
+        {"N/i//////0", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i//////x", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i//////", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        {"N/i//////0/1/1/1", {true, "N", "i", "", kNoTransColor, none, none, 1, 1, 0, 1}},
+        // A "/" inside a path shifts every later field.
+        {"N/dir/img.bmp/1,2,3", {true, "N", "dir", "img.bmp", 0x00030201u, none, none, 1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Parsed p = Parse(c.text);
+        EXPECT_EQ(p.ok, c.want.ok);
+        EXPECT_EQ(p.name, c.want.name);
+        EXPECT_EQ(p.image, c.want.image);
+        EXPECT_EQ(p.mask, c.want.mask);
+        EXPECT_EQ(p.color, c.want.color);
+        EXPECT_EQ(p.base, c.want.base);
+        EXPECT_EQ(p.view, c.want.view);
+        EXPECT_EQ(p.baseAuto, c.want.baseAuto);
+        EXPECT_EQ(p.viewAuto, c.want.viewAuto);
+        EXPECT_EQ(p.corner, c.want.corner);
+        EXPECT_EQ(p.freeAllowed, c.want.freeAllowed);
+    }
+}
+
+TEST(CharacterDescriptionTest, MissingNameOrImageFails) {
+    for (const char* text : {"", "Name", "Name/", "/img", "//", "/", "Name//mask"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Parse(text).ok);
+    }
+    CharacterRecord record(0);
+    EXPECT_FALSE(record.ParseDescription(nullptr));
+}
+
+TEST(CharacterDescriptionTest, TextFieldsLongerThanTheirBufferRejectTheDescription) {
+    const std::string fits(260, 'a');
+    const std::string tooLong(261, 'a');
+    for (const std::string& text : {tooLong + "/img", "N/" + tooLong, "N/img/" + tooLong}) {
+        SCOPED_TRACE(text.size());
+        EXPECT_FALSE(Parse(text.c_str()).ok);
+    }
+    const Parsed p = Parse((fits + "/" + fits + "/" + fits).c_str());
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.name, fits);
+    EXPECT_EQ(p.image, fits);
+    EXPECT_EQ(p.mask, fits);
+}
+
+TEST(CharacterDescriptionTest, LongNumberFieldsAreReadWhole) {
+    const std::string spaces(300, ' ');
+    const Parsed p = Parse(("N/img//" + spaces + "1," + spaces + "2,3/" + spaces + "7/1,2+3," +
+                            spaces + "4/" + spaces + "2")
+                               .c_str());
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.color, 0x00030201u);
+    EXPECT_EQ(p.base, (Rect{7, 0, 0, 0}));
+    EXPECT_EQ(p.view, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(p.corner, 2);
+}
+
+TEST(CharacterDescriptionTest, DisplayNameMarksAFailedLoad) {
+    CharacterRecord record(0);
+    ASSERT_TRUE(record.ParseDescription("Pel/img"));
+    EXPECT_STREQ(record.GetDisplayName(), "Pel");
+    record.LoadFailed = 1;
+    EXPECT_STREQ(record.GetDisplayName(), "Pel ?");
+    record.LoadFailed = 0;
+    EXPECT_STREQ(record.GetDisplayName(), "Pel");
+}
+
+TEST(CharacterDescriptionTest, DisplayNameOfALongNameKeepsTheMarkAndWholeCharacters) {
+    struct Case {
+        std::string name;
+        std::string wantFailed;  // display name while LoadFailed
+    };
+    const std::string a258(258, 'a');
+    const std::string dbcs = "\x83y";  // ペ, a double-byte character
+    const Case cases[] = {
+        {a258, a258 + " ?"},
+        {a258 + "bc", a258 + " ?"},
+        // 257 bytes, then a double-byte character that would end at byte 259: dropped whole.
+        {std::string(257, 'a') + dbcs + "c", std::string(257, 'a') + " ?"},
+        {std::string(256, 'a') + dbcs + "cd", std::string(256, 'a') + dbcs + " ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        CharacterRecord record(0);
+        ASSERT_TRUE(record.ParseDescription((c.name + "/img").c_str()));
+        EXPECT_EQ(record.GetDisplayName(), c.name);
+        record.LoadFailed = 1;
+        EXPECT_EQ(record.GetDisplayName(), c.wantFailed);
+    }
+}
+
+TEST(CharacterDescriptionTest, SetSourceCutsTheFileNameTo260Bytes) {
+    CharacterRecord record(0);
+    const platform::Module module{42};
+    const std::string longName(300, 'm');
+    ASSERT_TRUE(record.SetSource(module, longName.c_str()));
+    EXPECT_EQ(record.ModuleHandle, module);
+    EXPECT_EQ(std::string(record.ModuleFile), longName.substr(0, 260));
+
+    EXPECT_TRUE(record.SetSource(platform::Module{}, ""));
+    EXPECT_STREQ(record.ModuleFile, "");
+    EXPECT_FALSE(record.SetSource(module, nullptr));
+}
+
+TEST(CharacterDescriptionTest, NextFieldCutsTheCopyButStepsPastTheWholeField) {
+    const char* text = "abcdef/gh//";
+    const char* cursor = text;
+    char out[4];
+    NextField(cursor, out, sizeof out, '/');
+    EXPECT_STREQ(out, "abc");
+    EXPECT_EQ(cursor, text + 7);
+    NextField(cursor, out, sizeof out, '/');
+    EXPECT_STREQ(out, "gh");
+    NextField(cursor, out, sizeof out, '/');
+    EXPECT_STREQ(out, "");
+    // At the end the cursor rests on the terminating zero and every call yields nothing.
+    for (int i = 0; i < 3; ++i) {
+        NextField(cursor, out, sizeof out, '/');
+        EXPECT_STREQ(out, "");
+        EXPECT_EQ(cursor, text + std::strlen(text));
+    }
+    // The end of the text as separator never steps past the terminator.
+    cursor = text;
+    NextField(cursor, out, sizeof out, '\0');
+    EXPECT_EQ(cursor, text + std::strlen(text));
+}
+
+TEST(CharacterDescriptionTest, ReadNumberReadsAsAtolAndSaturates) {
+    struct Case {
+        const char* text;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"  \t\n-17", -17},
+        {"+8", 8},
+        {"12abc", 12},
+        {"1,2", 1},
+        {"", 0},
+        {"x5", 0},
+        {"-", 0},
+        {"- 5", 0},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", INT32_MAX},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999999999999999", INT32_MAX},
+        {"-99999999999999999999999999999999", INT32_MIN},
+        {"00000000000000000000000000000000000000000007", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadNumber(c.text), c.want);
+    }
+}
+
+TEST(CharacterDescriptionTest, ParseRectReadsFourParts) {
+    struct Case {
+        const char* text;
+        Rect want;
+    };
+    const Case cases[] = {
+        {"9,69+69,76", {9, 69, 69, 76}},
+        {"5", {5, 0, 0, 0}},
+        {"9,69,69,76", {9, 69, 0, 0}},  // the "+" never comes
+        {"-1,-2+-3,-4", {-1, -2, -3, -4}},
+        {"1,2+3,4,5", {1, 2, 3, 4}},
+        {"", {0, 0, 0, 0}},
+        {"99999999999,0+0,-99999999999", {INT32_MAX, 0, 0, INT32_MIN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseRect(c.text), c.want);
+    }
+}
+
+TEST(CharacterDescriptionTest, ParseColorClampsAndPacks) {
+    struct Case {
+        const char* text;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {"36,0,255", 0x00FF0024u},
+        {"300,-5,x", 0x000000FFu},
+        {"255", 0x000000FFu},
+        {"-1", 0u},
+        {"0,0,256", 0x00FF0000u},
+        {"1,2,3,4", 0x00030201u},
+        {"99999999999,99999999999,99999999999", 0x00FFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseColor(c.text), c.want);
+    }
+}
+
+}  // namespace
