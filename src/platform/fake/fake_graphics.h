@@ -1,0 +1,100 @@
+#pragma once
+// Test controls of the in-memory graphics and modules: regions as rectangle sets,
+// surfaces and bitmaps as pixel grids, modules registered by path.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace fake {
+
+// A picture: colours 0x00BBGGRR, top row first, width*height of them. A palettised
+// grid (1, 4 or 8 bits per pixel) holds only colours of its palette.
+struct PixelGrid {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::int32_t bitsPerPixel = 24;
+    std::vector<std::uint32_t> palette;
+};
+
+// A grid of one colour.
+PixelGrid FilledGrid(std::int32_t width, std::int32_t height, std::uint32_t color);
+
+// A bitmap resource of a module: a grid, or a .bmp file read when it is loaded.
+struct BitmapSource {
+    BitmapSource(PixelGrid pixels) : grid(std::move(pixels)) {}
+    BitmapSource(std::string path) : file(std::move(path)) {}
+    BitmapSource(const char* path) : file(path) {}
+    PixelGrid grid;
+    std::string file;
+};
+
+using StringTable = std::map<std::uint32_t, std::string>;      // id -> CP932 text
+using BitmapTable = std::map<std::string, BitmapSource>;       // resource name -> picture
+
+// One drawing copy between surfaces, as it was asked for.
+struct Blit {
+    platform::Surface destination{};
+    platform::Window destinationWindow{};  // none for a memory surface
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    platform::Surface source{};
+    platform::Bitmap sourceBitmap{};  // what the source surface held at the time
+    std::int32_t sourceX = 0;
+    std::int32_t sourceY = 0;
+};
+
+// Clears every region, surface, bitmap, module and recorded blit; the program
+// module comes back with its built-in contents.
+void ResetGraphics();
+
+std::int32_t LiveRegionCount();
+std::int32_t LiveSurfaceCount();  // memory surfaces and borrowed window surfaces
+std::int32_t LiveBitmapCount();   // not counting the stock bitmap of memory surfaces
+std::int32_t OpenModuleCount();   // opened by OpenResourceModule and not yet closed
+
+// A bitmap owned by the caller (DeleteBitmap), made from a grid; none when the grid
+// is inconsistent.
+platform::Bitmap CreateBitmapFromGrid(const PixelGrid& grid);
+// The bitmap's pixels and format; an empty grid for an unknown bitmap.
+PixelGrid BitmapGrid(platform::Bitmap bitmap);
+// The bitmap selected into a surface now, none for an unknown surface.
+platform::Bitmap SelectedBitmap(platform::Surface surface);
+
+// What was painted onto a window's surfaces (0 where nothing was).
+std::uint32_t WindowPixel(platform::Window window, std::int32_t x, std::int32_t y);
+const std::vector<Blit>& Blits();
+
+// Reads a .bmp file image (BITMAPFILEHEADER and BITMAPINFOHEADER, uncompressed
+// 1, 4, 8, 24 or 32 bits per pixel, either row order); false for anything else.
+bool DecodeBitmapFile(const std::uint8_t* data, std::size_t size, PixelGrid& grid);
+
+// Failure injection: after `successes` more successful calls, region creation and
+// combination (respectively pixel reads) fail; a negative value never fails.
+void FailRegionOperationsAfter(std::int32_t successes);
+void FailPixelReadsAfter(std::int32_t successes);
+
+// Modules. A path is matched without regard to ASCII letter case, as file names are;
+// resource names likewise, and "#12" names resource number 12.
+void AddModule(const char* fullPath, StringTable strings, BitmapTable bitmaps = {});
+void RemoveModule(const char* fullPath);
+// While set, CloseResourceModule fails and leaves the module open.
+void SetModuleCloseFails(bool fails);
+// The program's own module: string 1 "2", string 2 the built-in character's
+// description, bitmap IDB_CHRBITS (resources/chrbits.bmp, or a drawn stand-in).
+platform::Module ProgramModule();
+// The built-in character's picture, as ProgramModule serves it.
+PixelGrid BuiltInCharacterGrid();
+
+namespace detail {
+void ResetModules();
+}
+
+}  // namespace fake
