@@ -1,6 +1,21 @@
 #pragma once
 // Test controls and records of the in-memory window system.
+//
+// What it keeps of the system's behaviour: one z-order of top-level windows, topmost
+// ones above the rest; owned windows destroyed before their owner; posted messages
+// queued in order, sent ones handled before the call returns; timers, menus, dialogs,
+// message boxes and the tray icon recorded. What it leaves out: time, input, painting
+// beyond the paint message, and activation passing on to another window (hiding or
+// minimising the foreground window leaves no foreground window).
+//
+// FetchMessage never blocks. With an empty queue and no quit message it asks the
+// idle handler (when one is set) to make something happen, and otherwise returns the
+// idle result, -1 unless a test sets another (set 0 to end a message loop that runs
+// on through -1). Timers fire only when a test fires them (FireTimer), which hands
+// msg::Timer to the window's procedure at once.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +24,117 @@
 #include "platform/window_system.h"
 
 namespace fake {
+
+// Everything below back to the start: no window, class, timer, queued message, menu,
+// dialog, message box or tray icon; the default desktop, work area and cursor point.
+void ResetWindows();
+
+// --- The desktop ---------------------------------------------------------------------
+void SetDesktopRect(const Rect& rect);  // default 0, 0, 1920, 1080
+void SetWorkArea(const Rect& area);     // default 0, 0, 1920, 1040
+void SetCursorPoint(const Point& point);
+// The window the user works in; changes nothing else (no raise).
+void SetForeground(platform::Window window);
+
+// A window of another program: no procedure of ours; what reaches it is recorded and
+// handed to the default procedure (so msg::Close destroys it). It goes on top of its
+// band of the z-order (the topmost band when exStyle has exstyle::Topmost).
+struct ForeignWindow {
+    std::string title = "Document";
+    std::uint32_t style = platform::style::Visible | platform::style::OverlappedWindow;
+    std::uint32_t exStyle = 0;
+    Rect rect{100, 100, 500, 400};
+};
+platform::Window AddForeignWindow(const ForeignWindow& window);
+const std::vector<platform::Message>& ForeignMessages(platform::Window window);
+
+// Top-level windows, top of the z-order first.
+std::vector<platform::Window> ZOrder();
+// The region the window holds now (none when it has no shape).
+platform::Region WindowShape(platform::Window window);
+bool IsWindowVisible(platform::Window window);
+platform::Window WindowOwner(platform::Window window);
+std::string WindowClassName(platform::Window window);
+
+// --- Messages --------------------------------------------------------------------
+void SetIdleFetchResult(std::int32_t result);
+// Called by FetchMessage on an empty queue; returning true asks it to look again.
+void SetIdleHandler(std::function<bool()> handler);
+// Dispatches every queued message, those posted meanwhile included; a quit message
+// stays pending. Returns how many were dispatched.
+std::int32_t PumpMessages();
+const std::deque<platform::Message>& QueuedMessages();
+bool QuitPosted();
+std::int32_t QuitCode();
+
+// --- Timers ----------------------------------------------------------------------
+struct TimerRecord {
+    platform::Window window{};
+    std::uintptr_t id = 0;
+    std::uint32_t interval = 0;
+};
+std::vector<TimerRecord> ActiveTimers();
+// Hands msg::Timer (wParam id) to the window's procedure when that timer runs.
+bool FireTimer(platform::Window window, std::uintptr_t id);
+
+// --- Cursors and icons -----------------------------------------------------------
+platform::Cursor CurrentCursor();  // the last one ShowCursorShape set
+std::int32_t LiveIconCount();
+void SetIconLoadFails(bool fails);
+
+// --- Menus -----------------------------------------------------------------------
+struct MenuEntry {
+    std::uint32_t type = 0;
+    std::uint32_t state = 0;
+    std::uint32_t id = 0;
+    platform::Menu submenu{};
+    std::string text;
+};
+std::vector<MenuEntry> MenuEntries(platform::Menu menu);
+std::int32_t LiveMenuCount();
+struct PopupRecord {
+    platform::Menu menu{};
+    std::uint32_t flags = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    platform::Window owner{};
+    std::vector<MenuEntry> entries;  // the menu as it showed
+    std::uint32_t chosen = 0;        // the command posted to the owner, 0 for none
+};
+const std::vector<PopupRecord>& Popups();
+// The user's choice in the next popup: posted as msg::Command to the owner when the
+// menu holds that command enabled; a grayed or missing item gives no command.
+void ChooseNextMenuItem(std::uint32_t id);
+
+// --- Dialogs ---------------------------------------------------------------------
+// The fake knows templates 104 (About) and 114 (Settings); others fail.
+struct DialogRecord {
+    std::uint32_t templateId = 0;
+    platform::Window dialog{};
+    platform::Window parent{};
+    std::intptr_t parameter = 0;
+};
+const std::vector<DialogRecord>& Dialogs();
+// A control of a dialog, made on first use of its id.
+struct ItemState {
+    std::vector<std::string> comboTexts;
+    std::int32_t selection = -1;
+    std::int32_t check = 0;
+    std::int32_t rangeMin = 0;
+    std::int32_t rangeMax = 100;
+    std::int32_t position = 0;
+    std::string text;
+    bool enabled = true;
+};
+ItemState Item(platform::Window dialog, std::int32_t id);
+// The user at a control: each sends the dialog what the system would send it.
+// Picking a list item: selection set, then CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE.
+bool ChooseComboItem(platform::Window dialog, std::int32_t id, std::int32_t index);
+// An automatic check box: the check toggles, then BN_CLICKED.
+bool ClickCheckBox(platform::Window dialog, std::int32_t id);
+bool PressButton(platform::Window dialog, std::int32_t id);  // BN_CLICKED
+// A slider dragged: position set (within its range), then msg::HScroll from it.
+bool MoveSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
 
 // --- Message boxes: every box shown, in order; each returns kIdOk at once. ---------
 struct MessageBoxRecord {
@@ -19,5 +145,20 @@ struct MessageBoxRecord {
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
+
+// --- The tray --------------------------------------------------------------------
+struct TrayCall {
+    std::uint32_t operation = 0;
+    platform::TrayIconRecord record;  // a copy, as it was passed
+    bool succeeded = false;
+};
+const std::vector<TrayCall>& TrayCalls();
+// The icon as the shell holds it now.
+std::optional<platform::TrayIconRecord> TrayIcon(platform::Window window, std::uint32_t id);
+
+namespace detail {
+void ResetMenus();
+void ResetTray();
+}  // namespace detail
 
 }  // namespace fake

@@ -1,0 +1,265 @@
+// Menus of the in-memory window system, with the program's popup menu built in.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/process.h"
+#include "platform/window_system.h"
+
+namespace {
+
+using platform::Menu;
+using platform::MenuItem;
+namespace menu = platform::menu;
+
+struct MenuData {
+    std::vector<fake::MenuEntry> entries;
+};
+
+struct MenuState {
+    std::map<std::uintptr_t, MenuData> menus;
+    std::uintptr_t nextMenu = 0x40000;
+    std::vector<fake::PopupRecord> popups;
+    std::deque<std::uint32_t> choices;
+};
+
+MenuState& State() {
+    static MenuState state;
+    return state;
+}
+
+struct ResourceItem {
+    std::uint32_t id;  // 0 for a separator
+    const char* text;
+};
+// The items of IDR_POPUPMENU, top to bottom.
+const ResourceItem kPopupMenuItems[] = {
+    {40006, "\x83z\x81[\x83\x80\x83|\x83W\x83V\x83\x87\x83\x93(&H)"},  // ホームポジション(&H)
+    {40007, "\x8E\xA9\x97R\x94z\x92u(&F)"},                          // 自由配置(&F)
+    {40021, "\x8D\xB6\x89""E\x82\xCC\x93\xFC\x91\xD6\x82\xA6(&R)"},  // 左右の入替え(&R)
+    {40022, "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x89""B\x82\xB7(&V)"},  // マスコットを隠す(&V)
+    {0, ""},
+    {40013, "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)"},  // 対象を最小化(&N)
+    {40012, "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)"},  // 対象を閉じる(&C)
+    {0, ""},
+    {40011, "\x90\xDD\x92\xE8(&O)"},                                // 設定(&O)
+    {40002, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)"},  // バージョン情報(&A)
+    {0, ""},
+    {40001, "\x8FI\x97\xB9(&X)"},  // 終了(&X)
+};
+const char kPopupTitle[] = "\x83_\x83~\x81[";  // ダミー
+
+Menu NewMenu() {
+    MenuState& state = State();
+    state.nextMenu += 4;
+    state.menus[state.nextMenu] = MenuData{};
+    return Menu{state.nextMenu};
+}
+
+MenuData* Find(Menu handle) {
+    auto& menus = State().menus;
+    const auto found = menus.find(platform::HandleValue(handle));
+    if (found == menus.end()) {
+        platform::SetLastErrorCode(1401);  // ERROR_INVALID_MENU_HANDLE
+        return nullptr;
+    }
+    return &found->second;
+}
+
+struct Place {
+    MenuData* menu = nullptr;
+    size_t index = 0;
+};
+
+// By command the system looks into submenus too, depth first.
+Place FindByCommand(Menu handle, std::uint32_t id, int depth = 0) {
+    MenuData* data = Find(handle);
+    if (data == nullptr || depth > 16) return {};
+    for (size_t i = 0; i < data->entries.size(); ++i) {
+        const fake::MenuEntry& entry = data->entries[i];
+        if (!platform::IsNone(entry.submenu) && State().menus.count(platform::HandleValue(entry.submenu))) {
+            const Place inner = FindByCommand(entry.submenu, id, depth + 1);
+            if (inner.menu != nullptr) return inner;
+        }
+        if (entry.id == id && (entry.type & menu::TypeSeparator) == 0) return {data, i};
+    }
+    return {};
+}
+
+Place Locate(Menu handle, std::uint32_t item, bool byPosition) {
+    if (!byPosition) return FindByCommand(handle, item);
+    MenuData* data = Find(handle);
+    if (data == nullptr || item >= data->entries.size()) return {};
+    return {data, item};
+}
+
+void Apply(fake::MenuEntry& entry, const MenuItem& change) {
+    if ((change.mask & menu::MaskType) != 0) {
+        entry.type = change.type;
+        entry.text = (change.type & menu::TypeSeparator) == 0 && change.text != nullptr ? change.text : "";
+    }
+    if ((change.mask & menu::MaskState) != 0) entry.state = change.state;
+    if ((change.mask & menu::MaskId) != 0) entry.id = change.id;
+    if ((change.mask & menu::MaskSubMenu) != 0) entry.submenu = change.submenu;
+}
+
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+void CopyCut(const std::string& text, char* buffer, size_t size) {
+    size_t kept = 0;
+    while (kept < text.size()) {
+        const size_t step = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
+        if (kept + step > size - 1 || kept + step > text.size()) break;
+        kept += step;
+    }
+    std::memcpy(buffer, text.data(), kept);
+    buffer[kept] = '\0';
+}
+
+bool SameName(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return false;
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+namespace platform {
+
+Menu LoadMenuResource(Module module, const char* name) {
+    if (module != fake::ProgramModule() || !SameName(name, "IDR_POPUPMENU")) {
+        SetLastErrorCode(err::ResourceNotFound);
+        return Menu{};
+    }
+    const Menu popup = NewMenu();
+    for (const ResourceItem& item : kPopupMenuItems) {
+        fake::MenuEntry entry;
+        entry.type = item.id == 0 ? menu::TypeSeparator : menu::TypeString;
+        entry.id = item.id;
+        entry.text = item.text;
+        State().menus[HandleValue(popup)].entries.push_back(entry);
+    }
+    const Menu bar = NewMenu();
+    fake::MenuEntry title;
+    title.text = kPopupTitle;
+    title.submenu = popup;
+    State().menus[HandleValue(bar)].entries.push_back(title);
+    return bar;
+}
+
+Menu SubMenuAt(Menu handle, std::int32_t position) {
+    const MenuData* data = Find(handle);
+    if (data == nullptr || position < 0 || static_cast<size_t>(position) >= data->entries.size()) {
+        return Menu{};
+    }
+    return data->entries[static_cast<size_t>(position)].submenu;
+}
+
+Menu CreatePopupMenuOf() { return NewMenu(); }
+
+bool DestroyMenuOf(Menu handle) {
+    MenuData* data = Find(handle);
+    if (data == nullptr) return false;
+    const std::vector<fake::MenuEntry> entries = data->entries;
+    State().menus.erase(HandleValue(handle));
+    for (const fake::MenuEntry& entry : entries) {
+        if (!IsNone(entry.submenu) && State().menus.count(HandleValue(entry.submenu))) {
+            DestroyMenuOf(entry.submenu);
+        }
+    }
+    return true;
+}
+
+bool InsertMenuEntry(Menu handle, std::uint32_t item, bool byPosition, const MenuItem& entry) {
+    fake::MenuEntry added;
+    Apply(added, entry);
+    if (byPosition) {
+        MenuData* data = Find(handle);
+        if (data == nullptr) return false;
+        const size_t index = std::min<size_t>(item, data->entries.size());
+        data->entries.insert(data->entries.begin() + static_cast<std::ptrdiff_t>(index), added);
+        return true;
+    }
+    const Place place = FindByCommand(handle, item);
+    if (place.menu == nullptr) return false;
+    place.menu->entries.insert(place.menu->entries.begin() + static_cast<std::ptrdiff_t>(place.index),
+                               added);
+    return true;
+}
+
+bool UpdateMenuEntry(Menu handle, std::uint32_t item, bool byPosition, const MenuItem& entry) {
+    const Place place = Locate(handle, item, byPosition);
+    if (place.menu == nullptr) return false;
+    Apply(place.menu->entries[place.index], entry);
+    return true;
+}
+
+bool ReadMenuEntry(Menu handle, std::uint32_t item, bool byPosition, MenuItemReading& reading) {
+    const Place place = Locate(handle, item, byPosition);
+    if (place.menu == nullptr) return false;
+    const fake::MenuEntry& entry = place.menu->entries[place.index];
+    reading.type = entry.type;
+    reading.state = entry.state;
+    reading.id = entry.id;
+    reading.submenu = entry.submenu;
+    CopyCut(entry.text, reading.text, sizeof reading.text);
+    return true;
+}
+
+std::int32_t MenuEntryCount(Menu handle) {
+    const MenuData* data = Find(handle);
+    return data != nullptr ? static_cast<std::int32_t>(data->entries.size()) : -1;
+}
+
+bool TrackPopup(Menu handle, std::uint32_t flags, std::int32_t x, std::int32_t y, Window owner) {
+    MenuState& state = State();
+    const MenuData* data = Find(handle);
+    if (data == nullptr || !IsLiveWindow(owner)) return false;
+    fake::PopupRecord record{handle, flags, x, y, owner, data->entries, 0};
+    if (!state.choices.empty()) {
+        const std::uint32_t id = state.choices.front();
+        state.choices.pop_front();
+        const Place place = FindByCommand(handle, id);
+        if (place.menu != nullptr) {
+            const fake::MenuEntry& entry = place.menu->entries[place.index];
+            const bool grayed = (entry.state & menu::StateGrayed) != 0;
+            if (!grayed && IsNone(entry.submenu)) {
+                PostToWindow(owner, msg::Command, id, 0);
+                record.chosen = id;
+            }
+        }
+    }
+    state.popups.push_back(std::move(record));
+    return true;
+}
+
+}  // namespace platform
+
+namespace fake {
+
+std::vector<MenuEntry> MenuEntries(platform::Menu handle) {
+    const MenuData* data = Find(handle);
+    return data != nullptr ? data->entries : std::vector<MenuEntry>{};
+}
+
+std::int32_t LiveMenuCount() { return static_cast<std::int32_t>(State().menus.size()); }
+const std::vector<PopupRecord>& Popups() { return State().popups; }
+void ChooseNextMenuItem(std::uint32_t id) { State().choices.push_back(id); }
+
+namespace detail {
+void ResetMenus() { State() = MenuState{}; }
+}  // namespace detail
+
+}  // namespace fake

@@ -1,0 +1,920 @@
+// The in-memory window system: windows, the z-order, messages, timers, cursors,
+// icons, painting and dialogs. See fake_windows.h for what it keeps and leaves out.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/graphics.h"
+#include "platform/process.h"
+#include "platform/window_system.h"
+
+namespace {
+
+using platform::Cursor;
+using platform::DialogProc;
+using platform::Icon;
+using platform::Message;
+using platform::Module;
+using platform::Region;
+using platform::Window;
+using platform::WindowProc;
+namespace style = platform::style;
+namespace exstyle = platform::exstyle;
+namespace msg = platform::msg;
+
+constexpr std::uintptr_t kDesktopValue = 0x10000;
+constexpr std::uintptr_t kArrowCursorValue = 0x7F00;  // IDC_ARROW's number
+constexpr std::uintptr_t kCursorBase = 0x70000;
+constexpr std::uint32_t kDragCursorId = 109;
+constexpr std::uint32_t kPrimaryIconId = 107;
+constexpr std::uint32_t kSecondaryIconId = 120;
+constexpr std::uint32_t kClassAlreadyExists = 1410;  // ERROR_CLASS_ALREADY_EXISTS
+constexpr std::uint32_t kClassNotFound = 1407;       // ERROR_CANNOT_FIND_WND_CLASS
+constexpr std::intptr_t kHitClient = 1;
+constexpr std::intptr_t kComboError = -1;
+// Notification codes of the controls.
+constexpr std::uint32_t kComboSelChange = 1;
+constexpr std::uint32_t kComboCloseUp = 8;
+constexpr std::uint32_t kComboSelEndOk = 9;
+constexpr std::uint32_t kButtonClicked = 0;
+constexpr std::uintptr_t kTrackThumbPosition = 4;
+
+struct DialogTemplate {
+    std::uint32_t id;
+    const char* title;
+    std::uint32_t style;
+    std::int32_t width;
+    std::int32_t height;
+};
+const DialogTemplate kDialogTemplates[] = {
+    // バージョン情報
+    {104, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1", 0x80C800C0u, 275, 155},
+    // Perchling設定
+    {114, "Perchling\x90\xDD\x92\xE8", 0x00C80040u, 371, 225},
+};
+
+struct ClassData {
+    std::string name;
+    std::uint32_t style = 0;
+    WindowProc procedure = nullptr;
+    Cursor cursor{};
+};
+
+struct WindowData {
+    std::string className;
+    std::string title;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    Rect rect;
+    Rect normalRect;  // the place a maximised window comes back to
+    Window owner{};
+    Window parent{};  // the dialog of a control
+    std::int32_t itemId = 0;
+    WindowProc procedure = nullptr;
+    DialogProc dialogProcedure = nullptr;
+    bool foreign = false;
+    bool destroying = false;
+    bool invalid = false;  // has something to paint
+    Region shape{};
+    fake::ItemState item;
+    std::vector<Message> received;  // foreign windows only
+};
+
+struct WindowState {
+    std::map<std::string, ClassData> classes;  // by upper-cased name
+    std::map<std::uintptr_t, WindowData> windows;
+    std::vector<std::uintptr_t> zOrder;  // top-level windows, top first
+    std::uintptr_t nextWindow = kDesktopValue;
+    Window foreground{};
+    Rect desktop{0, 0, 1920, 1080};
+    Rect workArea{0, 0, 1920, 1040};
+    Point cursorPoint{};
+    Cursor currentCursor{};
+    std::deque<Message> queue;
+    bool quitPosted = false;
+    std::int32_t quitCode = 0;
+    std::int32_t idleResult = -1;
+    std::function<bool()> idleHandler;
+    std::vector<fake::TimerRecord> timers;
+    std::map<std::uintptr_t, bool> icons;
+    std::uintptr_t nextIcon = 0x60000;
+    bool iconLoadFails = false;
+    std::vector<fake::DialogRecord> dialogs;
+};
+
+WindowState& State() {
+    static WindowState state;
+    return state;
+}
+
+std::string Upper(const char* text) {
+    std::string upper = text != nullptr ? text : "";
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+WindowData* Find(Window window) {
+    auto& windows = State().windows;
+    const auto found = windows.find(platform::HandleValue(window));
+    if (found == windows.end()) {
+        platform::SetLastErrorCode(platform::err::InvalidWindowHandle);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+// A window stays a window until its procedure has heard msg::Destroy; this lookup
+// leaves the last error alone.
+WindowData* FindQuietly(Window window) {
+    auto& windows = State().windows;
+    const auto found = windows.find(platform::HandleValue(window));
+    return found == windows.end() ? nullptr : &found->second;
+}
+
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::int32_t CopyCut(const std::string& text, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    std::int32_t kept = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (kept < length) {
+        const std::int32_t step = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
+        if (kept + step > size - 1 || kept + step > length) break;
+        kept += step;
+    }
+    std::memcpy(buffer, text.data(), static_cast<size_t>(kept));
+    buffer[kept] = '\0';
+    return kept;
+}
+
+// --- The z-order ---------------------------------------------------------------------
+
+bool IsTopmost(std::uintptr_t value) {
+    return (State().windows[value].exStyle & exstyle::Topmost) != 0;
+}
+
+void RemoveFromZOrder(std::uintptr_t value) {
+    auto& order = State().zOrder;
+    order.erase(std::remove(order.begin(), order.end(), value), order.end());
+}
+
+// Index of the first window of the non-topmost band.
+size_t BandBoundary() {
+    const auto& order = State().zOrder;
+    size_t index = 0;
+    while (index < order.size() && IsTopmost(order[index])) ++index;
+    return index;
+}
+
+void PlaceAtTopOfBand(std::uintptr_t value) {
+    RemoveFromZOrder(value);
+    auto& order = State().zOrder;
+    const size_t index = IsTopmost(value) ? 0 : BandBoundary();
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(index), value);
+}
+
+void PlaceBelow(std::uintptr_t value, std::uintptr_t above) {
+    RemoveFromZOrder(value);
+    auto& order = State().zOrder;
+    const auto at = std::find(order.begin(), order.end(), above);
+    size_t index = at == order.end() ? 0 : static_cast<size_t>(at - order.begin()) + 1;
+    // A window never leaves its band by being put behind another.
+    const size_t boundary = BandBoundary();
+    index = IsTopmost(value) ? std::min(index, boundary) : std::max(index, boundary);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(index), value);
+}
+
+void ApplyInsertAfter(std::uintptr_t value, Window insertAfter) {
+    WindowData& data = State().windows[value];
+    if (insertAfter == platform::kInsertTopmost) {
+        data.exStyle |= exstyle::Topmost;
+        PlaceAtTopOfBand(value);
+    } else if (insertAfter == platform::kInsertNoTopmost) {
+        if ((data.exStyle & exstyle::Topmost) == 0) return;
+        data.exStyle &= ~exstyle::Topmost;
+        PlaceAtTopOfBand(value);
+    } else if (insertAfter == platform::kInsertTop) {
+        PlaceAtTopOfBand(value);
+    } else if (insertAfter == platform::kInsertBottom) {
+        data.exStyle &= ~exstyle::Topmost;
+        RemoveFromZOrder(value);
+        State().zOrder.push_back(value);
+    } else if (Find(insertAfter) != nullptr) {
+        PlaceBelow(value, platform::HandleValue(insertAfter));
+    }
+}
+
+void Activate(std::uintptr_t value) {
+    State().foreground = Window{value};
+    if (State().windows[value].parent == Window{}) PlaceAtTopOfBand(value);
+}
+
+void SetVisible(WindowData& data, bool visible) {
+    if (visible && (data.style & style::Visible) == 0) data.invalid = true;
+    data.style = visible ? (data.style | style::Visible) : (data.style & ~style::Visible);
+}
+
+// --- Delivery ------------------------------------------------------------------------
+
+std::intptr_t Deliver(Window window, std::uint32_t message, std::uintptr_t wParam,
+                      std::intptr_t lParam) {
+    WindowData* data = FindQuietly(window);
+    if (data == nullptr) return 0;
+    if (data->dialogProcedure != nullptr) {
+        return data->dialogProcedure(window, message, wParam, lParam);
+    }
+    if (data->procedure != nullptr) return data->procedure(window, message, wParam, lParam);
+    if (data->foreign) data->received.push_back(Message{window, message, wParam, lParam, {}});
+    return platform::CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+Window NewWindow(WindowData data) {
+    WindowState& state = State();
+    state.nextWindow += 4;
+    const std::uintptr_t value = state.nextWindow;
+    data.normalRect = data.rect;
+    data.invalid = (data.style & style::Visible) != 0;
+    const bool topLevel = data.parent == Window{};
+    state.windows[value] = std::move(data);
+    if (topLevel) PlaceAtTopOfBand(value);
+    return Window{value};
+}
+
+WindowData* FindItem(Window dialog, std::int32_t id, Window* handle = nullptr) {
+    const Window item = platform::DialogItem(dialog, id);
+    if (handle != nullptr) *handle = item;
+    return platform::IsNone(item) ? nullptr : Find(item);
+}
+
+std::intptr_t HandleControlMessage(WindowData& item, std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) {
+    fake::ItemState& s = item.item;
+    switch (message) {
+    case msg::CbAddString:
+        s.comboTexts.emplace_back(reinterpret_cast<const char*>(lParam) != nullptr
+                                      ? reinterpret_cast<const char*>(lParam)
+                                      : "");
+        return static_cast<std::intptr_t>(s.comboTexts.size()) - 1;
+    case msg::CbGetCount:
+        return static_cast<std::intptr_t>(s.comboTexts.size());
+    case msg::CbGetCurSel:
+        return s.selection;
+    case msg::CbSetCurSel: {
+        const auto index = static_cast<std::intptr_t>(wParam);
+        if (index < 0 || index >= static_cast<std::intptr_t>(s.comboTexts.size())) {
+            s.selection = -1;
+            return kComboError;
+        }
+        s.selection = static_cast<std::int32_t>(index);
+        return index;
+    }
+    case msg::BmGetCheck:
+        return s.check;
+    case msg::BmSetCheck:
+        s.check = static_cast<std::int32_t>(wParam);
+        return 0;
+    case msg::TbmSetRange:
+        s.rangeMin = static_cast<std::int16_t>(lParam & 0xFFFF);
+        s.rangeMax = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+        s.position = std::clamp(s.position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+        return 0;
+    case msg::TbmSetPos:
+        s.position = std::clamp(static_cast<std::int32_t>(lParam), s.rangeMin,
+                                std::max(s.rangeMin, s.rangeMax));
+        return 0;
+    case msg::TbmGetPos:
+        return s.position;
+    case msg::TbmGetRangeMin:
+        return s.rangeMin;
+    case msg::TbmGetRangeMax:
+        return s.rangeMax;
+    default:
+        return 0;
+    }
+}
+
+std::uintptr_t CommandParameter(std::int32_t id, std::uint32_t code) {
+    return (static_cast<std::uintptr_t>(code) << 16) | (static_cast<std::uint32_t>(id) & 0xFFFF);
+}
+
+}  // namespace
+
+namespace platform {
+
+// --- Window list -------------------------------------------------------------------
+
+Window ForegroundWindow() {
+    WindowState& state = State();
+    if (!IsNone(state.foreground) && FindQuietly(state.foreground) == nullptr) {
+        state.foreground = Window{};
+    }
+    return state.foreground;
+}
+
+bool BringToForeground(Window window) {
+    if (Find(window) == nullptr) return false;
+    Activate(HandleValue(window));
+    return true;
+}
+
+Window DesktopWindow() { return Window{kDesktopValue}; }
+
+Window TopChildWindow(Window parent) {
+    WindowState& state = State();
+    if (IsNone(parent) || parent == DesktopWindow()) {
+        return state.zOrder.empty() ? Window{} : Window{state.zOrder.front()};
+    }
+    if (Find(parent) == nullptr) return Window{};
+    for (const auto& [value, data] : state.windows) {
+        if (data.parent == parent && !data.destroying) return Window{value};
+    }
+    return Window{};
+}
+
+Window WindowBelow(Window window) {
+    WindowState& state = State();
+    const WindowData* data = Find(window);
+    if (data == nullptr) return Window{};
+    if (IsNone(data->parent)) {
+        const auto at = std::find(state.zOrder.begin(), state.zOrder.end(), HandleValue(window));
+        if (at == state.zOrder.end() || at + 1 == state.zOrder.end()) return Window{};
+        return Window{*(at + 1)};
+    }
+    for (auto it = state.windows.upper_bound(HandleValue(window)); it != state.windows.end(); ++it) {
+        if (it->second.parent == data->parent && !it->second.destroying) return Window{it->first};
+    }
+    return Window{};
+}
+
+bool IsLiveWindow(Window window) {
+    return window == DesktopWindow() || (!IsNone(window) && FindQuietly(window) != nullptr);
+}
+
+bool ReadWindowRect(Window window, Rect& rect) {
+    if (window == DesktopWindow()) {
+        rect = State().desktop;
+        return true;
+    }
+    const WindowData* data = FindQuietly(window);
+    if (data == nullptr) return false;
+    rect = data->rect;
+    return true;
+}
+
+std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
+    const WindowData* data = FindQuietly(window);
+    if (data == nullptr) {
+        if (buffer != nullptr && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return CopyCut(data->title, buffer, size);
+}
+
+bool WriteWindowTitle(Window window, const char* title) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    data->title = title != nullptr ? title : "";
+    return true;
+}
+
+std::uint32_t ReadWindowStyle(Window window) {
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr ? data->style : 0;
+}
+
+std::uint32_t ReadWindowExStyle(Window window) {
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr ? data->exStyle : 0;
+}
+
+bool ReadWorkArea(Rect& area) {
+    area = State().workArea;
+    return true;
+}
+
+// --- Windows and their messages ----------------------------------------------------
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    WindowState& state = State();
+    const std::string key = Upper(windowClass.name);
+    if (key.empty() || windowClass.procedure == nullptr) {
+        SetLastErrorCode(err::InvalidParameter);
+        return false;
+    }
+    if (state.classes.count(key) != 0) {
+        SetLastErrorCode(kClassAlreadyExists);
+        return false;
+    }
+    state.classes[key] = ClassData{windowClass.name, windowClass.style, windowClass.procedure,
+                                   windowClass.cursor};
+    return true;
+}
+
+Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* title,
+                      std::uint32_t windowStyle, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, Window owner, Module) {
+    WindowState& state = State();
+    const auto found = state.classes.find(Upper(className));
+    if (found == state.classes.end()) {
+        SetLastErrorCode(kClassNotFound);
+        return Window{};
+    }
+    if (!IsNone(owner) && Find(owner) == nullptr) return Window{};
+    WindowData data;
+    data.className = found->second.name;
+    data.title = title != nullptr ? title : "";
+    data.style = windowStyle;
+    data.exStyle = exStyle;
+    data.rect = Rect{x, y, x + width, y + height};
+    data.owner = owner;
+    data.procedure = found->second.procedure;
+    const Window window = NewWindow(std::move(data));
+    if (Deliver(window, msg::Create, 0, 0) == -1) {
+        DestroyWindowOf(window);
+        return Window{};
+    }
+    return window;
+}
+
+bool DestroyWindowOf(Window window) {
+    WindowState& state = State();
+    WindowData* data = Find(window);
+    if (data == nullptr || data->destroying) return false;
+    data->destroying = true;
+    SetVisible(*data, false);
+
+    std::vector<std::uintptr_t> owned;
+    for (const auto& [value, other] : state.windows) {
+        if (other.owner == window && !other.destroying) owned.push_back(value);
+    }
+    for (const std::uintptr_t value : owned) DestroyWindowOf(Window{value});
+
+    Deliver(window, msg::Destroy, 0, 0);
+
+    std::vector<std::uintptr_t> children;
+    for (const auto& [value, other] : state.windows) {
+        if (other.parent == window) children.push_back(value);
+    }
+    for (const std::uintptr_t value : children) state.windows.erase(value);
+    std::erase_if(state.timers, [&](const fake::TimerRecord& t) { return t.window == window; });
+    data = FindQuietly(window);
+    if (data != nullptr && !IsNone(data->shape)) DeleteRegion(data->shape);
+    if (state.foreground == window) state.foreground = Window{};
+    RemoveFromZOrder(HandleValue(window));
+    state.windows.erase(HandleValue(window));
+    return true;
+}
+
+bool ShowWindowAs(Window window, std::int32_t showCommand) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    const bool wasVisible = (data->style & style::Visible) != 0;
+    switch (showCommand) {
+    case show::Hide:
+        SetVisible(*data, false);
+        if (State().foreground == window) State().foreground = Window{};
+        break;
+    case show::Minimize:
+        SetVisible(*data, true);
+        data->style = (data->style | style::Minimize) & ~style::Maximize;
+        if (State().foreground == window) State().foreground = Window{};
+        break;
+    case show::ShowMaximized:
+        SetVisible(*data, true);
+        if ((data->style & style::Maximize) == 0) {
+            if ((data->style & style::Minimize) == 0) data->normalRect = data->rect;
+            data->rect = State().workArea;
+            data->invalid = true;
+        }
+        data->style = (data->style | style::Maximize) & ~style::Minimize;
+        Activate(HandleValue(window));
+        break;
+    case show::Restore:
+        SetVisible(*data, true);
+        if ((data->style & style::Maximize) != 0) data->rect = data->normalRect;
+        data->style &= ~(style::Maximize | style::Minimize);
+        data->invalid = true;
+        Activate(HandleValue(window));
+        break;
+    default:  // show::Show and the other showing commands
+        SetVisible(*data, true);
+        Activate(HandleValue(window));
+        break;
+    }
+    return wasVisible;
+}
+
+bool UpdateWindowNow(Window window) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    if ((data->style & style::Visible) != 0 && data->invalid) Deliver(window, msg::Paint, 0, 0);
+    return true;
+}
+
+bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
+                 std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    if ((flags & swp::NoMove) == 0) {
+        data->rect = Rect{x, y, x + data->rect.Width(), y + data->rect.Height()};
+    }
+    if ((flags & swp::NoSize) == 0) {
+        data->rect.right = data->rect.left + width;
+        data->rect.bottom = data->rect.top + height;
+        data->invalid = true;
+    }
+    if ((flags & swp::ShowWindow) != 0) SetVisible(*data, true);
+    if ((flags & swp::HideWindow) != 0) SetVisible(*data, false);
+    if ((flags & swp::NoZOrder) == 0 && IsNone(data->parent)) {
+        ApplyInsertAfter(HandleValue(window), insertAfter);
+    }
+    if ((flags & swp::NoActivate) == 0 && IsNone(data->parent)) {
+        State().foreground = window;
+    }
+    return true;
+}
+
+bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool repaint) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    data->rect = Rect{x, y, x + width, y + height};
+    data->invalid = data->invalid || repaint;
+    return true;
+}
+
+bool SetWindowShape(Window window, Region region, bool redraw) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    if (!IsNone(data->shape)) DeleteRegion(data->shape);
+    data->shape = region;
+    data->invalid = data->invalid || redraw;
+    return true;
+}
+
+std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t,
+                                   std::intptr_t) {
+    switch (message) {
+    case msg::Close:
+        DestroyWindowOf(window);
+        return 0;
+    case msg::NcHitTest:
+        return kHitClient;
+    default:
+        return 0;
+    }
+}
+
+std::int32_t FetchMessage(Message& message) {
+    WindowState& state = State();
+    for (;;) {
+        if (!state.queue.empty()) {
+            message = state.queue.front();
+            state.queue.pop_front();
+            return message.message == msg::Quit ? 0 : 1;
+        }
+        if (state.quitPosted) {
+            state.quitPosted = false;
+            message = Message{Window{}, msg::Quit, static_cast<std::uintptr_t>(state.quitCode), 0,
+                              state.cursorPoint};
+            return 0;
+        }
+        if (!state.idleHandler || !state.idleHandler()) {
+            message = Message{};
+            return state.idleResult;
+        }
+    }
+}
+
+void TranslateAndDispatch(const Message& message) {
+    if (IsNone(message.window) || Find(message.window) == nullptr) return;
+    Deliver(message.window, message.message, message.wParam, message.lParam);
+}
+
+bool PostToWindow(Window window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    WindowState& state = State();
+    if (!IsNone(window) && Find(window) == nullptr) return false;
+    state.queue.push_back(Message{window, message, wParam, lParam, state.cursorPoint});
+    return true;
+}
+
+std::intptr_t SendToWindow(Window window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam) {
+    if (FindQuietly(window) == nullptr) return 0;
+    return Deliver(window, message, wParam, lParam);
+}
+
+void PostQuit(std::int32_t exitCode) {
+    State().quitPosted = true;
+    State().quitCode = exitCode;
+}
+
+// --- Timer -------------------------------------------------------------------------
+
+std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds) {
+    WindowState& state = State();
+    if (Find(window) == nullptr || id == 0) return 0;
+    for (fake::TimerRecord& timer : state.timers) {
+        if (timer.window == window && timer.id == id) {
+            timer.interval = milliseconds;
+            return id;
+        }
+    }
+    state.timers.push_back(fake::TimerRecord{window, id, milliseconds});
+    return id;
+}
+
+bool StopTimer(Window window, std::uintptr_t id) {
+    return std::erase_if(State().timers, [&](const fake::TimerRecord& t) {
+               return t.window == window && t.id == id;
+           }) != 0;
+}
+
+// --- Cursors and icons -------------------------------------------------------------
+
+Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
+    if (module != fake::ProgramModule() || resourceId != kDragCursorId) {
+        SetLastErrorCode(err::ResourceNotFound);
+        return Cursor{};
+    }
+    return Cursor{kCursorBase + resourceId};
+}
+
+Cursor LoadArrowCursor() { return Cursor{kCursorBase + kArrowCursorValue}; }
+
+Cursor ShowCursorShape(Cursor cursor) { return std::exchange(State().currentCursor, cursor); }
+
+Icon LoadIconImage(Module module, std::uint32_t resourceId, std::int32_t, std::int32_t) {
+    WindowState& state = State();
+    if (state.iconLoadFails || module != fake::ProgramModule() ||
+        (resourceId != kPrimaryIconId && resourceId != kSecondaryIconId)) {
+        SetLastErrorCode(err::ResourceNotFound);
+        return Icon{};
+    }
+    state.nextIcon += 4;
+    state.icons[state.nextIcon] = true;
+    return Icon{state.nextIcon};
+}
+
+bool DestroyIconImage(Icon icon) { return State().icons.erase(HandleValue(icon)) != 0; }
+
+// --- Painting ----------------------------------------------------------------------
+
+PaintScope::PaintScope(Window window) : window_(window) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return;
+    data->invalid = false;
+    surface_ = AcquireWindowSurface(window);
+}
+
+PaintScope::~PaintScope() {
+    if (!IsNone(surface_)) ReleaseWindowSurface(window_, surface_);
+}
+
+// --- Dialogs -----------------------------------------------------------------------
+
+Window CreateDialogFrom(Module, std::uint32_t templateId, Window parent, DialogProc procedure,
+                        std::intptr_t parameter) {
+    const DialogTemplate* found = nullptr;
+    for (const DialogTemplate& t : kDialogTemplates) {
+        if (t.id == templateId) found = &t;
+    }
+    if (found == nullptr || procedure == nullptr) {
+        SetLastErrorCode(err::ResourceNotFound);
+        return Window{};
+    }
+    if (!IsNone(parent) && Find(parent) == nullptr) return Window{};
+    WindowData data;
+    data.className = "#32770";
+    data.title = found->title;
+    data.style = found->style;
+    data.rect = Rect{0, 0, found->width, found->height};
+    data.owner = parent;
+    data.dialogProcedure = procedure;
+    const Window dialog = NewWindow(std::move(data));
+    State().dialogs.push_back(fake::DialogRecord{templateId, dialog, parent, parameter});
+    Deliver(dialog, msg::InitDialog, 0, parameter);
+    return IsLiveWindow(dialog) ? dialog : Window{};
+}
+
+Window DialogItem(Window dialog, std::int32_t id) {
+    WindowState& state = State();
+    const WindowData* owner = Find(dialog);
+    if (owner == nullptr || owner->dialogProcedure == nullptr) return Window{};
+    for (const auto& [value, data] : state.windows) {
+        if (data.parent == dialog && data.itemId == id) return Window{value};
+    }
+    WindowData item;
+    item.className = "Control";
+    item.style = style::Child | style::Visible;
+    item.parent = dialog;
+    item.itemId = id;
+    return NewWindow(std::move(item));
+}
+
+std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam) {
+    WindowData* item = FindItem(dialog, id);
+    return item != nullptr ? HandleControlMessage(*item, message, wParam, lParam) : 0;
+}
+
+std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text) {
+    return SendItemMessage(dialog, id, msg::CbAddString, 0, reinterpret_cast<std::intptr_t>(text));
+}
+
+bool WriteItemText(Window dialog, std::int32_t id, const char* text) {
+    WindowData* item = FindItem(dialog, id);
+    if (item == nullptr) return false;
+    item->title = text != nullptr ? text : "";
+    return true;
+}
+
+std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int32_t size) {
+    WindowData* item = FindItem(dialog, id);
+    if (item == nullptr) {
+        if (buffer != nullptr && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return CopyCut(item->title, buffer, size);
+}
+
+bool EnableWindowInput(Window window, bool enable) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    data->style = enable ? (data->style & ~style::Disabled) : (data->style | style::Disabled);
+    return true;
+}
+
+bool IsWindowInputEnabled(Window window) {
+    const WindowData* data = Find(window);
+    return data != nullptr && (data->style & style::Disabled) == 0;
+}
+
+}  // namespace platform
+
+namespace fake {
+
+void ResetWindows() {
+    WindowState& state = State();
+    for (const auto& [value, data] : state.windows) {
+        if (!platform::IsNone(data.shape)) platform::DeleteRegion(data.shape);
+    }
+    state = WindowState{};
+    detail::ResetMenus();
+    detail::ResetTray();
+    ClearMessageBoxes();
+}
+
+void SetDesktopRect(const Rect& rect) { State().desktop = rect; }
+void SetWorkArea(const Rect& area) { State().workArea = area; }
+void SetCursorPoint(const Point& point) { State().cursorPoint = point; }
+void SetForeground(Window window) { State().foreground = window; }
+
+Window AddForeignWindow(const ForeignWindow& window) {
+    WindowData data;
+    data.className = "ForeignWindow";
+    data.title = window.title;
+    data.style = window.style;
+    data.exStyle = window.exStyle;
+    data.rect = window.rect;
+    data.foreign = true;
+    return NewWindow(std::move(data));
+}
+
+const std::vector<Message>& ForeignMessages(Window window) {
+    static const std::vector<Message> none;
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr ? data->received : none;
+}
+
+std::vector<Window> ZOrder() {
+    std::vector<Window> order;
+    for (const std::uintptr_t value : State().zOrder) order.push_back(Window{value});
+    return order;
+}
+
+Region WindowShape(Window window) {
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr ? data->shape : Region{};
+}
+
+bool IsWindowVisible(Window window) {
+    return (platform::ReadWindowStyle(window) & style::Visible) != 0;
+}
+
+Window WindowOwner(Window window) {
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr ? data->owner : Window{};
+}
+
+std::string WindowClassName(Window window) {
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr ? data->className : std::string();
+}
+
+void SetIdleFetchResult(std::int32_t result) { State().idleResult = result; }
+void SetIdleHandler(std::function<bool()> handler) { State().idleHandler = std::move(handler); }
+
+std::int32_t PumpMessages() {
+    WindowState& state = State();
+    std::int32_t count = 0;
+    while (!state.queue.empty()) {
+        const Message message = state.queue.front();
+        state.queue.pop_front();
+        if (message.message == msg::Quit) {
+            state.quitPosted = true;
+            state.quitCode = static_cast<std::int32_t>(message.wParam);
+            continue;
+        }
+        platform::TranslateAndDispatch(message);
+        ++count;
+    }
+    return count;
+}
+
+const std::deque<Message>& QueuedMessages() { return State().queue; }
+bool QuitPosted() { return State().quitPosted; }
+std::int32_t QuitCode() { return State().quitCode; }
+
+std::vector<TimerRecord> ActiveTimers() { return State().timers; }
+
+bool FireTimer(Window window, std::uintptr_t id) {
+    const auto& timers = State().timers;
+    const bool active = std::any_of(timers.begin(), timers.end(), [&](const TimerRecord& t) {
+        return t.window == window && t.id == id;
+    });
+    if (!active) return false;
+    Deliver(window, msg::Timer, id, 0);
+    return true;
+}
+
+platform::Cursor CurrentCursor() { return State().currentCursor; }
+std::int32_t LiveIconCount() { return static_cast<std::int32_t>(State().icons.size()); }
+void SetIconLoadFails(bool fails) { State().iconLoadFails = fails; }
+
+const std::vector<DialogRecord>& Dialogs() { return State().dialogs; }
+
+ItemState Item(Window dialog, std::int32_t id) {
+    WindowData* item = FindItem(dialog, id);
+    if (item == nullptr) return ItemState{};
+    ItemState state = item->item;
+    state.text = item->title;
+    state.enabled = (item->style & style::Disabled) == 0;
+    return state;
+}
+
+bool ChooseComboItem(Window dialog, std::int32_t id, std::int32_t index) {
+    Window handle{};
+    WindowData* item = FindItem(dialog, id, &handle);
+    if (item == nullptr || index < 0 || index >= static_cast<std::int32_t>(item->item.comboTexts.size())) {
+        return false;
+    }
+    item->item.selection = index;
+    const auto lParam = static_cast<std::intptr_t>(platform::HandleValue(handle));
+    for (const std::uint32_t code : {kComboSelEndOk, kComboCloseUp, kComboSelChange}) {
+        if (!platform::IsLiveWindow(dialog)) break;
+        Deliver(dialog, msg::Command, CommandParameter(id, code), lParam);
+    }
+    return true;
+}
+
+bool ClickCheckBox(Window dialog, std::int32_t id) {
+    Window handle{};
+    WindowData* item = FindItem(dialog, id, &handle);
+    if (item == nullptr || (item->style & style::Disabled) != 0) return false;
+    item->item.check = item->item.check == 0 ? 1 : 0;
+    Deliver(dialog, msg::Command, CommandParameter(id, kButtonClicked),
+            static_cast<std::intptr_t>(platform::HandleValue(handle)));
+    return true;
+}
+
+bool PressButton(Window dialog, std::int32_t id) {
+    Window handle{};
+    WindowData* item = FindItem(dialog, id, &handle);
+    if (item == nullptr || (item->style & style::Disabled) != 0) return false;
+    Deliver(dialog, msg::Command, CommandParameter(id, kButtonClicked),
+            static_cast<std::intptr_t>(platform::HandleValue(handle)));
+    return true;
+}
+
+bool MoveSlider(Window dialog, std::int32_t id, std::int32_t position) {
+    Window handle{};
+    WindowData* item = FindItem(dialog, id, &handle);
+    if (item == nullptr) return false;
+    ItemState& s = item->item;
+    s.position = std::clamp(position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+    const std::uintptr_t wParam =
+        kTrackThumbPosition | (static_cast<std::uintptr_t>(s.position & 0xFFFF) << 16);
+    Deliver(dialog, msg::HScroll, wParam, static_cast<std::intptr_t>(platform::HandleValue(handle)));
+    return true;
+}
+
+}  // namespace fake
