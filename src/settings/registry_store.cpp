@@ -1,0 +1,264 @@
+#include "settings/registry_store.h"
+
+#include <cstring>
+
+#include "app/report.h"
+#include "platform/registry.h"
+
+namespace {
+
+namespace reg = platform::reg;
+namespace err = platform::err;
+
+// レジストリ[\Software]がありません
+const char kNoSoftwareText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x5CSoftware]\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82"
+    "\xF1";
+// レジストリ[ベンダ]を作成できません
+const char kNoVendorText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83x\x83\x93\x83_]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB"
+    "\x82\xDC\x82\xB9\x82\xF1";
+// レジストリ[アプリケーション]を作成できません
+const char kNoApplicationText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83""A\x83v\x83\x8A\x83P\x81[\x83V\x83\x87\x83\x93]\x82\xF0"
+    "\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+// レジストリ[設定]を作成できません
+const char kNoConfigText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x90\xDD\x92\xE8]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82"
+    "\xDC\x82\xB9\x82\xF1";
+
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Copies at most 260 bytes of text into a field; a double-byte character that would
+// be split at the cut is left out whole, so the stored name stays valid CP932.
+void CopyTextCut(char (&field)[kTextFieldSize], const char* text) {
+    int32_t length = 0;
+    while (text[length] != '\0') {
+        const bool pair = IsLeadByte(static_cast<unsigned char>(text[length])) &&
+                          text[length + 1] != '\0';
+        const int32_t step = pair ? 2 : 1;
+        if (length + step > kTextFieldSize - 1) break;
+        length += step;
+    }
+    std::memcpy(field, text, static_cast<size_t>(length));
+    std::memset(field + length, 0, static_cast<size_t>(kTextFieldSize - length));
+}
+
+void UseDefaults(Settings& settings) {
+    ApplyDefaults(settings);
+    ClampSettings(settings);
+}
+
+int32_t FlagFromDisable(int32_t disable) { return disable == 0 ? 1 : 0; }
+int32_t DisableFromFlag(int32_t allow) { return allow == 0 ? 1 : 0; }
+
+// Opens the key below the holder's current key, creating it when it does not exist.
+bool OpenOrCreate(RegKeyHolder& holder, const char* name) {
+    return holder.OpenSub(name) || holder.CreateSub(name);
+}
+
+// The vendor and application keys, opened or created for a save; reports which one
+// could not be made.
+bool OpenStoreForSaving(RegKeyHolder& holder) {
+    if (!holder.OpenRoot()) {
+        report(0, kNoSoftwareText, nullptr);
+        return false;
+    }
+    if (!OpenOrCreate(holder, kVendorKeyName)) {
+        report(0, kNoVendorText, nullptr);
+        return false;
+    }
+    if (!OpenOrCreate(holder, kApplicationKeyName)) {
+        report(0, kNoApplicationText, nullptr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RegKeyHolder::OpenRoot() {
+    CloseAll();
+    platform::RegKey key{};
+    if (platform::OpenRegistryKey(reg::CurrentUser, kSoftwareKeyName, reg::AccessOpen, key) !=
+        err::Success) {
+        return false;
+    }
+    root_.reset(key);
+    return true;
+}
+
+uint32_t RegKeyHolder::OpenRootAt(platform::RegKey parent, const char* name) {
+    CloseAll();
+    platform::RegKey key{};
+    const uint32_t result = platform::OpenRegistryKey(parent, name, reg::AccessOpen, key);
+    if (result == err::Success) root_.reset(key);
+    return result;
+}
+
+bool RegKeyHolder::OpenSub(const char* name) {
+    if (!root_) return false;
+    platform::RegKey key{};
+    if (platform::OpenRegistryKey(Current(), name, reg::AccessOpen, key) != err::Success) {
+        return false;
+    }
+    below_.reset(key);
+    return true;
+}
+
+bool RegKeyHolder::CreateSub(const char* name) {
+    if (!root_) return false;
+    platform::RegKey key{};
+    if (platform::CreateRegistryKey(Current(), name, reg::AccessAll, key) != err::Success) {
+        return false;
+    }
+    below_.reset(key);
+    return true;
+}
+
+int32_t RegKeyHolder::ReadDword(const char* name, int32_t fallback) const {
+    if (platform::IsNone(Current())) return fallback;
+    uint32_t value = 0;
+    uint32_t type = reg::TypeNone;
+    uint32_t size = sizeof value;
+    if (platform::QueryRegistryValue(Current(), name, type, &value, size) != err::Success ||
+        type != reg::TypeDword || size != sizeof value) {
+        return fallback;
+    }
+    return static_cast<int32_t>(value);
+}
+
+uint32_t RegKeyHolder::ReadString(const char* name, char* buffer, uint32_t size) const {
+    if (buffer == nullptr || size == 0) return 0;
+    uint32_t type = reg::TypeNone;
+    uint32_t got = size;
+    if (!platform::IsNone(Current()) &&
+        platform::QueryRegistryValue(Current(), name, type, buffer, got) == err::Success &&
+        type == reg::TypeSz) {
+        // The stored bytes need not end with a zero; the text ends at the first one.
+        const void* zero = std::memchr(buffer, 0, got);
+        const size_t length = zero != nullptr ? static_cast<const char*>(zero) - buffer : got;
+        if (length < size) {
+            std::memset(buffer + length, 0, size - length);
+            return got;
+        }
+    }
+    std::memset(buffer, 0, size);
+    return 0;
+}
+
+bool RegKeyHolder::WriteString(const char* name, const char* text) {
+    return platform::SetRegistryValue(Current(), name, reg::TypeSz, text,
+                                      static_cast<uint32_t>(std::strlen(text))) == err::Success;
+}
+
+bool RegKeyHolder::WriteDword(const char* name, int32_t value) {
+    const auto stored = static_cast<uint32_t>(value);
+    return platform::SetRegistryValue(Current(), name, reg::TypeDword, &stored, sizeof stored) ==
+           err::Success;
+}
+
+void RegKeyHolder::CloseAll() {
+    below_.reset();
+    root_.reset();
+}
+
+bool OpenStoreKey(RegKeyHolder& holder, bool applicationKey) {
+    if (platform::IsNone(holder.Root())) return false;
+    if (!holder.OpenSub(kVendorKeyName)) return false;
+    return !applicationKey || holder.OpenSub(kApplicationKeyName);
+}
+
+void LoadSettings(Settings& settings, bool useRegistry) {
+    if (!useRegistry) {
+        UseDefaults(settings);
+        return;
+    }
+    RegKeyHolder holder;
+    holder.OpenRoot();
+    if (!OpenStoreKey(holder, true)) {
+        holder.CloseAll();
+        UseDefaults(settings);
+        return;
+    }
+    holder.ReadString("TargetDll", settings.TargetDll, kTextFieldSize);
+    holder.ReadString("TargetCharacter", settings.TargetCharacter, kTextFieldSize);
+    settings.HomeChecked = holder.ReadDword("HomeChecked", 0);
+    settings.FreeChecked = holder.ReadDword("FreeChecked", 0);
+    if (settings.HomeChecked != 0 && settings.FreeChecked != 0) settings.FreeChecked = 0;
+    settings.SideReversed = holder.ReadDword("SideReversed", 0);
+    settings.HideMascot = holder.ReadDword("HideMascot", 0);
+    settings.XPosition = holder.ReadDword("XPosition", 0);
+    settings.YPosition = holder.ReadDword("YPosition", 0);
+
+    // Without options the state read so far is dropped too, all but the hidden mode.
+    if (!holder.OpenSub(kConfigKeyName)) {
+        holder.CloseAll();
+        UseDefaults(settings);
+        return;
+    }
+    settings.HomePosition = holder.ReadDword("HomePosition", 0);
+    settings.CornerPosition = holder.ReadDword("CornerPosition", 0);
+    settings.DblClkAction = holder.ReadDword("DblClkAction", 0);
+    settings.XOffset = holder.ReadDword("XOffset", 0);
+    settings.YOffset = holder.ReadDword("YOffset", 0);
+    settings.AllowVirtChg = FlagFromDisable(holder.ReadDword("DisableVirtChg", 0));
+    settings.AllowHorzChg = FlagFromDisable(holder.ReadDword("DisableHorzChg", 0));
+    settings.SaveStatus = holder.ReadDword("SaveStatus", 0);
+    holder.CloseAll();
+    ClampSettings(settings);
+}
+
+bool SaveState(Settings& settings, const char* moduleFile, const char* displayName, bool home,
+               bool free, bool sidesReversed, bool hidden) {
+    if (settings.SaveStatus == 0) return false;
+    if (moduleFile != nullptr) CopyTextCut(settings.TargetDll, moduleFile);
+    if (displayName != nullptr) CopyTextCut(settings.TargetCharacter, displayName);
+    settings.HomeChecked = home ? 1 : 0;
+    settings.FreeChecked = free ? 1 : 0;
+    settings.SideReversed = sidesReversed ? 1 : 0;
+    settings.HideMascot = hidden ? 1 : 0;
+
+    RegKeyHolder holder;
+    if (!OpenStoreForSaving(holder)) {
+        holder.CloseAll();
+        return false;
+    }
+    // Single writes that fail go unnoticed: the rest of the state is still worth keeping.
+    holder.WriteString("TargetDll", settings.TargetDll);
+    holder.WriteString("TargetCharacter", settings.TargetCharacter);
+    if (settings.HomeChecked != 0 && settings.FreeChecked != 0) settings.FreeChecked = 0;
+    holder.WriteDword("HomeChecked", settings.HomeChecked);
+    holder.WriteDword("FreeChecked", settings.FreeChecked);
+    holder.WriteDword("SideReversed", settings.SideReversed);
+    holder.WriteDword("HideMascot", settings.HideMascot);
+    holder.WriteDword("XPosition", settings.XPosition);
+    holder.WriteDword("YPosition", settings.YPosition);
+    holder.CloseAll();
+    return true;
+}
+
+bool SaveConfig(const Settings& settings) {
+    RegKeyHolder holder;
+    if (!OpenStoreForSaving(holder)) {
+        holder.CloseAll();
+        return false;
+    }
+    if (!OpenOrCreate(holder, kConfigKeyName)) {
+        report(0, kNoConfigText, nullptr);
+        holder.CloseAll();
+        return false;
+    }
+    holder.WriteDword("HomePosition", settings.HomePosition);
+    holder.WriteDword("CornerPosition", settings.CornerPosition);
+    holder.WriteDword("DblClkAction", settings.DblClkAction);
+    holder.WriteDword("XOffset", settings.XOffset);
+    holder.WriteDword("YOffset", settings.YOffset);
+    holder.WriteDword("DisableVirtChg", DisableFromFlag(settings.AllowVirtChg));
+    holder.WriteDword("DisableHorzChg", DisableFromFlag(settings.AllowHorzChg));
+    holder.WriteDword("SaveStatus", settings.SaveStatus);
+    holder.CloseAll();
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The options and the last run's state in the current user's registry:
+// Software\Veltrano\ledgewatch holds the state, its subkey Config the options.
+#include <cstdint>
+
+#include "platform/handles.h"
+#include "platform/types.h"
+#include "settings/settings.h"
+
+// Key names below HKEY_CURRENT_USER.
+inline constexpr char kSoftwareKeyName[] = "Software";
+inline constexpr char kVendorKeyName[] = "Veltrano";
+inline constexpr char kApplicationKeyName[] = "ledgewatch";
+inline constexpr char kConfigKeyName[] = "Config";
+
+// Two registry handles: Software (the root) and the key that reads, writes and the next
+// open act on (the current key), which starts as the root and moves down the tree.
+// Each handle is released once: a replaced current key at once, the root by CloseAll
+// or the destructor.
+class RegKeyHolder {
+public:
+    RegKeyHolder() = default;
+    RegKeyHolder(const RegKeyHolder&) = delete;
+    RegKeyHolder& operator=(const RegKeyHolder&) = delete;
+
+    // Software under HKEY_CURRENT_USER becomes root and current; on failure both are none.
+    bool OpenRoot();
+    // Opens the named key below parent as both root and current; returns the system's
+    // error code, 0 on success.
+    uint32_t OpenRootAt(platform::RegKey parent, const char* name);
+    // The named key below the current one becomes current; on failure nothing changes.
+    bool OpenSub(const char* name);
+    // As OpenSub, creating the key when it does not exist.
+    bool CreateSub(const char* name);
+
+    // The value when it exists as REG_DWORD, else the fallback.
+    int32_t ReadDword(const char* name, int32_t fallback) const;
+    // Reads a REG_SZ value as a text into buffer (size bytes, the terminator included)
+    // and returns the bytes the value held; anything else (missing, another type, a
+    // text longer than size - 1 bytes) leaves the buffer empty and gives 0. The buffer
+    // is terminated in every case.
+    uint32_t ReadString(const char* name, char* buffer, uint32_t size) const;
+    // Stores the text's bytes without a terminating zero.
+    bool WriteString(const char* name, const char* text);
+    bool WriteDword(const char* name, int32_t value);
+
+    void CloseAll();
+
+    platform::RegKey Root() const { return root_.get(); }
+    platform::RegKey Current() const { return below_ ? below_.get() : root_.get(); }
+
+private:
+    platform::RegKeyHandle root_;
+    platform::RegKeyHandle below_;  // the current key once it is not the root
+};
+
+// Vendor key and, when asked, the application key below it become current. Fails when
+// the root is none or an open fails; the holder then keeps what it opened.
+bool OpenStoreKey(RegKeyHolder& holder, bool applicationKey);
+
+// Fills settings from the registry, or with the defaults when the registry is not to
+// be used or holds no data; ranged values end up in range. Reports nothing.
+void LoadSettings(Settings& settings, bool useRegistry);
+// The state of the run at exit; writes only when SaveStatus is on. A null text keeps
+// the record's own.
+bool SaveState(Settings& settings, const char* moduleFile, const char* displayName, bool home,
+               bool free, bool sidesReversed, bool hidden);
+// The options of the Settings dialog.
+bool SaveConfig(const Settings& settings);

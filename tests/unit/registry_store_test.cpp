@@ -1,0 +1,334 @@
+// The registry store, its removal, the uninstall flow and the start of the program
+// against the in-memory registry; the cases shared with the real registry come first.
+#include "support/registry_store_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/program_values.h"
+#include "app/uninstall.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_windows.h"
+
+namespace registry_cases {
+
+void ClearStoreKeys() { fake::RemoveRegistryTree(kVendor); }
+
+std::string NewIsolatedKeyPath() {
+    static int counter = 0;
+    return "Software\\PerchlingTest-0-" + std::to_string(++counter);
+}
+
+void RemoveIsolatedKey(const std::string& path) { fake::RemoveRegistryTree(path); }
+
+void CheckAfterCase() {
+    EXPECT_EQ(fake::OpenRegistryHandleCount(), 0) << "a registry handle was left open";
+    EXPECT_EQ(fake::BadRegistryCloseCount(), 0) << "a registry handle was closed twice";
+}
+
+}  // namespace registry_cases
+
+namespace {
+
+using namespace registry_cases;
+using fake::RegistryCall;
+
+// レジストリ[\Software]がありません
+const std::string kNoSoftwareText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x5CSoftware]\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// レジストリ[ベンダ]を作成できません
+const std::string kNoVendorText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83x\x83\x93\x83_]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB"
+    "\x82\xDC\x82\xB9\x82\xF1";
+// レジストリ[アプリケーション]を作成できません
+const std::string kNoApplicationText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83""A\x83v\x83\x8A\x83P\x81[\x83V\x83\x87\x83\x93]\x82\xF0"
+    "\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+// レジストリ[設定]を作成できません
+const std::string kNoConfigText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x90\xDD\x92\xE8]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82"
+    "\xDC\x82\xB9\x82\xF1";
+// レジストリは使用されていません
+const std::string kNotPresentText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCD\x8Eg\x97p\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82"
+    "\xB9\x82\xF1";
+// レジストリの削除が完了しました
+const std::string kRemovedText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x8D\xED\x8F\x9C\x82\xAA\x8A\xAE\x97\xB9\x82\xB5\x82"
+    "\xDC\x82\xB5\x82\xBD";
+// レジストリの削除に失敗しました
+const std::string kFailedText =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x8D\xED\x8F\x9C\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC"
+    "\x82\xB5\x82\xBD";
+// エラー情報
+const std::string kDefaultCaption = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
+const std::string kSeparator = "\n----------------------------------\n";
+
+class FakeRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetRegistry();
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+    }
+    void TearDown() override { CheckAfterCase(); }
+
+    static std::vector<fake::RegistryOpenRecord> OpensSince(size_t mark) {
+        const auto& log = fake::RegistryOpenLog();
+        return {log.begin() + static_cast<std::ptrdiff_t>(mark), log.end()};
+    }
+
+    static void ExpectOneBox(const std::string& text, const std::string& caption) {
+        ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+        EXPECT_EQ(fake::MessageBoxes()[0].text, text);
+        EXPECT_EQ(fake::MessageBoxes()[0].caption, caption);
+    }
+};
+
+TEST_F(FakeRegistryTest, OpensAskForReadCreateAndSetAndCreationsForAllAccess) {
+    PutFullStore();
+    size_t mark = fake::RegistryOpenLog().size();
+    Settings s;
+    LoadSettings(s, true);
+    const auto loads = OpensSince(mark);
+    ASSERT_EQ(loads.size(), 4u);  // Software, vendor, application, Config
+    EXPECT_EQ(loads[3].path, kConfig);
+    for (const auto& open : loads) {
+        EXPECT_EQ(open.access, 0x2001Fu) << open.path;
+        EXPECT_FALSE(open.creation) << open.path;
+    }
+
+    fake::ResetRegistry();
+    mark = fake::RegistryOpenLog().size();
+    s.SaveStatus = 1;
+    ASSERT_TRUE(SaveConfig(s));
+    int32_t creations = 0;
+    for (const auto& open : OpensSince(mark)) {
+        EXPECT_EQ(open.access, open.creation ? 0xF003Fu : 0x2001Fu) << open.path;
+        creations += open.creation ? 1 : 0;
+    }
+    EXPECT_EQ(creations, 3);  // vendor, application, Config, each after its open failed
+}
+
+TEST_F(FakeRegistryTest, WithoutSoftwareLoadUsesDefaultsAndSavesReport) {
+    fake::RemoveRegistryTree("Software");
+    Settings s = FilledRecord();
+    s.HideMascot = 0;
+    LoadSettings(s, true);
+    ExpectDefaults(s, 0);
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+
+    s.SaveStatus = 1;
+    EXPECT_FALSE(SaveState(s, "chars.dll", "name", true, false, false, true));
+    ExpectOneBox(kNoSoftwareText, kDefaultCaption);
+    EXPECT_STREQ(s.TargetDll, "chars.dll");  // the record takes the state all the same
+    EXPECT_EQ(s.HideMascot, 1);
+
+    fake::ClearMessageBoxes();
+    EXPECT_FALSE(SaveConfig(s));
+    ExpectOneBox(kNoSoftwareText, kDefaultCaption);
+    EXPECT_FALSE(fake::RegistryKeyExists("Software"));
+}
+
+TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
+    struct Case {
+        const char* name;
+        std::string failing;
+        bool config;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"state: vendor", kVendor, false, kNoVendorText},
+        {"state: application", kApplication, false, kNoApplicationText},
+        {"options: vendor", kVendor, true, kNoVendorText},
+        {"options: application", kApplication, true, kNoApplicationText},
+        {"options: Config", kConfig, true, kNoConfigText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::ResetRegistry();
+        fake::ClearMessageBoxes();
+        fake::FailRegistryCall(RegistryCall::Create, c.failing, platform::err::AccessDenied);
+        Settings s;
+        s.SaveStatus = 1;
+        EXPECT_FALSE(c.config ? SaveConfig(s) : SaveState(s, "a.dll", "b", false, false, false, false));
+        ExpectOneBox(c.text, kDefaultCaption);
+        EXPECT_FALSE(fake::RegistryKeyExists(c.failing));
+        CheckAfterCase();
+    }
+}
+
+TEST_F(FakeRegistryTest, AFailedWriteDoesNotStopTheOthers) {
+    fake::FailRegistryCall(RegistryCall::Set, kApplication, platform::err::AccessDenied,
+                           std::string("TargetDll"));
+    fake::FailRegistryCall(RegistryCall::Set, kConfig, platform::err::AccessDenied,
+                           std::string("HomePosition"));
+    Settings s;
+    s.SaveStatus = 1;
+    s.CornerPosition = 2;
+    EXPECT_TRUE(SaveState(s, "a.dll", "b", false, false, false, false));
+    EXPECT_TRUE(SaveConfig(s));
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+    EXPECT_FALSE(fake::FindRegistryValue(kApplication, "TargetDll"));
+    EXPECT_EQ(fake::RegistryValueNames(kApplication).size(), 7u);
+    EXPECT_FALSE(fake::FindRegistryValue(kConfig, "HomePosition"));
+    EXPECT_EQ(fake::FindRegistryDword(kConfig, "CornerPosition"), 2u);
+    EXPECT_EQ(fake::RegistryValueNames(kConfig).size(), 7u);
+}
+
+TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
+    Settings s;
+    s.SaveStatus = 1;
+    ASSERT_TRUE(SaveState(s, "a.dll", "b", false, false, false, false));
+    ASSERT_TRUE(SaveConfig(s));
+    EXPECT_EQ(fake::RegistryValueNames(kApplication),
+              (std::vector<std::string>{"TargetDll", "TargetCharacter", "HomeChecked",
+                                        "FreeChecked", "SideReversed", "HideMascot", "XPosition",
+                                        "YPosition"}));
+    EXPECT_EQ(fake::RegistryValueNames(kConfig),
+              (std::vector<std::string>{"HomePosition", "CornerPosition", "DblClkAction",
+                                        "XOffset", "YOffset", "DisableVirtChg", "DisableHorzChg",
+                                        "SaveStatus"}));
+    EXPECT_EQ(fake::FindRegistryValue(kApplication, "TargetDll")->type, platform::reg::TypeSz);
+    EXPECT_EQ(fake::FindRegistryValue(kApplication, "XPosition")->data.size(), 4u);
+}
+
+TEST_F(FakeRegistryTest, RemovalDeletesTheDeepestKeysFirst) {
+    PutDword(kConfig + "\\Deeper", "A", 1);
+    PutDword(kConfig, "B", 1);
+    PutDword(kApplication, "C", 1);
+    PutKey(kApplication + "\\Another");
+    EXPECT_EQ(RemoveStoredSettings(false), RemovalOutcome::Removed);
+    EXPECT_EQ(fake::RegistryDeletionLog(),
+              (std::vector<std::string>{kConfig + "\\Deeper", kConfig, kApplication + "\\Another",
+                                        kApplication}));
+}
+
+TEST_F(FakeRegistryTest, AFailedDeletionLeavesWhatWentBeforeAndSetsTheLastError) {
+    PutFullStore();
+    fake::FailRegistryCall(RegistryCall::DeleteKey, kConfig, platform::err::AccessDenied);
+    EXPECT_EQ(RemoveStoredSettings(false), RemovalOutcome::Failed);
+    EXPECT_EQ(platform::LastErrorCode(), platform::err::AccessDenied);
+    EXPECT_TRUE(fake::RegistryKeyExists(kConfig));
+    EXPECT_TRUE(fake::RegistryValueNames(kConfig).empty());  // its values went first
+    EXPECT_EQ(fake::RegistryValueNames(kApplication).size(), 8u);
+}
+
+TEST_F(FakeRegistryTest, RemovalFailsWhenAnyStepOfTheWalkFails) {
+    const struct {
+        RegistryCall call;
+        std::string path;
+    } cases[] = {
+        {RegistryCall::QueryCounts, kConfig}, {RegistryCall::EnumKey, kApplication},
+        {RegistryCall::Open, kConfig},        {RegistryCall::EnumValue, kConfig},
+        {RegistryCall::DeleteValue, kConfig},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " call " + std::to_string(static_cast<int>(c.call)));
+        fake::ResetRegistry();
+        PutFullStore();
+        fake::FailRegistryCall(c.call, c.path, 1234);
+        EXPECT_EQ(RemoveStoredSettings(true), RemovalOutcome::Failed);
+        EXPECT_EQ(platform::LastErrorCode(), 1234u);
+        EXPECT_TRUE(fake::RegistryKeyExists(kApplication));
+        CheckAfterCase();
+    }
+}
+
+TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
+    fake::SetSystemErrorText(platform::err::AccessDenied, "Access is denied.\r\n");
+    struct Case {
+        const char* name;
+        void (*prepare)();
+        bool wholeVendor;
+        std::string text;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"removed", [] { PutFullStore(); }, false, kRemovedText, "PerchlingWindow"},
+        {"vendor removed", [] { PutKey(kSibling); }, true, kRemovedText, "PerchlingWindow"},
+        {"not present", [] { PutKey(kSibling); }, false, kNotPresentText, "PerchlingWindow"},
+        {"failed",
+         [] {
+             PutFullStore();
+             fake::FailRegistryCall(RegistryCall::DeleteKey, kApplication,
+                                    platform::err::AccessDenied);
+         },
+         false, kFailedText + kSeparator + "Access is denied.\r\n", kDefaultCaption},
+        {"failed at a default value",
+         [] {
+             PutFullStore();
+             PutString(kApplication, "", "x");
+         },
+         false, kFailedText, kDefaultCaption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::ResetRegistry();
+        fake::ClearMessageBoxes();
+        platform::SetLastErrorCode(2);  // a stale code must not show
+        c.prepare();
+        RunUninstallFlow(c.wholeVendor);
+        ExpectOneBox(c.text, c.caption);
+    }
+}
+
+TEST_F(FakeRegistryTest, ProgramRunsTheSwitchesOfItsCommandLine) {
+    struct Case {
+        const char* commandLine;
+        bool applicationKeyLeft;
+        bool vendorKeyLeft;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"perchling.exe /uninst", false, true, {kRemovedText}},
+        {"\"C:\\Program Files\\perchling.exe\" -UNINST /vendor", false, false, {kRemovedText}},
+        {"perchling.exe --/Uninst", false, true, {kRemovedText}},
+        {"perchling.exe uninst", false, true, {kRemovedText}},
+        {"perchling.exe /vendor uninst /default", false, false, {kRemovedText}},
+        {"perchling.exe - /uninst", true, true, {}},
+        {"perchling.exe /vendor", true, true, {}},
+        {"perchling.exe \"/uninst\"", true, true, {}},
+        {"   ", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        fake::ResetRegistry();
+        fake::ClearMessageBoxes();
+        PutFullStore();
+        PutKey(kSibling);
+        fake::SetCommandLine(c.commandLine);
+        EXPECT_EQ(RunProgram(platform::Module{}), 0);
+        EXPECT_EQ(fake::RegistryKeyExists(kApplication), c.applicationKeyLeft);
+        EXPECT_EQ(fake::RegistryKeyExists(kSibling), c.vendorKeyLeft);
+        std::vector<std::string> texts;
+        for (const auto& box : fake::MessageBoxes()) {
+            texts.push_back(box.text);
+            EXPECT_EQ(box.caption, "PerchlingWindow");
+        }
+        EXPECT_EQ(texts, c.texts);
+        CheckAfterCase();
+    }
+}
+
+TEST_F(FakeRegistryTest, ProgramLoadsTheStoreUnlessToldDefault) {
+    PutFullStore();
+    fake::SetCommandLine("perchling.exe");
+    EXPECT_EQ(RunProgram(platform::Module{}), 0);
+    EXPECT_STREQ(Program().LiveSettings.TargetDll, "chars.dll");
+    EXPECT_EQ(Program().LiveSettings.DblClkAction, 9);
+
+    const size_t mark = fake::RegistryOpenLog().size();
+    fake::SetCommandLine("perchling.exe /DEFAULT");
+    EXPECT_EQ(RunProgram(platform::Module{}), 0);
+    ExpectDefaults(Program().LiveSettings, 1);  // HideMascot stays what it was
+    EXPECT_EQ(fake::RegistryOpenLog().size(), mark);  // the registry was not opened
+    EXPECT_EQ(fake::FindRegistryDword(kConfig, "DblClkAction"), 9u);
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+}  // namespace
