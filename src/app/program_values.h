@@ -26,6 +26,9 @@ struct ProgramValues {
     int32_t CurrentIndex = -1;
 
     platform::TrayIconRecord TrayIcon;
+    // The shape last given to the mascot window, none before the first switch. The
+    // window system owns it; it is kept only to know that a shape is set.
+    platform::Region WindowRegion{};
 
     // The target of the last reposition pass.
     platform::Window TargetWindow{};

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "character/character_record.h"
+#include "platform/types.h"
+
+struct Settings;
 
 class CharacterCatalogue {
 public:
@@ -11,8 +14,37 @@ public:
     CharacterCatalogue(const CharacterCatalogue&) = delete;
     CharacterCatalogue& operator=(const CharacterCatalogue&) = delete;
 
+    // The one way records enter the catalogue: a record that does not parse is
+    // dropped and consumes no index. Returns the new record, or none.
+    CharacterRecord* AddCharacter(const char* description, platform::Module module,
+                                  const char* moduleFile);
+    // The descriptions listed by string 1 of an open module. An empty file name marks
+    // the program's own module, which the records then keep as their ModuleHandle.
+    int32_t AddModuleCharacters(platform::Module module, const char* moduleFile);
+    // Opens directory + fileName as a resource-only module, adds its characters and
+    // closes it again; 0 when it is no module or cannot be closed.
+    int32_t AddModuleFile(const char* directory, const char* fileName);
+    int32_t AddBuiltInCharacters(platform::Module program);
+    // The stored identity (TargetDll, TargetCharacter) of the character shown at the
+    // last exit, or 0 when no record carries it.
+    int32_t ChooseStartCharacter(const Settings& settings);
+    void ClearCatalogue();
+
+    // Record i, or none when i is out of range.
+    CharacterRecord* RecordAt(int32_t index) const;
+
     CharacterRecord* First = nullptr;
     CharacterRecord* Last = nullptr;
     CharacterRecord* Current = nullptr;
     int32_t Count = 0;
 };
+
+inline constexpr int32_t kNoCharacters = -1;
+
+// Fills the catalogue from the definition file and the modules in moduleDirectory
+// (none: neither is read), else from the program's own resources, and returns the
+// index to show first. With no character at all it reports and returns kNoCharacters.
+int32_t GatherCharacters(CharacterCatalogue& catalogue, const Settings& settings,
+                         platform::Module program, const char* moduleDirectory);
+// The same for the program-wide catalogue and settings.
+int32_t GatherCharacters(platform::Module program, const char* moduleDirectory);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -284,8 +285,12 @@ bool ConsistentGrid(const PixelGrid& grid) {
     return bits > 8 || (!grid.palette.empty() && grid.palette.size() <= (1u << bits));
 }
 
+// Backslashes are opened as slashes, as the fake's other files are (fake_process.h),
+// so a test can hand the program the backslash-separated paths it builds on Windows.
 bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::string hostPath = path;
+    std::replace(hostPath.begin(), hostPath.end(), '\\', '/');
+    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
     if (file == nullptr) return false;
     std::uint8_t chunk[65536];
     std::size_t got = 0;

@@ -1,0 +1,141 @@
+#include "character/catalogue.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/program_values.h"
+#include "app/report.h"
+#include "character/definition_file.h"
+#include "platform/handles.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Strings of a character table are read into buffers of this size.
+constexpr int32_t kTableStringSize = 260;
+// String ids are 16-bit; a larger or negative number names no string.
+constexpr int32_t kMaxStringId = 0xFFFF;
+
+// マスコットデータが見つかりませんでした
+constexpr char kNoMascotData[] =
+    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC"
+    "\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
+
+void AddModulesOf(CharacterCatalogue& catalogue, const char* directory) {
+    const std::string pattern = std::string(directory) + "*.dll";
+    platform::FoundFile found;
+    platform::FileSearchHandle search(platform::StartFileSearch(pattern.c_str(), found));
+    if (!search) return;
+    do {
+        // A directory that happens to be named *.dll holds no resources.
+        if (!found.directory) catalogue.AddModuleFile(directory, found.name);
+    } while (platform::NextFoundFile(search.get(), found));
+}
+
+}  // namespace
+
+CharacterCatalogue::~CharacterCatalogue() { ClearCatalogue(); }
+
+CharacterRecord* CharacterCatalogue::AddCharacter(const char* description, platform::Module module,
+                                                  const char* moduleFile) {
+    auto record = std::make_unique<CharacterRecord>(Count);
+    if (!record->SetSource(module, moduleFile) || !record->ParseDescription(description)) {
+        record->ReleaseRecord();
+        return nullptr;
+    }
+    CharacterRecord* added = record.release();
+    if (Last != nullptr) {
+        Last->Next = added;
+    } else {
+        First = added;
+    }
+    Last = added;
+    ++Count;
+    return added;
+}
+
+int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const char* moduleFile) {
+    char list[kTableStringSize] = {};
+    if (platform::LoadModuleString(module, 1, list, kTableStringSize) <= 0) return 0;
+
+    // Records of a character module reopen it for each load; the program's own module
+    // stays open for the whole run, so its records keep it.
+    const platform::Module kept = *moduleFile == '\0' ? module : platform::Module{};
+    int32_t added = 0;
+    const char* cursor = list;
+    while (*cursor != '\0') {
+        char entry[kTableStringSize] = {};
+        NextField(cursor, entry, sizeof entry, ',');
+        const int32_t id = ReadNumber(entry);
+        if (id <= 0 || id > kMaxStringId) continue;
+        char description[kTableStringSize] = {};
+        if (platform::LoadModuleString(module, static_cast<uint32_t>(id), description,
+                                       kTableStringSize) <= 0) {
+            continue;
+        }
+        if (AddCharacter(description, kept, moduleFile) != nullptr) ++added;
+    }
+    return added;
+}
+
+int32_t CharacterCatalogue::AddModuleFile(const char* directory, const char* fileName) {
+    if (fileName == nullptr || *fileName == '\0') return 0;
+    // By full path and as data only: no search path is consulted and no code of the
+    // module runs, which also lets a 32-bit module serve a 64-bit program.
+    const std::string path = std::string(directory) + fileName;
+    platform::ModuleHandle module(platform::OpenResourceModule(path.c_str()));
+    if (!module) return 0;
+    const int32_t added = AddModuleCharacters(module.get(), fileName);
+    return module.reset() ? added : 0;
+}
+
+int32_t CharacterCatalogue::AddBuiltInCharacters(platform::Module program) {
+    return AddModuleCharacters(program, "");
+}
+
+int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {
+    for (CharacterRecord* record = First; record != nullptr; record = record->Next) {
+        if (std::strcmp(record->GetDisplayName(), settings.TargetCharacter) == 0 &&
+            std::strcmp(record->ModuleFile, settings.TargetDll) == 0) {
+            return record->Index;
+        }
+    }
+    return 0;
+}
+
+void CharacterCatalogue::ClearCatalogue() {
+    CharacterRecord* record = First;
+    while (record != nullptr) {
+        CharacterRecord* next = record->Next;
+        record->ReleaseRecord();
+        delete record;
+        record = next;
+    }
+    First = Last = Current = nullptr;
+    Count = 0;
+}
+
+CharacterRecord* CharacterCatalogue::RecordAt(int32_t index) const {
+    if (index < 0 || index >= Count) return nullptr;
+    CharacterRecord* record = First;
+    for (int32_t i = 0; i < index && record != nullptr; ++i) record = record->Next;
+    return record;
+}
+
+int32_t GatherCharacters(CharacterCatalogue& catalogue, const Settings& settings,
+                         platform::Module program, const char* moduleDirectory) {
+    if (moduleDirectory != nullptr && *moduleDirectory != '\0') {
+        ReadDefinitionFile(catalogue, moduleDirectory);
+        AddModulesOf(catalogue, moduleDirectory);
+    }
+    if (catalogue.Count == 0 && catalogue.AddBuiltInCharacters(program) == 0) {
+        report(platform::LastErrorCode(), kNoMascotData, nullptr);
+        return kNoCharacters;
+    }
+    return catalogue.ChooseStartCharacter(settings);
+}
+
+int32_t GatherCharacters(platform::Module program, const char* moduleDirectory) {
+    return GatherCharacters(Program().Catalogue, Program().LiveSettings, program, moduleDirectory);
+}

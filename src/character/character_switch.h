@@ -1,0 +1,31 @@
+#pragma once
+// Changing the character shown: picture, window shape, size, title and tray tip.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Command id 4901 + i selects character i.
+inline constexpr uint32_t kSelectCharacterCommand = 4901;
+
+// One placement pass for the mascot window, run once a new character is shown so it
+// is placed at once. Supplied by the window tracking; none skips it.
+using RepositionPass = void (*)(platform::Window mascot);
+
+// Makes character index of the program's catalogue current and fits window to it,
+// keeping the middle of the picture where the old one's was. On failure the
+// previous character stays current and the window keeps its place.
+bool SwitchCharacter(platform::Window window, int32_t index);
+
+// The character-select command (its id's low 16 bits) received by the mascot window.
+// At the first selection a character that cannot be shown gives way to the next
+// ones; when none can, the program is closed.
+void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, RepositionPass reposition);
+
+// The middle-keeping origin: the window at screen position origin holding the old
+// box moves so the new box's middle lands on the old box's middle.
+Point KeepCentre(Point origin, const Rect& oldBox, const Rect& newBox);
+
+// Copies text into a tip of size bytes (terminator included), cut on a character
+// boundary of the code page.
+void CopyTipText(char* tip, size_t size, const char* text);

@@ -1,0 +1,203 @@
+#include "character/definition_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "character/catalogue.h"
+#include "platform/handles.h"
+
+namespace {
+
+struct Key {
+    const char* text;
+    std::string DefinitionSection::*value;
+};
+
+constexpr Key kKeys[] = {
+    {"ImageFile:", &DefinitionSection::ImageFile},   {"MaskFile:", &DefinitionSection::MaskFile},
+    {"TransColor:", &DefinitionSection::TransColor}, {"BaseSize:", &DefinitionSection::BaseSize},
+    {"ViewSize:", &DefinitionSection::ViewSize},     {"DefCorner:", &DefinitionSection::DefCorner},
+};
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Compares the key over its whole length, colon included, in any letter case.
+bool StartsWithKey(const char* text, const char* key) {
+    for (; *key != '\0'; ++key, ++text) {
+        if (AsciiLower(*text) != AsciiLower(*key)) return false;
+    }
+    return true;
+}
+
+bool IsKeyLine(const std::string& line) { return !line.empty() && line[0] == '\t'; }
+bool IsSkippedLine(const std::string& line) { return line.empty() || line[0] == '#'; }
+
+void ApplyKeyLine(const std::string& line, DefinitionSection& section) {
+    const char* afterTab = line.c_str() + 1;
+    for (const Key& key : kKeys) {
+        if (StartsWithKey(afterTab, key.text)) {
+            section.*key.value = afterTab + std::strlen(key.text);
+            return;
+        }
+    }
+}
+
+// A bitmap that opens is deleted at once: only its existence counts here.
+bool OpensAsBitmap(const std::string& path) {
+    platform::BitmapHandle bitmap(platform::LoadBitmapFile(path.c_str()));
+    return static_cast<bool>(bitmap);
+}
+
+// Adds the section's character when its pictures exist; true when one was added.
+bool AddSection(CharacterCatalogue& catalogue, const char* directory, DefinitionSection& section) {
+    if (section.MaskFile == section.ImageFile) section.MaskFile.clear();
+    if (section.ImageFile.empty()) return false;
+    // The image is tested where it is later loaded from, the program's directory, so
+    // the file works whatever the current directory is. The mask is loaded as written.
+    if (!OpensAsBitmap(std::string(directory) + section.ImageFile)) return false;
+    if (!section.MaskFile.empty() && !OpensAsBitmap(section.MaskFile)) return false;
+
+    std::string description;
+    if (!AssembleDescription(section, directory, description)) return false;
+    return catalogue.AddCharacter(description.c_str(), platform::Module{}, "") != nullptr;
+}
+
+struct MemoryBytes {
+    const char* bytes;
+    size_t size;
+    size_t position;
+};
+
+int32_t RefillFromMemory(void* context, char* buffer, int32_t size) {
+    auto& memory = *static_cast<MemoryBytes*>(context);
+    size_t count = memory.size - memory.position;
+    if (count > static_cast<size_t>(size)) count = static_cast<size_t>(size);
+    std::memcpy(buffer, memory.bytes + memory.position, count);
+    memory.position += count;
+    return static_cast<int32_t>(count);
+}
+
+int32_t RefillFromFile(void* context, char* buffer, int32_t size) {
+    return platform::ReadFileBytes(*static_cast<platform::File*>(context), buffer, size);
+}
+
+int32_t AddSections(CharacterCatalogue& catalogue, const char* directory, DefinitionReader& reader) {
+    int32_t added = 0;
+    DefinitionSection section;
+    while (reader.NextSection(section)) {
+        if (AddSection(catalogue, directory, section)) ++added;
+    }
+    return added;
+}
+
+}  // namespace
+
+bool DefinitionReader::NextByte(char& byte) {
+    if (!PeekByte(byte)) return false;
+    ++position_;
+    return true;
+}
+
+bool DefinitionReader::PeekByte(char& byte) {
+    if (position_ == size_) {
+        if (ended_) return false;
+        const int32_t read = refill_(context_, buffer_, static_cast<int32_t>(sizeof buffer_));
+        // A read error ends the file like its end does: what was read still counts.
+        if (read <= 0 || read > static_cast<int32_t>(sizeof buffer_)) {
+            ended_ = true;
+            size_ = position_ = 0;
+            return false;
+        }
+        size_ = read;
+        position_ = 0;
+    }
+    byte = buffer_[position_];
+    return true;
+}
+
+bool DefinitionReader::NextLine(std::string& line) {
+    line.clear();
+    char byte = 0;
+    if (!PeekByte(byte)) return false;
+    bool cut = false;
+    for (size_t taken = 0; taken < kMaxDefinitionLine && NextByte(byte); ++taken) {
+        if (byte == '\n') break;
+        if (byte == '\r') {
+            char after = 0;
+            if (PeekByte(after) && after == '\n') {
+                NextByte(after);
+                break;
+            }
+        }
+        if (byte == '\0') cut = true;
+        if (!cut) line.push_back(byte);
+    }
+    return true;
+}
+
+bool DefinitionReader::NextSection(DefinitionSection& section) {
+    std::string line;
+    if (!havePendingHeader_) {
+        // Before the first header everything else is ignored, TAB lines included.
+        do {
+            if (!NextLine(line)) return false;
+        } while (IsSkippedLine(line) || IsKeyLine(line));
+        pendingHeader_ = line;
+    }
+    section = DefinitionSection{};
+    section.Name = pendingHeader_;
+    havePendingHeader_ = false;
+    while (NextLine(line)) {
+        if (IsSkippedLine(line)) continue;
+        if (!IsKeyLine(line)) {
+            pendingHeader_ = line;
+            havePendingHeader_ = true;
+            break;
+        }
+        ApplyKeyLine(line, section);
+    }
+    return true;
+}
+
+bool AssembleDescription(const DefinitionSection& section, const char* directory,
+                         std::string& out) {
+    const size_t directoryLength = std::strlen(directory);
+    const std::string* values[] = {&section.Name,     &section.MaskFile, &section.TransColor,
+                                   &section.BaseSize, &section.ViewSize, &section.DefCorner};
+    for (const std::string* value : values) {
+        if (value->size() > kMaxDefinitionField) return false;
+    }
+    if (directoryLength + section.ImageFile.size() > kMaxDefinitionField) return false;
+
+    // Room for every field and its separator, so the formatting can never be cut.
+    std::string text(section.Name.size() + directoryLength + section.ImageFile.size() +
+                         section.MaskFile.size() + section.TransColor.size() +
+                         section.BaseSize.size() + section.ViewSize.size() +
+                         section.DefCorner.size() + 8,
+                     '\0');
+    const int written = std::snprintf(
+        text.data(), text.size(), "%s/%s%s/%s/%s/%s/%s/%s", section.Name.c_str(), directory,
+        section.ImageFile.c_str(), section.MaskFile.c_str(), section.TransColor.c_str(),
+        section.BaseSize.c_str(), section.ViewSize.c_str(), section.DefCorner.c_str());
+    if (written < 0 || static_cast<size_t>(written) >= text.size()) return false;
+    text.resize(static_cast<size_t>(written));
+    out = std::move(text);
+    return true;
+}
+
+int32_t ReadDefinitionFile(CharacterCatalogue& catalogue, const char* directory) {
+    const std::string path = std::string(directory) + kDefinitionFileName;
+    platform::FileHandle file(platform::OpenFileForReading(path.c_str()));
+    if (!file) return 0;
+    platform::File raw = file.get();
+    DefinitionReader reader(&RefillFromFile, &raw);
+    return AddSections(catalogue, directory, reader);
+}
+
+int32_t ReadDefinitionText(CharacterCatalogue& catalogue, const char* directory,
+                           const char* bytes, size_t size) {
+    MemoryBytes memory{bytes, size, 0};
+    DefinitionReader reader(&RefillFromMemory, &memory);
+    return AddSections(catalogue, directory, reader);
+}

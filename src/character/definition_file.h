@@ -1,0 +1,69 @@
+#pragma once
+// The definition file ledgewatch.cfg: one section per character, a header line with
+// its name and TAB-indented key lines with its values.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CharacterCatalogue;
+
+inline constexpr char kDefinitionFileName[] = "ledgewatch.cfg";
+// Longest line, line end excluded; a longer one is read as several lines.
+inline constexpr size_t kMaxDefinitionLine = 511;
+// Longest name, value or joined image path that a description field can hold.
+inline constexpr size_t kMaxDefinitionField = 260;
+
+// One section's values as written (all empty at its start).
+struct DefinitionSection {
+    std::string Name;
+    std::string ImageFile;
+    std::string MaskFile;
+    std::string TransColor;
+    std::string BaseSize;
+    std::string ViewSize;
+    std::string DefCorner;
+};
+
+// Reads the file's bytes line by line and section by section. Lines are split as a
+// text-mode read of lines of at most kMaxDefinitionLine bytes splits them: LF ends a
+// line, a CR right before it is dropped, a longer line comes out in pieces. A line
+// is cut at a zero byte, as a C string would be.
+class DefinitionReader {
+public:
+    // Fills buffer with up to size bytes; returns the count, 0 at the end, -1 on failure.
+    using Refill = int32_t (*)(void* context, char* buffer, int32_t size);
+    DefinitionReader(Refill refill, void* context) : refill_(refill), context_(context) {}
+
+    // The next section, its values as written; false when no header line is left.
+    bool NextSection(DefinitionSection& section);
+    // The next line without its line end; false at the end of the input.
+    bool NextLine(std::string& line);
+
+private:
+    bool NextByte(char& byte);
+    bool PeekByte(char& byte);
+
+    Refill refill_;
+    void* context_;
+    char buffer_[4096] = {};
+    int32_t size_ = 0;
+    int32_t position_ = 0;
+    bool ended_ = false;
+    std::string pendingHeader_;
+    bool havePendingHeader_ = false;
+};
+
+// The description of a section: name/directory+image/mask/colour/base/view/corner.
+// False, leaving out untouched, when the name, a value or the joined image path is
+// longer than a description field holds: a cut path would name another file and a
+// cut name would no longer identify the character.
+bool AssembleDescription(const DefinitionSection& section, const char* directory,
+                         std::string& out);
+
+// Reads directory + ledgewatch.cfg and adds a character for every section whose
+// image (and mask, when given) opens as a bitmap. Returns the number added; a missing
+// file adds nothing and says nothing.
+int32_t ReadDefinitionFile(CharacterCatalogue& catalogue, const char* directory);
+// The same over bytes already in memory; the bitmap tests still open the files.
+int32_t ReadDefinitionText(CharacterCatalogue& catalogue, const char* directory,
+                           const char* bytes, size_t size);

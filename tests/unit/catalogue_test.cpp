@@ -1,0 +1,242 @@
+#include "character/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program_values.h"
+#include "character/definition_file.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#include "settings/settings.h"
+#include "support/character_sources.h"
+
+namespace {
+
+using character_sources::TempDirectory;
+
+// ペル=オーブリン
+const char kBuiltInName[] = "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93";
+// マスコットデータが見つかりませんでした
+const char kNoMascotData[] =
+    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC"
+    "\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
+
+fake::BitmapTable Pictures() {
+    // A figure inside a one-pixel border of the transparent top-left colour.
+    fake::PixelGrid body = fake::FilledGrid(6, 6, 0x00FF00FF);
+    for (int32_t y = 1; y < 5; ++y) {
+        for (int32_t x = 1; x < 5; ++x) body.pixels[static_cast<size_t>(y) * 6 + x] = 0x00102030;
+    }
+    return {{"BODY", body}, {"MASK", fake::FilledGrid(6, 6, 0)}};
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+    }
+    void TearDown() override {
+        catalogue.ClearCatalogue();
+        EXPECT_EQ(fake::OpenModuleCount(), 0);
+        EXPECT_EQ(fake::OpenFileCount(), 0);
+        EXPECT_EQ(fake::OpenFileSearchCount(), 0);
+    }
+
+    // A module file in the directory, found by the search, with its resources.
+    void AddModule(const std::string& name, fake::StringTable strings) {
+        ASSERT_TRUE(dir.WriteText(name, "MZ"));
+        fake::AddModule((dir / name).c_str(), std::move(strings), Pictures());
+    }
+    void AddDefinitionFile() {
+        ASSERT_TRUE(dir.WriteBitmap("pilot.bmp"));
+        ASSERT_TRUE(dir.WriteText(kDefinitionFileName, "Pilot\n\tImageFile:pilot.bmp\n"));
+    }
+    int32_t Gather() {
+        return GatherCharacters(catalogue, settings, fake::ProgramModule(), dir.c_str());
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        int32_t index = 0;
+        for (CharacterRecord* record = catalogue.First; record != nullptr; record = record->Next) {
+            EXPECT_EQ(record->Index, index++);
+            names.push_back(std::string(record->Name) + "@" + record->ModuleFile);
+        }
+        EXPECT_EQ(index, catalogue.Count);
+        return names;
+    }
+
+    TempDirectory dir;
+    Settings settings;
+    CharacterCatalogue catalogue;
+};
+
+TEST_F(CatalogueTest, WithNoOtherSourceOnlyTheBuiltInCharacter) {
+    EXPECT_EQ(Gather(), 0);
+    ASSERT_EQ(catalogue.Count, 1);
+    const CharacterRecord& record = *catalogue.First;
+    EXPECT_STREQ(record.Name, kBuiltInName);
+    EXPECT_STREQ(record.ImageName, "IDB_CHRBITS");
+    EXPECT_STREQ(record.ModuleFile, "");
+    EXPECT_EQ(record.ModuleHandle, fake::ProgramModule());
+    EXPECT_EQ(record.TransColor, 0x00FF0024u);
+    EXPECT_EQ(catalogue.Last, catalogue.First);
+    EXPECT_EQ(catalogue.Current, nullptr);
+}
+
+TEST_F(CatalogueTest, FileFirstThenModulesInSearchOrder) {
+    AddDefinitionFile();
+    AddModule("b.dll", {{1, "2,3"}, {2, "B1/BODY"}, {3, "B2/BODY/MASK/0,0,0"}});
+    AddModule("a.dll", {{1, "5"}, {5, "A1/BODY"}});
+    EXPECT_EQ(Gather(), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pilot@", "A1@a.dll", "B1@b.dll", "B2@b.dll"}));
+    // Module records reopen their module for each load.
+    EXPECT_TRUE(platform::IsNone(catalogue.RecordAt(1)->ModuleHandle));
+    EXPECT_STREQ(catalogue.RecordAt(3)->MaskName, "MASK");
+}
+
+TEST_F(CatalogueTest, TheListTakesOnlyNumbersOfExistingDescriptions) {
+    AddModule("list.dll", {{1, "2,0,x,3, 4,70000,-1,9,6,,"},
+                           {2, "Two/BODY"},
+                           {3, "Three/BODY"},
+                           {4, "Four/BODY"},
+                           {6, "/BODY"},  // does not parse
+                           {9, ""}});
+    Gather();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Two@list.dll", "Three@list.dll", "Four@list.dll"}));
+}
+
+TEST_F(CatalogueTest, WhatIsNoCharacterModuleIsSkippedQuietly) {
+    ASSERT_TRUE(dir.WriteText("notamodule.dll", "plain text"));  // no module behind it
+    ASSERT_TRUE(dir.MakeDirectory("folder.dll"));
+    fake::AddModule((dir / "folder.dll").c_str(), {{1, "2"}, {2, "Folder/BODY"}});
+    AddModule("nolist.dll", {{2, "Unlisted/BODY"}});
+    AddModule("emptylist.dll", {{1, ""}, {2, "Unlisted/BODY"}});
+    AddModule("good.dll", {{1, "2"}, {2, "Good/BODY"}});
+    AddModule("missing.dll", {{1, "7"}});
+    EXPECT_EQ(Gather(), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Good@good.dll"}));
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+TEST_F(CatalogueTest, AModuleThatCannotBeClosedKeepsItsCharacters) {
+    AddModule("stuck.dll", {{1, "2"}, {2, "Stuck/BODY"}});
+    fake::SetModuleCloseFails(true);
+    EXPECT_EQ(catalogue.AddModuleFile(dir.c_str(), "stuck.dll"), 0);
+    fake::SetModuleCloseFails(false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Stuck@stuck.dll"}));
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+    fake::detail::ResetModules();  // the module stuck open
+}
+
+TEST_F(CatalogueTest, TheBuiltInCharacterOnlyWhenTheOthersGaveNothing) {
+    AddModule("broken.dll", {{1, "2"}, {2, "/"}});
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, "Nobody\n\tImageFile:none.bmp\n"));
+    Gather();
+    EXPECT_EQ(Names(), (std::vector<std::string>{std::string(kBuiltInName) + "@"}));
+}
+
+TEST_F(CatalogueTest, WithoutAProgramDirectoryNeitherFileNorModulesAreRead) {
+    AddDefinitionFile();
+    AddModule("a.dll", {{1, "2"}, {2, "A/BODY"}});
+    EXPECT_EQ(GatherCharacters(catalogue, settings, fake::ProgramModule(), nullptr), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{std::string(kBuiltInName) + "@"}));
+    catalogue.ClearCatalogue();
+    EXPECT_EQ(GatherCharacters(catalogue, settings, fake::ProgramModule(), ""), 0);
+    EXPECT_EQ(catalogue.Count, 1);
+}
+
+TEST_F(CatalogueTest, NoCharacterAtAllIsReported) {
+    platform::SetLastErrorCode(platform::err::ResourceNotFound);
+    EXPECT_EQ(GatherCharacters(catalogue, settings, platform::Module{}, nullptr), kNoCharacters);
+    EXPECT_EQ(catalogue.Count, 0);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(kNoMascotData, 0), 0u);
+}
+
+TEST_F(CatalogueTest, TheStartCharacterIsTheOneStoredAtTheLastExit) {
+    AddDefinitionFile();
+    AddModule("a.dll", {{1, "2,3,4"}, {2, "Twin/BODY"}, {3, "Pilot/BODY"}, {4, "Twin/BODY/MASK"}});
+    AddModule("b.dll", {{1, "2"}, {2, "Twin/BODY"}});
+    Gather();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Pilot@", "Twin@a.dll", "Pilot@a.dll",
+                                                 "Twin@a.dll", "Twin@b.dll"}));
+    struct Case {
+        const char* dll;
+        const char* character;
+        int32_t index;
+    } cases[] = {
+        {"", "Pilot", 0},         // an empty TargetDll matches the definition file
+        {"a.dll", "Pilot", 2},
+        {"a.dll", "Twin", 1},     // the first of two alike
+        {"b.dll", "Twin", 4},
+        {"B.DLL", "Twin", 0},     // letter case counts
+        {"c.dll", "Twin", 0},     // another module
+        {"a.dll", "twin", 0},
+        {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dll) + "/" + c.character);
+        std::snprintf(settings.TargetDll, sizeof settings.TargetDll, "%s", c.dll);
+        std::snprintf(settings.TargetCharacter, sizeof settings.TargetCharacter, "%s", c.character);
+        EXPECT_EQ(catalogue.ChooseStartCharacter(settings), c.index);
+    }
+}
+
+TEST_F(CatalogueTest, TheBuiltInCharacterMatchesAnEmptyTargetDll) {
+    std::snprintf(settings.TargetCharacter, sizeof settings.TargetCharacter, "%s", kBuiltInName);
+    EXPECT_EQ(Gather(), 0);
+    EXPECT_EQ(catalogue.ChooseStartCharacter(settings), 0);
+}
+
+TEST_F(CatalogueTest, ARecordThatFailedToLoadShowsAMark) {
+    AddModule("a.dll", {{1, "2,3"}, {2, "Lost/NOPICTURE"}, {3, "Fine/BODY"}});
+    Gather();
+    std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", dir.c_str());
+    CharacterRecord& lost = *catalogue.RecordAt(0);
+    CharacterRecord& fine = *catalogue.RecordAt(1);
+    EXPECT_FALSE(lost.LoadCharacterImage());
+    EXPECT_TRUE(fine.LoadCharacterImage());
+    Program().ModuleDirectory[0] = '\0';
+    EXPECT_STREQ(lost.GetDisplayName(), "Lost ?");
+    EXPECT_STREQ(fine.GetDisplayName(), "Fine");
+    EXPECT_EQ(fine.BoundingBox, (Rect{1, 1, 5, 5}));
+    fine.ReleaseImage();
+    // The stored identity is the plain name: a failed load does not hide the character.
+    std::snprintf(settings.TargetDll, sizeof settings.TargetDll, "a.dll");
+    std::snprintf(settings.TargetCharacter, sizeof settings.TargetCharacter, "Fine");
+    EXPECT_EQ(catalogue.ChooseStartCharacter(settings), 1);
+}
+
+TEST_F(CatalogueTest, RecordsAreFoundByIndexAndClearedCompletely) {
+    AddModule("a.dll", {{1, "2,3"}, {2, "A/BODY"}, {3, "B/BODY"}});
+    Gather();
+    EXPECT_EQ(catalogue.RecordAt(-1), nullptr);
+    EXPECT_EQ(catalogue.RecordAt(2), nullptr);
+    EXPECT_STREQ(catalogue.RecordAt(1)->Name, "B");
+    catalogue.ClearCatalogue();
+    EXPECT_EQ(catalogue.First, nullptr);
+    EXPECT_EQ(catalogue.Last, nullptr);
+    EXPECT_EQ(catalogue.Count, 0);
+    // Cleared twice, and added to again, as a fresh catalogue.
+    catalogue.ClearCatalogue();
+    EXPECT_NE(catalogue.AddCharacter("X/BODY", platform::Module{}, ""), nullptr);
+    EXPECT_EQ(catalogue.First->Index, 0);
+}
+
+TEST_F(CatalogueTest, AddCharacterRejectsWhatDoesNotParse) {
+    EXPECT_EQ(catalogue.AddCharacter("", platform::Module{}, ""), nullptr);
+    EXPECT_EQ(catalogue.AddCharacter("OnlyName", platform::Module{}, ""), nullptr);
+    EXPECT_EQ(catalogue.AddCharacter("A/B", platform::Module{}, nullptr), nullptr);
+    CharacterRecord* added = catalogue.AddCharacter("A/B", platform::Module{}, "m.dll");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Index, 0);
+    EXPECT_EQ(catalogue.Count, 1);
+}
+
+}  // namespace

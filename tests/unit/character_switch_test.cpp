@@ -1,0 +1,384 @@
+#include "character/character_switch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/program_values.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/platform.h"
+
+namespace {
+
+// マスコットの選択に失敗しました
+const std::string kSelectFailed =
+    "\x83}\x83X\x83R\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
+    "\x82\xBD";
+// マスコットの選択に失敗しました。\nPerchlingは終了します。
+const std::string kSelectFailedEnding =
+    kSelectFailed + "\x81""B\nPerchling\x82\xCD\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81""B";
+
+constexpr uint32_t kBackground = 0x00FF00FF;
+constexpr uint32_t kFigure = 0x00203040;
+const char kDirectory[] = "C:\\Perchling\\";
+const char kModulePath[] = "C:\\Perchling\\chars.dll";
+
+// A picture whose opaque pixels fill exactly box.
+fake::PixelGrid Picture(int32_t width, int32_t height, const Rect& box) {
+    fake::PixelGrid grid = fake::FilledGrid(width, height, kBackground);
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        for (int32_t x = box.left; x < box.right; ++x) {
+            grid.pixels[static_cast<size_t>(y) * width + x] = kFigure;
+        }
+    }
+    return grid;
+}
+
+std::intptr_t PlainProcedure(platform::Window window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam) {
+    return platform::CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+struct RepositionCall {
+    platform::Window window;
+    int32_t currentIndexThen;
+};
+std::vector<RepositionCall> repositions;
+void RecordReposition(platform::Window window) {
+    repositions.push_back({window, Program().CurrentIndex});
+}
+
+class CharacterSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ResetWindows();
+        repositions.clear();
+        ProgramValues& program = Program();
+        program.Catalogue.ClearCatalogue();
+        program.CurrentIndex = -1;
+        program.Modes = RuntimeModes{};
+        program.WindowRegion = platform::Region{};
+        program.TrayIcon = platform::TrayIconRecord{};
+        std::snprintf(program.ModuleDirectory, sizeof program.ModuleDirectory, "%s", kDirectory);
+
+        platform::WindowClass windowClass;
+        windowClass.name = "SwitchTestWindow";
+        windowClass.procedure = &PlainProcedure;
+        ASSERT_TRUE(platform::RegisterWindowClass(windowClass));
+        // As the mascot window starts: hidden, 0 x 0, at the stored position.
+        mascot = platform::CreateWindowOf(platform::exstyle::Topmost, "SwitchTestWindow", "",
+                                          platform::style::Popup, 400, 200, 0, 0,
+                                          platform::Window{}, platform::Module{});
+        ASSERT_FALSE(platform::IsNone(mascot));
+        program.MascotWindow = mascot;
+        program.ControllerWindow = fake::AddForeignWindow({});
+    }
+    void TearDown() override {
+        ProgramValues& program = Program();
+        program.Catalogue.ClearCatalogue();
+        program.ModuleDirectory[0] = '\0';
+        program.CurrentIndex = -1;
+        program.Modes = RuntimeModes{};
+        program.WindowRegion = platform::Region{};
+        fake::ResetWindows();
+        fake::ResetGraphics();
+    }
+
+    // Characters of one module; each entry is a description whose image is a picture
+    // in the module's bitmaps.
+    void AddCharacters(const std::vector<std::string>& descriptions, fake::BitmapTable bitmaps) {
+        fake::StringTable strings;
+        std::string list;
+        for (size_t i = 0; i < descriptions.size(); ++i) {
+            strings[static_cast<uint32_t>(i + 2)] = descriptions[i];
+            list += (i ? "," : "") + std::to_string(i + 2);
+        }
+        strings[1] = list;
+        fake::AddModule(kModulePath, strings, std::move(bitmaps));
+        ASSERT_EQ(Program().Catalogue.AddModuleFile(kDirectory, "chars.dll"),
+                  static_cast<int32_t>(descriptions.size()));
+    }
+    // Three characters A, B and C; a name listed in missing has no picture.
+    void AddThree(const std::vector<std::string>& missing = {}) {
+        fake::BitmapTable bitmaps;
+        for (const char* name : {"A", "B", "C"}) {
+            bool absent = false;
+            for (const std::string& m : missing) absent = absent || m == name;
+            if (!absent) bitmaps.emplace(name, Picture(20, 10, {2, 2, 18, 8}));
+        }
+        AddCharacters({"A/A", "B/B", "C/C"}, std::move(bitmaps));
+    }
+    void Select(int32_t index) {
+        SelectCharacterCommand(mascot, kSelectCharacterCommand + static_cast<uint32_t>(index),
+                               &RecordReposition);
+    }
+    Rect WindowRect() const {
+        Rect rect;
+        EXPECT_TRUE(platform::ReadWindowRect(mascot, rect));
+        return rect;
+    }
+    std::string Title() const {
+        char title[300] = {};
+        platform::ReadWindowTitle(mascot, title, sizeof title);
+        return title;
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : fake::MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+    std::vector<Rect> ShapeRects() const {
+        std::vector<Rect> rects;
+        const platform::Region shape = fake::WindowShape(mascot);
+        if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
+        return rects;
+    }
+
+    platform::Window mascot{};
+};
+
+TEST(KeepCentre, KeepsTheMiddleWithTruncatingHalves) {
+    struct Case {
+        const char* name;
+        Rect oldBox;
+        Rect newBox;
+        Point expected;
+    } cases[] = {
+        {"the worked example", {0, 0, 100, 80}, {10, 20, 60, 90}, {515, 285}},
+        {"same box", {3, 4, 50, 60}, {3, 4, 50, 60}, {500, 300}},
+        {"difference of -3 moves by +1", {0, 0, 3, 3}, {0, 0, 0, 0}, {501, 301}},
+        {"difference of 3 moves by -1", {0, 0, 0, 0}, {0, 0, 3, 3}, {499, 299}},
+        {"from nothing", {0, 0, 0, 0}, {0, 0, 185, 130}, {408, 235}},
+        {"huge boxes do not overflow",
+         {0, 0, 0, 0},
+         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+         {500 - INT32_MAX, 300 - INT32_MAX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeepCentre({500, 300}, c.oldBox, c.newBox), c.expected);
+    }
+}
+
+TEST(CopyTipText, CutsTo63BytesOnACharacterBoundary) {
+    const std::string pe = "\x83y";  // one double-byte character
+    std::string forty, thirtyOne;
+    for (int i = 0; i < 40; ++i) forty += pe;
+    for (int i = 0; i < 31; ++i) thirtyOne += pe;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"short", "Pilot", "Pilot"},
+        {"63 bytes fit", std::string(63, 'a'), std::string(63, 'a')},
+        {"64 bytes are cut", std::string(64, 'a'), std::string(63, 'a')},
+        {"a character across the edge goes whole", std::string(62, 'a') + pe, std::string(62, 'a')},
+        {"a character ending on the edge stays", std::string(61, 'a') + pe + "b",
+         std::string(61, 'a') + pe},
+        {"double-byte only", forty, thirtyOne},
+        {"a lone lead byte at the end", "ab\x83", "ab\x83"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char tip[64];
+        std::memset(tip, 'X', sizeof tip);
+        CopyTipText(tip, sizeof tip, c.text.c_str());
+        EXPECT_EQ(std::string(tip), c.expected);
+    }
+}
+
+TEST_F(CharacterSwitchTest, TheFirstSelectionShowsNamesAndPlacesTheCharacter) {
+    AddCharacters({"Pilot/P/"}, {{"P", Picture(70, 100, {10, 20, 60, 90})}});
+    Select(0);
+    ProgramValues& program = Program();
+    EXPECT_EQ(program.CurrentIndex, 0);
+    EXPECT_EQ(program.Catalogue.Current, program.Catalogue.First);
+    // The middle of the box lands on the stored position; the size is the box's far corner.
+    EXPECT_EQ(WindowRect(), (Rect{400 - 35, 200 - 55, 400 - 35 + 60, 200 - 55 + 90}));
+    EXPECT_EQ(Title(), "Pilot");
+    Rect box;
+    ASSERT_NE(platform::ReadRegionBox(fake::WindowShape(mascot), box), platform::rgn::KindError);
+    EXPECT_EQ(box, (Rect{10, 20, 60, 90}));
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+    ASSERT_EQ(repositions.size(), 1u);
+    EXPECT_EQ(repositions[0].window, mascot);
+    EXPECT_EQ(repositions[0].currentIndexThen, -1);  // placed before the index moves on
+    ASSERT_FALSE(fake::TrayCalls().empty());
+    EXPECT_EQ(fake::TrayCalls().back().operation, platform::tray::Modify);
+    EXPECT_EQ(fake::TrayCalls().back().record.flags, platform::tray::FlagTip);
+    EXPECT_STREQ(fake::TrayCalls().back().record.tip, "Pilot");
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+TEST_F(CharacterSwitchTest, TheNewPictureKeepsTheOldMiddle) {
+    // The old character fills (0, 0, 100, 80): its colour 1,2,3 occurs nowhere.
+    AddCharacters({"Old/OLD//3,2,1", "New/NEW"},
+                  {{"OLD", fake::FilledGrid(100, 80, kFigure)},
+                   {"NEW", Picture(70, 100, {10, 20, 60, 90})}});
+    Select(0);
+    ASSERT_EQ(Program().Catalogue.Current->BoundingBox, (Rect{0, 0, 100, 80}));
+    ASSERT_TRUE(platform::MoveWindowTo(mascot, 500, 300, 100, 80, false));
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(WindowRect(), (Rect{515, 285, 515 + 60, 285 + 90}));
+    EXPECT_EQ(Title(), "New");
+    EXPECT_STREQ(fake::TrayCalls().back().record.tip, "New");
+    // Only the current character holds a picture.
+    EXPECT_FALSE(Program().Catalogue.First->Bitmap);
+    EXPECT_TRUE(Program().Catalogue.Last->Bitmap);
+}
+
+TEST_F(CharacterSwitchTest, AStartInTheHiddenModeStaysHidden) {
+    AddThree();
+    Program().Modes.HiddenMode = true;
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_TRUE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(repositions.size(), 1u);
+    EXPECT_STREQ(fake::TrayCalls().back().record.tip, "B");
+    EXPECT_EQ(Title(), "B");
+
+    // A later pick shows the mascot again and ends the hidden mode.
+    Select(2);
+    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+}
+
+TEST_F(CharacterSwitchTest, CommandsForNoOtherCharacterDoNothing) {
+    AddThree();
+    Select(0);
+    const Rect before = WindowRect();
+    const size_t trayCalls = fake::TrayCalls().size();
+    platform::ShowWindowAs(mascot, platform::show::Hide);
+    Program().Modes.HiddenMode = true;
+    for (uint32_t id : {kSelectCharacterCommand,  // already current
+                        kSelectCharacterCommand - 1, kSelectCharacterCommand + 3, 40001u, 0u,
+                        0xFFFFu}) {
+        SCOPED_TRACE(id);
+        SelectCharacterCommand(mascot, id, &RecordReposition);
+    }
+    EXPECT_EQ(repositions.size(), 1u);
+    EXPECT_EQ(fake::TrayCalls().size(), trayCalls);
+    EXPECT_EQ(WindowRect(), before);
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_TRUE(Program().Modes.HiddenMode);
+    EXPECT_EQ(Program().CurrentIndex, 0);
+
+    // Only the low 16 bits carry the command.
+    SelectCharacterCommand(mascot, 0x10000u + kSelectCharacterCommand + 2, &RecordReposition);
+    EXPECT_EQ(Program().CurrentIndex, 2);
+}
+
+TEST_F(CharacterSwitchTest, TheFirstSelectionFallsBackToTheNextCharacters) {
+    AddThree({"A", "B"});
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, 2);
+    EXPECT_EQ(Title(), "C");
+    EXPECT_STREQ(fake::TrayCalls().back().record.tip, "C");
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+    // The failed one carries the mark in its name.
+    EXPECT_STREQ(Program().Catalogue.RecordAt(1)->GetDisplayName(), "B ?");
+}
+
+TEST_F(CharacterSwitchTest, TheFallbackWrapsAround) {
+    AddThree({"B", "C"});
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, 0);
+}
+
+TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {
+    AddThree({"A", "B", "C"});
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, -1);
+    EXPECT_EQ(Program().Catalogue.Current, nullptr);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(kSelectFailedEnding, 0), 0u);
+    // Closed: the default handling of the close request destroyed it.
+    EXPECT_FALSE(platform::IsLiveWindow(Program().ControllerWindow));
+    EXPECT_TRUE(repositions.empty());
+    EXPECT_EQ(fake::LiveBitmapCount(), 0);
+}
+
+TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
+    AddThree({"B"});
+    Select(0);
+    const Rect before = WindowRect();
+    const std::vector<Rect> shape = ShapeRects();
+    ASSERT_FALSE(shape.empty());
+    platform::ShowWindowAs(mascot, platform::show::Hide);
+    Program().Modes.HiddenMode = true;
+
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, 0);
+    EXPECT_STREQ(Program().Catalogue.Current->Name, "A");
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind(kSelectFailed, 0), 0u);
+    EXPECT_EQ(BoxTexts()[0].find("Perchling"), std::string::npos);
+    EXPECT_EQ(WindowRect(), before);
+    EXPECT_EQ(ShapeRects(), shape);
+    EXPECT_EQ(Title(), "A");
+    EXPECT_STREQ(fake::TrayCalls().back().record.tip, "A");
+    EXPECT_EQ(repositions.size(), 1u);
+    // Picking while hidden shows the mascot again, even when the pick fails.
+    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_STREQ(Program().Catalogue.RecordAt(1)->GetDisplayName(), "B ?");
+
+    // Once it loads, the mark goes.
+    fake::AddModule(kModulePath, {{1, "2,3,4"}, {2, "A/A"}, {3, "B/B"}, {4, "C/C"}},
+                    {{"B", Picture(20, 10, {2, 2, 18, 8})}});
+    Select(1);
+    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(Title(), "B");
+}
+
+// Every region operation of a switch failing in turn: the switch either succeeds or
+// leaves the old character in place, and nothing is left over either way.
+TEST_F(CharacterSwitchTest, RegionFailuresLeaveNothingBehind) {
+    AddThree();
+    int32_t failedRounds = 0;
+    for (int32_t successes = 0; successes < 40; ++successes) {
+        SCOPED_TRACE(successes);
+        Select(0);
+        ASSERT_EQ(Program().CurrentIndex, 0);
+        fake::ClearMessageBoxes();
+        fake::FailRegionOperationsAfter(successes);
+        Select(1);
+        fake::FailRegionOperationsAfter(-1);
+        const int32_t now = Program().CurrentIndex;
+        ASSERT_TRUE(now == 0 || now == 1);
+        CharacterRecord* current = Program().Catalogue.Current;
+        EXPECT_EQ(current, Program().Catalogue.RecordAt(now));
+        if (now == 0) {
+            ++failedRounds;
+            EXPECT_FALSE(BoxTexts().empty());
+            EXPECT_EQ(BoxTexts().back().rfind(kSelectFailed, 0), 0u);
+        } else {
+            EXPECT_TRUE(BoxTexts().empty());
+        }
+        // Only the current character holds a picture, a surface and an outline.
+        EXPECT_EQ(fake::LiveBitmapCount(), 1);
+        for (CharacterRecord* r = Program().Catalogue.First; r != nullptr; r = r->Next) {
+            EXPECT_EQ(static_cast<bool>(r->ShapeRegion), r == current);
+        }
+        const int32_t windowShapes = platform::IsNone(fake::WindowShape(mascot)) ? 0 : 1;
+        EXPECT_EQ(fake::LiveRegionCount(), 1 + windowShapes);
+        // Back to A for the next round.
+        if (now == 1) Select(0);
+    }
+    // The sweep reached past the last region operation, and failed before it.
+    EXPECT_GT(failedRounds, 0);
+    EXPECT_LT(failedRounds, 40);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+#include "character/definition_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "character/catalogue.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#include "support/character_sources.h"
+
+namespace {
+
+using character_sources::TempDirectory;
+
+struct Bytes {
+    std::string text;
+    size_t position = 0;
+    int32_t chunk = 7;  // small reads, so lines cross refills
+};
+
+int32_t RefillFrom(void* context, char* buffer, int32_t size) {
+    auto& bytes = *static_cast<Bytes*>(context);
+    size_t count = bytes.text.size() - bytes.position;
+    if (count > static_cast<size_t>(size)) count = static_cast<size_t>(size);
+    if (count > static_cast<size_t>(bytes.chunk)) count = static_cast<size_t>(bytes.chunk);
+    std::memcpy(buffer, bytes.text.data() + bytes.position, count);
+    bytes.position += count;
+    return static_cast<int32_t>(count);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    Bytes bytes{text};
+    DefinitionReader reader(&RefillFrom, &bytes);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.NextLine(line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<DefinitionSection> Sections(const std::string& text) {
+    Bytes bytes{text};
+    DefinitionReader reader(&RefillFrom, &bytes);
+    std::vector<DefinitionSection> sections;
+    DefinitionSection section;
+    while (reader.NextSection(section)) sections.push_back(section);
+    return sections;
+}
+
+TEST(DefinitionReader, SplitsLinesAsTextModeReadingDoes) {
+    const std::string a511(511, 'a');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"LF", "one\ntwo\n", {"one", "two"}},
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"last line without line end", "one\ntwo", {"one", "two"}},
+        {"lone CR stays", "a\rb\n", {"a\rb"}},
+        {"CR at the very end stays", "a\r", {"a\r"}},
+        {"empty lines", "\n\r\n\n", {"", "", ""}},
+        {"511 bytes fit", a511 + "\n", {a511, ""}},
+        {"a longer line comes in pieces", a511 + "bc\n", {a511, "bc"}},
+        {"1100 bytes", std::string(1100, 'x'),
+         {std::string(511, 'x'), std::string(511, 'x'), std::string(78, 'x')}},
+        {"CR LF right after 510 bytes", std::string(510, 'c') + "\r\nz", {std::string(510, 'c'), "z"}},
+        {"a zero byte ends the text of its line", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
+        {"nothing at all", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lines(c.text), c.lines);
+    }
+}
+
+TEST(DefinitionReader, ReadsTheExampleFile) {
+    const auto sections = Sections(
+        "#mascots\n"
+        "Pilot\n"
+        "\tImageFile:pilot.bmp\n"
+        "\tTransColor:255,0,255\n"
+        "\tBaseSize:10,60+50,64\n"
+        "\tDefCorner:2\n"
+        "\n"
+        "Scout\r\n"
+        "\timagefile:scout.bmp\r\n");
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].Name, "Pilot");
+    EXPECT_EQ(sections[0].ImageFile, "pilot.bmp");
+    EXPECT_EQ(sections[0].MaskFile, "");
+    EXPECT_EQ(sections[0].TransColor, "255,0,255");
+    EXPECT_EQ(sections[0].BaseSize, "10,60+50,64");
+    EXPECT_EQ(sections[0].ViewSize, "");
+    EXPECT_EQ(sections[0].DefCorner, "2");
+    EXPECT_EQ(sections[1].Name, "Scout");
+    EXPECT_EQ(sections[1].ImageFile, "scout.bmp");
+    EXPECT_EQ(sections[1].TransColor, "");
+}
+
+TEST(DefinitionReader, ClassifiesLinesByTheirFirstByte) {
+    const auto sections = Sections(
+        "\tImageFile:before.bmp\n"   // a key line before any header is ignored
+        "#comment\n"
+        "  \n"                       // spaces: a header named by them
+        "\tImageFile: spaced.bmp\n"  // the space after the colon is kept
+        "\tVIEWSIZE:1,2+3,4\n"
+        "\tViewSize:5,6+7,8\n"       // a key given twice keeps the later value
+        "\tMaskFile\n"               // no colon: no key
+        "\tColour:1,2,3\n"           // unknown key
+        "\t\n"
+        "#inside\n"
+        " \tImageFile:x.bmp\n"       // indented with a space: a new header
+        "\tMaskFile:m.bmp\n"
+        "\x83y\x83\x8B\n");          // a CP932 name, without values
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].Name, "  ");
+    EXPECT_EQ(sections[0].ImageFile, " spaced.bmp");
+    EXPECT_EQ(sections[0].ViewSize, "5,6+7,8");
+    EXPECT_EQ(sections[0].MaskFile, "");
+    EXPECT_EQ(sections[0].TransColor, "");
+    EXPECT_EQ(sections[1].Name, " \tImageFile:x.bmp");
+    EXPECT_EQ(sections[1].ImageFile, "");
+    EXPECT_EQ(sections[1].MaskFile, "m.bmp");
+    EXPECT_EQ(sections[2].Name, "\x83y\x83\x8B");
+    EXPECT_EQ(sections[2].ImageFile, "");
+}
+
+TEST(DefinitionReader, AFileWithoutHeaderHasNoSection) {
+    EXPECT_TRUE(Sections("#only\n\n\tImageFile:a.bmp\n").empty());
+    EXPECT_TRUE(Sections("").empty());
+}
+
+TEST(AssembleDescription, JoinsOnlyTheImageToTheDirectory) {
+    DefinitionSection section;
+    section.Name = "Pilot";
+    section.ImageFile = "pilot.bmp";
+    section.TransColor = "255,0,255";
+    section.BaseSize = "10,60+50,64";
+    section.DefCorner = "2";
+    std::string out;
+    ASSERT_TRUE(AssembleDescription(section, "C:\\Tools\\Mascot\\", out));
+    EXPECT_EQ(out, "Pilot/C:\\Tools\\Mascot\\pilot.bmp//255,0,255/10,60+50,64//2");
+
+    section.MaskFile = "mask.bmp";
+    section.ViewSize = "1,2+3,4";
+    ASSERT_TRUE(AssembleDescription(section, "D:\\", out));
+    EXPECT_EQ(out, "Pilot/D:\\pilot.bmp/mask.bmp/255,0,255/10,60+50,64/1,2+3,4/2");
+}
+
+DefinitionSection MakeSection(std::string name, std::string image, std::string mask = "",
+                              std::string colour = "", std::string corner = "") {
+    DefinitionSection section;
+    section.Name = std::move(name);
+    section.ImageFile = std::move(image);
+    section.MaskFile = std::move(mask);
+    section.TransColor = std::move(colour);
+    section.DefCorner = std::move(corner);
+    return section;
+}
+
+TEST(AssembleDescription, RejectsWhatAFieldCannotHold) {
+    const std::string dir = "C:\\m\\";  // 5 bytes
+    struct Case {
+        const char* name;
+        DefinitionSection section;
+        bool accepted;
+    } cases[] = {
+        {"name of 260 bytes", MakeSection(std::string(260, 'n'), "a.bmp"), true},
+        {"name of 261 bytes", MakeSection(std::string(261, 'n'), "a.bmp"), false},
+        {"joined image of 260 bytes", MakeSection("n", std::string(255, 'i')), true},
+        {"joined image of 261 bytes", MakeSection("n", std::string(256, 'i')), false},
+        {"mask of 261 bytes", MakeSection("n", "a.bmp", std::string(261, 'm')), false},
+        {"colour of 261 bytes", MakeSection("n", "a.bmp", "", std::string(261, '1')), false},
+        {"corner of 261 bytes", MakeSection("n", "a.bmp", "", "", std::string(261, '1')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "untouched";
+        EXPECT_EQ(AssembleDescription(c.section, dir.c_str(), out), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(out, "untouched");
+        }
+    }
+}
+
+class DefinitionFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+    }
+    void TearDown() override {
+        catalogue.ClearCatalogue();
+        EXPECT_EQ(fake::OpenFileCount(), 0);
+        EXPECT_EQ(fake::LiveBitmapCount(), 0);
+        EXPECT_TRUE(fake::MessageBoxes().empty());
+    }
+    int32_t Read() { return ReadDefinitionFile(catalogue, dir.c_str()); }
+
+    TempDirectory dir;
+    CharacterCatalogue catalogue;
+};
+
+TEST_F(DefinitionFileTest, TheExampleGivesBothCharacters) {
+    ASSERT_TRUE(dir.WriteBitmap("pilot.bmp"));
+    ASSERT_TRUE(dir.WriteBitmap("scout.bmp"));
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName,
+                              "#mascots\r\nPilot\r\n\tImageFile:pilot.bmp\r\n\tTransColor:255,0,255\r\n"
+                              "\tBaseSize:10,60+50,64\r\n\tDefCorner:2\r\n\r\nScout\r\n"
+                              "\timagefile:scout.bmp\r\n"));
+    EXPECT_EQ(Read(), 2);
+    ASSERT_EQ(catalogue.Count, 2);
+    const CharacterRecord& pilot = *catalogue.RecordAt(0);
+    EXPECT_STREQ(pilot.Name, "Pilot");
+    EXPECT_EQ(std::string(pilot.ImageName), dir / "pilot.bmp");
+    EXPECT_STREQ(pilot.MaskName, "");
+    EXPECT_EQ(pilot.TransColor, 0x00FF00FFu);
+    EXPECT_EQ(pilot.BaseRect, (Rect{10, 60, 50, 64}));
+    EXPECT_EQ(pilot.BaseAuto, 0);
+    EXPECT_EQ(pilot.ViewAuto, 1);
+    EXPECT_EQ(pilot.DefCorner, 2);
+    EXPECT_EQ(pilot.FreeAllowed, 1);
+    EXPECT_STREQ(pilot.ModuleFile, "");
+    EXPECT_TRUE(platform::IsNone(pilot.ModuleHandle));
+    const CharacterRecord& scout = *catalogue.RecordAt(1);
+    EXPECT_EQ(scout.Index, 1);
+    EXPECT_STREQ(scout.Name, "Scout");
+    EXPECT_EQ(std::string(scout.ImageName), dir / "scout.bmp");
+}
+
+TEST_F(DefinitionFileTest, SectionsWithoutAUsableImageConsumeNoIndex) {
+    ASSERT_TRUE(dir.WriteBitmap("good.bmp"));
+    ASSERT_TRUE(dir.WriteText("text.bmp", "not a bitmap"));
+    ASSERT_TRUE(dir.MakeDirectory("folder.bmp"));
+    const std::string goodMask = dir / "good.bmp";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName,
+                              "NoImageKey\n\tTransColor:1,2,3\n"
+                              "Missing\n\tImageFile:missing.bmp\n"
+                              "NotABitmap\n\tImageFile:text.bmp\n"
+                              "Folder\n\tImageFile:folder.bmp\n"
+                              "MissingMask\n\tImageFile:good.bmp\n\tMaskFile:nomask.bmp\n"
+                              "Long" + std::string(300, 'g') + "\n\tImageFile:good.bmp\n"
+                              "First\n\tImageFile:good.bmp\n\tMaskFile:good.bmp\n"
+                              "Second\n\tImageFile:good.bmp\n\tMaskFile:" + goodMask + "\n"));
+    EXPECT_EQ(Read(), 2);
+    ASSERT_EQ(catalogue.Count, 2);
+    // A mask equal to the image, byte for byte, is no mask.
+    EXPECT_STREQ(catalogue.RecordAt(0)->Name, "First");
+    EXPECT_STREQ(catalogue.RecordAt(0)->MaskName, "");
+    EXPECT_EQ(catalogue.RecordAt(0)->Index, 0);
+    // The mask is taken as written.
+    EXPECT_STREQ(catalogue.RecordAt(1)->Name, "Second");
+    EXPECT_EQ(std::string(catalogue.RecordAt(1)->MaskName), goodMask);
+    EXPECT_EQ(catalogue.RecordAt(1)->Index, 1);
+}
+
+// The image is looked for in the program's directory, not in the current one.
+TEST_F(DefinitionFileTest, TheImageTestDoesNotDependOnTheCurrentDirectory) {
+    ASSERT_TRUE(dir.WriteBitmap("pilot.bmp"));
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, "Pilot\n\tImageFile:pilot.bmp\n"));
+    TempDirectory elsewhere;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.Path());
+    const int32_t added = Read();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(added, 1);
+}
+
+TEST_F(DefinitionFileTest, AMissingFileAddsNothingQuietly) {
+    EXPECT_EQ(Read(), 0);
+    EXPECT_EQ(catalogue.Count, 0);
+}
+
+TEST_F(DefinitionFileTest, MalformedBytesNeverOverrun) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i) bytes.push_back(static_cast<char>((i * 7919) % 256));
+    bytes += "\nName" + std::string(600, '/') + "\n\tImageFile:a.bmp\n\tBaseSize:" +
+             std::string(400, '9') + "\n\tImageFile:a.bmp" + std::string(505, '\x83') + "\n";
+    bytes += "\xFF\xFE\n\tImageFile:a.bmp\n\tDefCorner:\x83\n";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, bytes));
+    const int32_t added = Read();
+    EXPECT_EQ(added, catalogue.Count);
+    for (CharacterRecord* record = catalogue.First; record != nullptr; record = record->Next) {
+        EXPECT_LE(std::strlen(record->Name), 260u);
+        EXPECT_LE(std::strlen(record->ImageName), 260u);
+    }
+    // The last section is well formed and must survive the noise before it.
+    ASSERT_GE(catalogue.Count, 1);
+    EXPECT_STREQ(catalogue.Last->Name, "\xFF\xFE");
+}
+
+TEST_F(DefinitionFileTest, ReadsBytesFromMemoryTheSameWay) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    const std::string text = "A\n\tImageFile:a.bmp\nB\n\tImageFile:b.bmp\nC\n\tImageFile:a.bmp\n";
+    EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 2);
+    EXPECT_STREQ(catalogue.RecordAt(1)->Name, "C");
+}
+
+}  // namespace
