@@ -1,0 +1,99 @@
+// The definition file is whatever anyone wrote beside the program.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/outline_pictures.h"
+#include "character/catalogue.h"
+#include "character/definition_file.h"
+#include "fuzz_check.h"
+#include "platform/fake/fake_graphics.h"
+
+namespace {
+
+// A program directory holding one picture, a.bmp, so sections naming it are added.
+const std::string& ProgramDirectory() {
+    static const std::string directory = [] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("perchling-fuzz-definition-" + std::to_string(std::rand()));
+        std::filesystem::create_directories(path);
+        const std::vector<uint32_t> pixels(4 * 3, 0x00FF00FF);
+        outline_pictures::WriteBitmapFile24((path / "a.bmp").string(), 4, 3, pixels);
+        return path.string() + "/";
+    }();
+    return directory;
+}
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+    int32_t step;
+};
+
+int32_t Refill(void* context, char* buffer, int32_t size) {
+    auto& input = *static_cast<Input*>(context);
+    size_t count = input.size - input.position;
+    if (count > static_cast<size_t>(size)) count = static_cast<size_t>(size);
+    if (count > static_cast<size_t>(input.step)) count = static_cast<size_t>(input.step);
+    std::memcpy(buffer, input.data + input.position, count);
+    input.position += count;
+    return static_cast<int32_t>(count);
+}
+
+std::vector<std::string> Lines(const uint8_t* data, size_t size, int32_t step) {
+    Input input{data, size, 0, step};
+    DefinitionReader reader(&Refill, &input);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.NextLine(line)) {
+        FUZZ_CHECK(line.size() <= kMaxDefinitionLine);
+        FUZZ_CHECK(line.find('\n') == std::string::npos);
+        FUZZ_CHECK(line.find('\0') == std::string::npos);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Terminated(const char* buffer, size_t size) { return std::memchr(buffer, '\0', size) != nullptr; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // However the bytes arrive, the lines are the same.
+    FUZZ_CHECK(Lines(data, size, 1) == Lines(data, size, 4096));
+
+    int32_t sections = 0;
+    {
+        Input input{data, size, 0, 4096};
+        DefinitionReader reader(&Refill, &input);
+        DefinitionSection section;
+        while (reader.NextSection(section)) {
+            ++sections;
+            FUZZ_CHECK(!section.Name.empty() && section.Name[0] != '\t' && section.Name[0] != '#');
+            std::string description;
+            if (AssembleDescription(section, ProgramDirectory().c_str(), description)) {
+                FUZZ_CHECK(description.size() <= 7 * kMaxDefinitionField + 7);
+            }
+        }
+    }
+
+    CharacterCatalogue catalogue;
+    const int32_t added = ReadDefinitionText(catalogue, ProgramDirectory().c_str(),
+                                             reinterpret_cast<const char*>(data), size);
+    FUZZ_CHECK(added == catalogue.Count);
+    FUZZ_CHECK(added <= sections);
+    int32_t index = 0;
+    for (CharacterRecord* record = catalogue.First; record != nullptr; record = record->Next) {
+        FUZZ_CHECK(record->Index == index++);
+        FUZZ_CHECK(Terminated(record->Name, sizeof record->Name));
+        FUZZ_CHECK(Terminated(record->ImageName, sizeof record->ImageName));
+        FUZZ_CHECK(Terminated(record->MaskName, sizeof record->MaskName));
+    }
+    catalogue.ClearCatalogue();
+    FUZZ_CHECK(fake::LiveBitmapCount() == 0);
+    return 0;
+}
