@@ -193,7 +193,10 @@ TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
               (std::vector<std::string>{"HomePosition", "CornerPosition", "DblClkAction",
                                         "XOffset", "YOffset", "DisableVirtChg", "DisableHorzChg",
                                         "SaveStatus"}));
-    EXPECT_EQ(fake::FindRegistryValue(kApplication, "TargetDll")->type, platform::reg::TypeSz);
+    // The texts go to the system without a terminating zero.
+    const auto dll = fake::FindRegistryValue(kApplication, "TargetDll");
+    EXPECT_EQ(dll->type, platform::reg::TypeSz);
+    EXPECT_EQ(std::string(dll->data.begin(), dll->data.end()), "a.dll");
     EXPECT_EQ(fake::FindRegistryValue(kApplication, "XPosition")->data.size(), 4u);
 }
 
