@@ -3,6 +3,8 @@
 // reset before each test and can be asked about leaks; the real one cannot.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #if !PERCHLING_PLATFORM_WIN32
 #include "platform/fake/fake_graphics.h"
 #endif
@@ -14,6 +16,14 @@ inline constexpr bool kRealSystem = true;
 #else
 inline constexpr bool kRealSystem = false;
 #endif
+
+// Wine stands in for Windows in our runs; where it is known to differ, a test says
+// so by name instead of passing on a gap. Wine hands its prefix to the programs it runs.
+inline bool UnderWine() { return kRealSystem && std::getenv("WINEPREFIX") != nullptr; }
+#define LAYER_SKIP_ON_WINE(gap)                                  \
+    if (::layer::UnderWine()) {                                  \
+        GTEST_SKIP() << "known gap of Wine: " << (gap);          \
+    }
 
 class LayerTest : public ::testing::Test {
 protected:

@@ -1,0 +1,172 @@
+// Character modules, opened as data and image resource files: their code never runs,
+// and a module of the other word size opens as well.
+#include <windows.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/win32/text_codec.h"
+
+namespace platform {
+namespace {
+
+HMODULE ToModule(Module module) { return reinterpret_cast<HMODULE>(HandleValue(module)); }
+Bitmap FromBitmap(HBITMAP bitmap) { return Bitmap{reinterpret_cast<std::uintptr_t>(bitmap)}; }
+
+// A resource name as the system takes it: "#12" is resource number 12, anything
+// else a CP932 name.
+class ResourceName {
+public:
+    explicit ResourceName(const char* name) {
+        if (name == nullptr || name[0] == '\0') return;
+        if (name[0] != '#') {
+            text_ = win32::WideFromText(name);
+            valid_ = !text_.empty();
+            return;
+        }
+        std::uint32_t number = 0;
+        for (const char* digit = name + 1; *digit != '\0'; ++digit) {
+            if (*digit < '0' || *digit > '9' || number > 0xFFFF) return;
+            number = number * 10 + static_cast<std::uint32_t>(*digit - '0');
+        }
+        number_ = static_cast<WORD>(number);
+        valid_ = name[1] != '\0' && number >= 1 && number <= 0xFFFF;
+    }
+    bool valid() const { return valid_; }
+    LPCWSTR get() const { return number_ != 0 ? MAKEINTRESOURCEW(number_) : text_.c_str(); }
+
+private:
+    std::wstring text_;
+    WORD number_ = 0;
+    bool valid_ = false;
+};
+
+// A resource's bytes, or none; the size comes from the module and bounds every read.
+struct ResourceBytes {
+    const std::uint8_t* data = nullptr;
+    DWORD size = 0;
+};
+
+ResourceBytes FindResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    HRSRC found = FindResourceW(module, name, type);
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    if (loaded == nullptr) return {};
+    return {static_cast<const std::uint8_t*>(LockResource(loaded)), SizeofResource(module, found)};
+}
+
+// Strings are kept in blocks of sixteen, each a length and that many UTF-16 units.
+bool FindModuleString(HMODULE module, std::uint32_t id, const wchar_t*& text, int& length) {
+    if (id > 0xFFFF) return false;
+    const ResourceBytes block =
+        FindResourceBytes(module, MAKEINTRESOURCEW(id / 16 + 1), MAKEINTRESOURCEW(6));  // RT_STRING
+    if (block.data == nullptr) return false;
+    const std::size_t units = block.size / sizeof(WCHAR);
+    std::vector<WCHAR> copy(units);
+    std::memcpy(copy.data(), block.data, units * sizeof(WCHAR));
+    std::size_t at = 0;
+    for (std::uint32_t skip = 0; skip < id % 16; ++skip) {
+        if (at >= units) return false;
+        at += 1 + copy[at];
+    }
+    if (at >= units || copy[at] > units - at - 1) return false;
+    text = reinterpret_cast<const wchar_t*>(block.data) + at + 1;
+    length = copy[at];
+    return true;
+}
+
+bool SupportedLayout(const BITMAPINFOHEADER& header) {
+    const WORD bits = header.biBitCount;
+    const bool bitsOk = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const bool compressionOk = header.biCompression == BI_RGB ||
+                               (header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32));
+    return bitsOk && compressionOk && header.biPlanes == 1 && header.biWidth > 0 &&
+           header.biWidth <= 65536 && header.biHeight != 0 && header.biHeight >= -65536 &&
+           header.biHeight <= 65536 &&
+           std::int64_t{header.biWidth} * std::abs(std::int64_t{header.biHeight}) <= (1 << 26);
+}
+
+// Builds the bitmap from the resource's own bytes, for when the system declines to
+// load it from a module opened as a data file. Nothing is read past the resource.
+HBITMAP BitmapFromResourceBytes(const ResourceBytes& resource) {
+    BITMAPINFOHEADER header{};
+    if (resource.data == nullptr || resource.size < sizeof header) return nullptr;
+    std::memcpy(&header, resource.data, sizeof header);
+    if (header.biSize < sizeof header || header.biSize > resource.size || !SupportedLayout(header))
+        return nullptr;
+
+    std::uint64_t colors = header.biClrUsed;
+    if (header.biBitCount <= 8) {
+        const std::uint64_t full = std::uint64_t{1} << header.biBitCount;
+        if (colors > full) return nullptr;
+        if (colors == 0) colors = full;
+    } else if (colors > 256) {
+        return nullptr;
+    }
+    const std::uint64_t masks =
+        header.biCompression == BI_BITFIELDS && header.biSize == sizeof header ? 3 * sizeof(DWORD) : 0;
+    const std::uint64_t tableEnd = header.biSize + masks + colors * sizeof(RGBQUAD);
+    const std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(header.biWidth)} *
+                                      header.biBitCount + 31) / 32 * 4;
+    const std::uint64_t bitsSize = stride * static_cast<std::uint64_t>(std::abs(std::int64_t{header.biHeight}));
+    if (tableEnd + bitsSize > resource.size) return nullptr;
+
+    // The description is copied so the section gets it aligned and whole.
+    std::vector<std::uint8_t> info(resource.data, resource.data + tableEnd);
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (section == nullptr || bits == nullptr) {
+        if (section != nullptr) DeleteObject(section);
+        return nullptr;
+    }
+    std::memcpy(bits, resource.data + tableEnd, static_cast<std::size_t>(bitsSize));
+    return section;
+}
+
+}  // namespace
+
+Module OpenResourceModule(const char* fullPath) {
+    if (fullPath == nullptr || fullPath[0] == '\0') return Module{};
+    const std::wstring path = win32::WideFromText(fullPath);
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    return Module{reinterpret_cast<std::uintptr_t>(module)};
+}
+
+bool CloseResourceModule(Module module) { return FreeLibrary(ToModule(module)) != FALSE; }
+
+std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    const wchar_t* text = nullptr;
+    int length = 0;
+    if (!FindModuleString(ToModule(module), id, text, length) || length == 0) return 0;
+    return win32::CopyTextFromWide(text, length, buffer, size);
+}
+
+bool HasBitmapResource(Module module, const char* name) {
+    const ResourceName resource(name);
+    if (!resource.valid()) return false;
+    return FindResourceBytes(ToModule(module), resource.get(), MAKEINTRESOURCEW(2)).data != nullptr;  // RT_BITMAP
+}
+
+Bitmap LoadBitmapResource(Module module, const char* name) {
+    const ResourceName resource(name);
+    if (!resource.valid()) return Bitmap{};
+    HBITMAP bitmap = LoadBitmapW(reinterpret_cast<HINSTANCE>(ToModule(module)), resource.get());
+    if (bitmap == nullptr) {
+        bitmap = BitmapFromResourceBytes(
+            FindResourceBytes(ToModule(module), resource.get(), MAKEINTRESOURCEW(2)));  // RT_BITMAP
+    }
+    return FromBitmap(bitmap);
+}
+
+}  // namespace platform
