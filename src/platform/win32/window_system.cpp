@@ -1,0 +1,399 @@
+// The window system on Win32: the wide-character functions, with the program's
+// CP932 texts converted at this boundary.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <new>
+#include <string>
+
+#include "platform/win32/text_codec.h"
+#include "platform/window_system.h"
+
+namespace platform {
+namespace {
+
+using win32::CopyTextFromWide;
+using win32::WideFromText;
+
+HWND ToHwnd(Window window) { return reinterpret_cast<HWND>(HandleValue(window)); }
+Window FromHwnd(HWND window) { return Window{reinterpret_cast<std::uintptr_t>(window)}; }
+HMENU ToHmenu(Menu menu) { return reinterpret_cast<HMENU>(HandleValue(menu)); }
+Menu FromHmenu(HMENU menu) { return Menu{reinterpret_cast<std::uintptr_t>(menu)}; }
+HINSTANCE ToInstance(Module module) {
+    return IsNone(module) ? GetModuleHandleW(nullptr)
+                          : reinterpret_cast<HINSTANCE>(HandleValue(module));
+}
+HCURSOR ToHcursor(Cursor cursor) { return reinterpret_cast<HCURSOR>(HandleValue(cursor)); }
+Cursor FromHcursor(HCURSOR cursor) { return Cursor{reinterpret_cast<std::uintptr_t>(cursor)}; }
+HICON ToHicon(Icon icon) { return reinterpret_cast<HICON>(HandleValue(icon)); }
+
+Rect FromRect(const RECT& r) {
+    return Rect{static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top),
+                static_cast<std::int32_t>(r.right), static_cast<std::int32_t>(r.bottom)};
+}
+
+// Our procedures are not WNDPROCs: every class of ours is registered with the one
+// trampoline below, which finds the procedure by the window's class atom.
+std::map<ATOM, WindowProc>& ClassProcedures() {
+    static std::map<ATOM, WindowProc> procedures;
+    return procedures;
+}
+
+LRESULT CALLBACK WindowTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto atom = static_cast<ATOM>(GetClassWord(window, GCW_ATOM));
+    const auto& procedures = ClassProcedures();
+    const auto found = procedures.find(atom);
+    if (found == procedures.end()) return DefWindowProcW(window, message, wParam, lParam);
+    return found->second(FromHwnd(window), message, wParam, lParam);
+}
+
+// A dialog's procedure travels to WM_INITDIALOG in this record and is kept in the
+// dialog's user slot from then on.
+struct DialogStart {
+    DialogProc procedure;
+    std::intptr_t parameter;
+};
+
+INT_PTR CALLBACK DialogTrampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const auto* start = reinterpret_cast<const DialogStart*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(start->procedure));
+        return start->procedure(FromHwnd(dialog), message, wParam, start->parameter);
+    }
+    const auto procedure = reinterpret_cast<DialogProc>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (procedure == nullptr) return FALSE;
+    return procedure(FromHwnd(dialog), message, wParam, lParam);
+}
+
+std::int32_t CopyWide(const std::wstring& wide, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    return CopyTextFromWide(wide.c_str(), static_cast<int>(wide.size()), buffer, size);
+}
+
+}  // namespace
+
+// --- Window list -------------------------------------------------------------------
+
+Window ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+bool BringToForeground(Window window) { return SetForegroundWindow(ToHwnd(window)) != FALSE; }
+Window DesktopWindow() { return FromHwnd(GetDesktopWindow()); }
+Window TopChildWindow(Window parent) { return FromHwnd(GetTopWindow(ToHwnd(parent))); }
+Window WindowBelow(Window window) { return FromHwnd(GetWindow(ToHwnd(window), GW_HWNDNEXT)); }
+bool IsLiveWindow(Window window) { return !IsNone(window) && IsWindow(ToHwnd(window)) != FALSE; }
+
+bool ReadWindowRect(Window window, Rect& rect) {
+    RECT r{};
+    if (!GetWindowRect(ToHwnd(window), &r)) return false;
+    rect = FromRect(r);
+    return true;
+}
+
+std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    // size-1 wide characters make at least size-1 bytes, so nothing that fits is lost.
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    const int length = GetWindowTextW(ToHwnd(window), wide.data(), size);
+    wide.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return CopyWide(wide, buffer, size);
+}
+
+bool WriteWindowTitle(Window window, const char* title) {
+    return SetWindowTextW(ToHwnd(window), WideFromText(title).c_str()) != FALSE;
+}
+
+std::uint32_t ReadWindowStyle(Window window) {
+    return static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(window), GWL_STYLE));
+}
+
+std::uint32_t ReadWindowExStyle(Window window) {
+    return static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(window), GWL_EXSTYLE));
+}
+
+bool ReadWorkArea(Rect& area) {
+    RECT r{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) return false;
+    area = FromRect(r);
+    return true;
+}
+
+// --- Windows and their messages ----------------------------------------------------
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    if (windowClass.procedure == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const std::wstring name = WideFromText(windowClass.name);
+    WNDCLASSW record{};
+    record.style = windowClass.style;
+    record.lpfnWndProc = &WindowTrampoline;
+    record.hInstance = ToInstance(windowClass.instance);
+    record.hIcon = ToHicon(windowClass.icon);
+    record.hCursor = ToHcursor(windowClass.cursor);
+    if (windowClass.background != StockBrush::None) {
+        record.hbrBackground =
+            static_cast<HBRUSH>(GetStockObject(static_cast<int>(windowClass.background)));
+    }
+    record.lpszClassName = name.c_str();
+    const ATOM atom = RegisterClassW(&record);
+    if (atom == 0) return false;
+    ClassProcedures()[atom] = windowClass.procedure;
+    return true;
+}
+
+Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* title,
+                      std::uint32_t style, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, Window owner, Module instance) {
+    return FromHwnd(CreateWindowExW(exStyle, WideFromText(className).c_str(),
+                                    WideFromText(title).c_str(), style, x, y, width, height,
+                                    ToHwnd(owner), nullptr, ToInstance(instance), nullptr));
+}
+
+bool DestroyWindowOf(Window window) { return DestroyWindow(ToHwnd(window)) != FALSE; }
+bool ShowWindowAs(Window window, std::int32_t showCommand) {
+    return ShowWindow(ToHwnd(window), showCommand) != FALSE;
+}
+bool UpdateWindowNow(Window window) { return UpdateWindow(ToHwnd(window)) != FALSE; }
+
+bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
+                 std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    return SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, width, height, flags) != FALSE;
+}
+
+bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool repaint) {
+    return MoveWindow(ToHwnd(window), x, y, width, height, repaint ? TRUE : FALSE) != FALSE;
+}
+
+bool SetWindowShape(Window window, Region region, bool redraw) {
+    return SetWindowRgn(ToHwnd(window), reinterpret_cast<HRGN>(HandleValue(region)),
+                        redraw ? TRUE : FALSE) != 0;
+}
+
+std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) {
+    return DefWindowProcW(ToHwnd(window), message, wParam, lParam);
+}
+
+std::int32_t FetchMessage(Message& message) {
+    MSG record{};
+    const BOOL result = GetMessageW(&record, nullptr, 0, 0);
+    message.window = FromHwnd(record.hwnd);
+    message.message = record.message;
+    message.wParam = record.wParam;
+    message.lParam = record.lParam;
+    message.point = Point{static_cast<std::int32_t>(record.pt.x), static_cast<std::int32_t>(record.pt.y)};
+    return result > 0 ? 1 : static_cast<std::int32_t>(result);
+}
+
+void TranslateAndDispatch(const Message& message) {
+    MSG record{};
+    record.hwnd = ToHwnd(message.window);
+    record.message = message.message;
+    record.wParam = message.wParam;
+    record.lParam = message.lParam;
+    record.time = static_cast<DWORD>(GetMessageTime());
+    record.pt = POINT{message.point.x, message.point.y};
+    TranslateMessage(&record);
+    DispatchMessageW(&record);
+}
+
+bool PostToWindow(Window window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return PostMessageW(ToHwnd(window), message, wParam, lParam) != FALSE;
+}
+
+std::intptr_t SendToWindow(Window window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam) {
+    return SendMessageW(ToHwnd(window), message, wParam, lParam);
+}
+
+void PostQuit(std::int32_t exitCode) { PostQuitMessage(exitCode); }
+
+// --- Timer -------------------------------------------------------------------------
+
+std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds) {
+    return SetTimer(ToHwnd(window), id, milliseconds, nullptr);
+}
+
+bool StopTimer(Window window, std::uintptr_t id) { return KillTimer(ToHwnd(window), id) != FALSE; }
+
+// --- Cursors and icons -------------------------------------------------------------
+
+Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
+    return FromHcursor(LoadCursorW(ToInstance(module), MAKEINTRESOURCEW(resourceId)));
+}
+
+Cursor LoadArrowCursor() { return FromHcursor(LoadCursorW(nullptr, IDC_ARROW)); }
+
+Cursor ShowCursorShape(Cursor cursor) { return FromHcursor(SetCursor(ToHcursor(cursor))); }
+
+Icon LoadIconImage(Module module, std::uint32_t resourceId, std::int32_t width, std::int32_t height) {
+    const HANDLE icon = LoadImageW(ToInstance(module), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
+                                   width, height, LR_DEFAULTCOLOR);
+    return Icon{reinterpret_cast<std::uintptr_t>(icon)};
+}
+
+bool DestroyIconImage(Icon icon) { return DestroyIcon(ToHicon(icon)) != FALSE; }
+
+// --- Painting ----------------------------------------------------------------------
+
+PaintScope::PaintScope(Window window) : window_(window) {
+    static_assert(sizeof(PAINTSTRUCT) <= sizeof(record_), "the paint record must fit its storage");
+    static_assert(alignof(PAINTSTRUCT) <= 8, "the paint record must fit its alignment");
+    auto* paint = new (record_) PAINTSTRUCT{};
+    surface_ = Surface{reinterpret_cast<std::uintptr_t>(BeginPaint(ToHwnd(window), paint))};
+}
+
+PaintScope::~PaintScope() {
+    if (!IsNone(surface_)) EndPaint(ToHwnd(window_), reinterpret_cast<PAINTSTRUCT*>(record_));
+}
+
+// --- Menus -------------------------------------------------------------------------
+
+namespace {
+
+MENUITEMINFOW ItemInfo(const MenuItem& entry, std::wstring& text) {
+    text = WideFromText(entry.text);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = entry.mask;
+    info.fType = entry.type;
+    info.fState = entry.state;
+    info.wID = entry.id;
+    info.hSubMenu = ToHmenu(entry.submenu);
+    info.dwTypeData = text.data();
+    info.cch = static_cast<UINT>(text.size());
+    return info;
+}
+
+}  // namespace
+
+Menu LoadMenuResource(Module module, const char* name) {
+    return FromHmenu(LoadMenuW(ToInstance(module), WideFromText(name).c_str()));
+}
+
+Menu SubMenuAt(Menu menu, std::int32_t position) { return FromHmenu(GetSubMenu(ToHmenu(menu), position)); }
+Menu CreatePopupMenuOf() { return FromHmenu(CreatePopupMenu()); }
+bool DestroyMenuOf(Menu menu) { return DestroyMenu(ToHmenu(menu)) != FALSE; }
+
+bool InsertMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry) {
+    std::wstring text;
+    const MENUITEMINFOW info = ItemInfo(entry, text);
+    return InsertMenuItemW(ToHmenu(menu), item, byPosition ? TRUE : FALSE, &info) != FALSE;
+}
+
+bool UpdateMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry) {
+    std::wstring text;
+    const MENUITEMINFOW info = ItemInfo(entry, text);
+    return SetMenuItemInfoW(ToHmenu(menu), item, byPosition ? TRUE : FALSE, &info) != FALSE;
+}
+
+bool ReadMenuEntry(Menu menu, std::uint32_t item, bool byPosition, MenuItemReading& reading) {
+    wchar_t text[sizeof reading.text] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
+    info.dwTypeData = text;
+    info.cch = static_cast<UINT>(sizeof reading.text);
+    if (!GetMenuItemInfoW(ToHmenu(menu), item, byPosition ? TRUE : FALSE, &info)) return false;
+    reading.type = info.fType;
+    reading.state = info.fState;
+    reading.id = info.wID;
+    reading.submenu = FromHmenu(info.hSubMenu);
+    const int length = (info.fType & MFT_SEPARATOR) != 0 ? 0 : static_cast<int>(wcsnlen(text, sizeof reading.text));
+    CopyTextFromWide(text, length, reading.text, static_cast<int>(sizeof reading.text));
+    return true;
+}
+
+std::int32_t MenuEntryCount(Menu menu) { return GetMenuItemCount(ToHmenu(menu)); }
+
+bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, Window owner) {
+    return TrackPopupMenuEx(ToHmenu(menu), flags, x, y, ToHwnd(owner), nullptr) != FALSE;
+}
+
+// --- Dialogs -----------------------------------------------------------------------
+
+Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
+                        std::intptr_t parameter) {
+    // The Settings dialog holds trackbars, a common control.
+    static const bool controlsReady = [] {
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)controlsReady;
+    if (procedure == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return Window{};
+    }
+    DialogStart start{procedure, parameter};
+    return FromHwnd(CreateDialogParamW(ToInstance(module), MAKEINTRESOURCEW(templateId), ToHwnd(parent),
+                                       &DialogTrampoline, reinterpret_cast<LPARAM>(&start)));
+}
+
+Window DialogItem(Window dialog, std::int32_t id) { return FromHwnd(GetDlgItem(ToHwnd(dialog), id)); }
+
+std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == msg::CbAddString) {
+        return AddComboText(dialog, id, reinterpret_cast<const char*>(lParam));
+    }
+    return SendDlgItemMessageW(ToHwnd(dialog), id, message, wParam, lParam);
+}
+
+std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text) {
+    const std::wstring wide = WideFromText(text);
+    return SendDlgItemMessageW(ToHwnd(dialog), id, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+bool WriteItemText(Window dialog, std::int32_t id, const char* text) {
+    return SetDlgItemTextW(ToHwnd(dialog), id, WideFromText(text).c_str()) != FALSE;
+}
+
+std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    const UINT length = GetDlgItemTextW(ToHwnd(dialog), id, wide.data(), size);
+    wide.resize(length);
+    return CopyWide(wide, buffer, size);
+}
+
+// EnableWindow answers whether the window was disabled before; ours answers whether
+// there was a window to change.
+bool EnableWindowInput(Window window, bool enable) {
+    if (!IsWindow(ToHwnd(window))) return false;
+    EnableWindow(ToHwnd(window), enable ? TRUE : FALSE);
+    return true;
+}
+
+bool IsWindowInputEnabled(Window window) { return IsWindowEnabled(ToHwnd(window)) != FALSE; }
+
+// --- Message boxes and the tray ----------------------------------------------------
+
+std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption, std::uint32_t style) {
+    const std::wstring wideText = WideFromText(text);
+    const std::wstring wideCaption = WideFromText(caption);
+    return MessageBoxW(ToHwnd(owner), wideText.c_str(), caption != nullptr ? wideCaption.c_str() : nullptr,
+                       style);
+}
+
+bool NotifyTray(std::uint32_t operation, const TrayIconRecord& record) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = ToHwnd(record.window);
+    data.uID = record.id;
+    data.uFlags = record.flags;
+    data.uCallbackMessage = record.callbackMessage;
+    data.hIcon = ToHicon(record.icon);
+    // A tip of at most 63 CP932 bytes is at most 63 wide characters: it always fits.
+    const int tipLength = static_cast<int>(strnlen(record.tip, sizeof record.tip - 1));
+    const std::wstring tip = WideFromText(record.tip, tipLength);
+    wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
+    return Shell_NotifyIconW(operation, &data) != FALSE;
+}
+
+}  // namespace platform

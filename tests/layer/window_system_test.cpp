@@ -1,0 +1,297 @@
+// The window system as the logic relies on it, checked against the fake and Win32.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/window_system.h"
+
+#if !PERCHLING_PLATFORM_WIN32
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#endif
+
+namespace {
+
+using namespace platform;
+
+const char kClassName[] = "PerchlingLayerTest";
+// ペル表示ソ: its last character's second byte is a backslash.
+const char kJapaneseTitle[] = "\x83y\x83\x8B\x95\x5C\x8E\xA6\x83\x5C";
+
+struct Delivery {
+    Window window;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+};
+std::vector<Delivery>& Log() {
+    static std::vector<Delivery> log;
+    return log;
+}
+
+std::intptr_t LoggingProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
+                               std::intptr_t lParam) {
+    Log().push_back({window, message, wParam});
+    return CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+bool Logged(Window window, std::uint32_t message) {
+    return std::any_of(Log().begin(), Log().end(),
+                       [&](const Delivery& d) { return d.window == window && d.message == message; });
+}
+
+constexpr std::uint32_t kQuietPlace = swp::NoMove | swp::NoSize | swp::NoActivate;
+
+class WindowSystem : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if !PERCHLING_PLATFORM_WIN32
+        fake::ResetWindows();
+        fake::ResetProcess();
+        registered_ = false;
+#endif
+        if (!registered_) {
+            WindowClass windowClass;
+            windowClass.name = kClassName;
+            windowClass.procedure = &LoggingProcedure;
+            registered_ = RegisterWindowClass(windowClass);
+        }
+        ASSERT_TRUE(registered_);
+        Log().clear();
+    }
+    void TearDown() override {
+        for (Window window : made_) {
+            if (IsLiveWindow(window)) DestroyWindowOf(window);
+        }
+    }
+    Window Make(std::uint32_t exStyle = 0, Window owner = Window{}, const char* title = "layer") {
+        const Window window = CreateWindowOf(exStyle, kClassName, title, style::Popup,
+                                             10, 10, 50, 40, owner, Module{});
+        made_.push_back(window);
+        return window;
+    }
+    // Positions in the z-order walk the logic makes, -1 for a window the walk misses.
+    static std::vector<int> WalkPositions(const std::vector<Window>& windows) {
+        std::vector<int> positions(windows.size(), -1);
+        int index = 0;
+        for (Window w = TopChildWindow(DesktopWindow()); !IsNone(w); w = WindowBelow(w), ++index) {
+            for (size_t i = 0; i < windows.size(); ++i) {
+                if (windows[i] == w) positions[i] = index;
+            }
+            if (index > 100000) break;
+        }
+        return positions;
+    }
+    // Fetches and dispatches until the window has received the message.
+    static bool PumpUntil(Window window, std::uint32_t message) {
+        for (int turn = 0; turn < 10000 && !Logged(window, message); ++turn) {
+            Message fetched;
+            if (FetchMessage(fetched) <= 0) return false;
+            TranslateAndDispatch(fetched);
+        }
+        return Logged(window, message);
+    }
+
+    static inline bool registered_ = false;
+    std::vector<Window> made_;
+};
+
+TEST_F(WindowSystem, WalkSeesTheZOrderWithTopmostWindowsAbove) {
+    const Window a = Make(), b = Make(), c = Make();
+    ASSERT_FALSE(IsNone(a) || IsNone(b) || IsNone(c));
+    EXPECT_TRUE(Logged(a, msg::Create));
+    for (Window w : {a, b, c}) EXPECT_TRUE(PlaceWindow(w, kInsertTop, 0, 0, 0, 0, kQuietPlace));
+    std::vector<int> at = WalkPositions({a, b, c});
+    EXPECT_GE(at[2], 0);
+    EXPECT_LT(at[2], at[1]);
+    EXPECT_LT(at[1], at[0]);
+
+    const Window topmost = Make(exstyle::Topmost);
+    ASSERT_TRUE(PlaceWindow(a, kInsertTopmost, 0, 0, 0, 0, kQuietPlace));
+    EXPECT_NE(ReadWindowExStyle(a) & exstyle::Topmost, 0u);
+    // NoZOrder leaves both the place and the topmost band alone.
+    ASSERT_TRUE(PlaceWindow(b, kInsertTopmost, 0, 0, 0, 0, kQuietPlace | swp::NoZOrder));
+    EXPECT_EQ(ReadWindowExStyle(b) & exstyle::Topmost, 0u);
+    at = WalkPositions({a, topmost, c, b});
+    EXPECT_GE(at[0], 0);
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]);
+    EXPECT_LT(at[2], at[3]);
+
+    ASSERT_TRUE(DestroyWindowOf(c));
+    EXPECT_FALSE(IsLiveWindow(c));
+    EXPECT_EQ(WalkPositions({c})[0], -1);
+    EXPECT_TRUE(IsLiveWindow(DesktopWindow()));
+}
+
+TEST_F(WindowSystem, PlaceHonoursNoMoveAndNoSize) {
+    const Window w = Make();
+    Rect rect;
+    ASSERT_TRUE(PlaceWindow(w, kInsertTop, 5, 6, 70, 80, swp::NoZOrder | swp::NoActivate));
+    ASSERT_TRUE(ReadWindowRect(w, rect));
+    EXPECT_EQ(rect, (Rect{5, 6, 75, 86}));
+    PlaceWindow(w, kInsertTop, 100, 200, 0, 0, swp::NoZOrder | swp::NoActivate | swp::NoSize);
+    ReadWindowRect(w, rect);
+    EXPECT_EQ(rect, (Rect{100, 200, 170, 280}));
+    PlaceWindow(w, kInsertTop, 0, 0, 20, 30, swp::NoZOrder | swp::NoActivate | swp::NoMove);
+    ReadWindowRect(w, rect);
+    EXPECT_EQ(rect, (Rect{100, 200, 120, 230}));
+    PlaceWindow(w, kInsertTop, 0, 0, 0, 0, kQuietPlace | swp::NoZOrder | swp::ShowWindow);
+    EXPECT_NE(ReadWindowStyle(w) & style::Visible, 0u);
+    PlaceWindow(w, kInsertTop, 0, 0, 0, 0, kQuietPlace | swp::NoZOrder | swp::HideWindow);
+    EXPECT_EQ(ReadWindowStyle(w) & style::Visible, 0u);
+}
+
+TEST_F(WindowSystem, DestroyingAnOwnerDestroysItsOwnedWindowsFirst) {
+    const Window owner = Make();
+    const Window owned = Make(exstyle::Topmost, owner);
+    ASSERT_FALSE(IsNone(owned));
+    ASSERT_TRUE(DestroyWindowOf(owner));
+    EXPECT_FALSE(IsLiveWindow(owned));
+    std::vector<Window> destroyed;
+    for (const Delivery& d : Log()) {
+        if (d.message == msg::Destroy) destroyed.push_back(d.window);
+    }
+    EXPECT_EQ(destroyed, (std::vector<Window>{owned, owner}));
+}
+
+TEST_F(WindowSystem, SentMessagesComeAtOncePostedOnesLaterInOrder) {
+    const Window w = Make();
+    ASSERT_TRUE(PostToWindow(w, msg::User + 1, 11, 0));
+    ASSERT_TRUE(PostToWindow(w, msg::User + 2, 22, 0));
+    SendToWindow(w, msg::User + 3, 33, 0);
+    ASSERT_TRUE(Logged(w, msg::User + 3));
+    EXPECT_FALSE(Logged(w, msg::User + 1));
+    ASSERT_TRUE(PumpUntil(w, msg::User + 2));
+    std::vector<std::uintptr_t> order;
+    for (const Delivery& d : Log()) {
+        if (d.window == w && d.message > msg::User) order.push_back(d.wParam);
+    }
+    EXPECT_EQ(order, (std::vector<std::uintptr_t>{33, 11, 22}));
+}
+
+TEST_F(WindowSystem, TimerTicksUntilStopped) {
+    const Window w = Make();
+    ASSERT_EQ(StartTimer(w, 7, 1), 7u);
+#if !PERCHLING_PLATFORM_WIN32
+    EXPECT_TRUE(fake::FireTimer(w, 7));
+#endif
+    ASSERT_TRUE(PumpUntil(w, msg::Timer));
+    const auto tick = std::find_if(Log().begin(), Log().end(),
+                                   [&](const Delivery& d) { return d.message == msg::Timer; });
+    EXPECT_EQ(tick->wParam, 7u);
+    EXPECT_TRUE(StopTimer(w, 7));
+    EXPECT_FALSE(StopTimer(w, 7));
+#if !PERCHLING_PLATFORM_WIN32
+    EXPECT_FALSE(fake::FireTimer(w, 7));
+#endif
+}
+
+TEST_F(WindowSystem, JapaneseTitlesRoundTripAndCutOnCharacters) {
+    const Window w = Make(0, Window{}, kJapaneseTitle);
+    char title[260];
+    EXPECT_EQ(ReadWindowTitle(w, title, sizeof title), 10);
+    EXPECT_STREQ(title, kJapaneseTitle);
+    char small[4];
+    EXPECT_EQ(ReadWindowTitle(w, small, sizeof small), 2);
+    EXPECT_STREQ(small, "\x83y");
+    ASSERT_TRUE(WriteWindowTitle(w, "plain"));
+    ReadWindowTitle(w, title, sizeof title);
+    EXPECT_STREQ(title, "plain");
+    ASSERT_TRUE(WriteWindowTitle(w, ""));
+    EXPECT_EQ(ReadWindowTitle(w, title, sizeof title), 0);
+    EXPECT_EQ(title[0], '\0');
+}
+
+MenuItem StringItem(std::uint32_t id, const char* text) {
+    MenuItem item;
+    item.mask = menu::MaskId | menu::MaskType;
+    item.type = menu::TypeString;
+    item.id = id;
+    item.text = text;
+    return item;
+}
+
+TEST_F(WindowSystem, MenuEntriesInsertUpdateAndRead) {
+    const Menu popup = CreatePopupMenuOf();
+    const Menu sub = CreatePopupMenuOf();
+    ASSERT_FALSE(IsNone(popup) || IsNone(sub));
+    ASSERT_TRUE(InsertMenuEntry(popup, 0, true, StringItem(100, kJapaneseTitle)));
+    MenuItem separator;
+    separator.mask = menu::MaskType;
+    separator.type = menu::TypeSeparator;
+    ASSERT_TRUE(InsertMenuEntry(popup, 1, true, separator));
+    ASSERT_TRUE(InsertMenuEntry(popup, 100, false, StringItem(200, "before")));  // in front of 100
+    ASSERT_TRUE(InsertMenuEntry(sub, 0, true, StringItem(4901, "inner")));
+    MenuItem opener;
+    opener.mask = menu::MaskSubMenu | menu::MaskType;
+    opener.type = menu::TypeString;
+    opener.submenu = sub;
+    opener.text = "open";
+    ASSERT_TRUE(InsertMenuEntry(popup, 3, true, opener));
+    EXPECT_EQ(MenuEntryCount(popup), 4);
+    EXPECT_EQ(SubMenuAt(popup, 3), sub);
+
+    MenuItemReading reading;
+    ASSERT_TRUE(ReadMenuEntry(popup, 0, true, reading));
+    EXPECT_EQ(reading.id, 200u);
+    ASSERT_TRUE(ReadMenuEntry(popup, 100, false, reading));
+    EXPECT_STREQ(reading.text, kJapaneseTitle);
+
+    // The state is replaced whole; the text stays.
+    MenuItem state;
+    state.mask = menu::MaskState;
+    state.state = menu::StateChecked | menu::StateDefault;
+    ASSERT_TRUE(UpdateMenuEntry(popup, 100, false, state));
+    state.state = menu::StateGrayed;
+    ASSERT_TRUE(UpdateMenuEntry(popup, 100, false, state));
+    ASSERT_TRUE(ReadMenuEntry(popup, 100, false, reading));
+    EXPECT_EQ(reading.state & (menu::StateChecked | menu::StateDefault), 0u);
+    EXPECT_EQ(reading.state & menu::StateGrayed, menu::StateGrayed);
+    EXPECT_STREQ(reading.text, kJapaneseTitle);
+
+    // A command inside the submenu is found from the outer menu.
+    MenuItem radio;
+    radio.mask = menu::MaskType | menu::MaskState;
+    radio.type = menu::TypeString | menu::TypeRadioCheck;
+    radio.state = menu::StateChecked;
+    radio.text = "renamed";
+    ASSERT_TRUE(UpdateMenuEntry(sub, 0, true, radio));
+    ASSERT_TRUE(ReadMenuEntry(popup, 4901, false, reading));
+    EXPECT_STREQ(reading.text, "renamed");
+    EXPECT_NE(reading.type & menu::TypeRadioCheck, 0u);
+    EXPECT_NE(reading.state & menu::StateChecked, 0u);
+    EXPECT_FALSE(ReadMenuEntry(popup, 999, false, reading));
+
+    // Destroying a menu takes its submenus with it.
+    ASSERT_TRUE(DestroyMenuOf(popup));
+    EXPECT_EQ(MenuEntryCount(sub), -1);
+}
+
+TEST_F(WindowSystem, TrayIconIsAddedModifiedAndRemovedOnce) {
+    const Window w = Make();
+    TrayIconRecord record;
+    record.window = w;
+    record.id = 1;
+    record.flags = tray::FlagMessage | tray::FlagTip;
+    record.callbackMessage = msg::TrayCallback;
+    std::strcpy(record.tip, "PerchlingWindow");
+    EXPECT_FALSE(NotifyTray(tray::Modify, record));
+    if (!NotifyTray(tray::Add, record)) {
+        GTEST_SKIP() << "platform gap: no notification area on this display";
+    }
+    EXPECT_FALSE(NotifyTray(tray::Add, record));
+    std::strcpy(record.tip, kJapaneseTitle);
+    EXPECT_TRUE(NotifyTray(tray::Modify, record));
+#if !PERCHLING_PLATFORM_WIN32
+    ASSERT_TRUE(fake::TrayIcon(w, 1).has_value());
+    EXPECT_STREQ(fake::TrayIcon(w, 1)->tip, kJapaneseTitle);
+#endif
+    EXPECT_TRUE(NotifyTray(tray::Delete, record));
+    EXPECT_FALSE(NotifyTray(tray::Delete, record));
+}
+
+}  // namespace
