@@ -155,7 +155,9 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
         fake::FailRegistryCall(RegistryCall::Create, c.failing, platform::err::AccessDenied);
         Settings s;
         s.SaveStatus = 1;
-        EXPECT_FALSE(c.config ? SaveConfig(s) : SaveState(s, "a.dll", "b", false, false, false, false));
+        const bool saved =
+            c.config ? SaveConfig(s) : SaveState(s, "a.dll", "b", false, false, false, false);
+        EXPECT_FALSE(saved);
         ExpectOneBox(c.text, kDefaultCaption);
         EXPECT_FALSE(fake::RegistryKeyExists(c.failing));
         CheckAfterCase();

@@ -56,7 +56,17 @@ const std::vector<std::string>& RegistryDeletionLog();
 std::int32_t OpenRegistryHandleCount();
 std::int32_t BadRegistryCloseCount();
 
-enum class RegistryCall { Open, Create, Query, Set, QueryCounts, EnumKey, EnumValue, DeleteValue, DeleteKey };
+enum class RegistryCall {
+    Open,
+    Create,
+    Query,
+    Set,
+    QueryCounts,
+    EnumKey,
+    EnumValue,
+    DeleteValue,
+    DeleteKey,
+};
 // Makes every later call of that kind on the key at path (the key the handle refers to,
 // or for Open, Create and DeleteKey the key named below it) fail with error; for Query,
 // Set and DeleteValue a value name narrows it to that value.

@@ -337,7 +337,8 @@ std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t acc
     return err::Success;
 }
 
-std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t access, RegKey& key) {
+std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t access,
+                                RegKey& key) {
     key = RegKey{};
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
@@ -368,7 +369,8 @@ std::uint32_t CloseRegistryKey(RegKey key) {
 std::uint32_t QueryRegistryValue(RegKey key, const char* name, std::uint32_t& type, void* data,
                                  std::uint32_t& size) {
     fake::OpenKey open;
-    if (const std::uint32_t result = fake::Begin(key, fake::kQueryValue, RegistryCall::Query, open, name)) {
+    if (const std::uint32_t result =
+            fake::Begin(key, fake::kQueryValue, RegistryCall::Query, open, name)) {
         return result;
     }
     const fake::RegistryValue* value = fake::FindValue(*open.node, fake::NameText(name));
@@ -391,7 +393,8 @@ std::uint32_t QueryRegistryValue(RegKey key, const char* name, std::uint32_t& ty
 std::uint32_t SetRegistryValue(RegKey key, const char* name, std::uint32_t type, const void* data,
                                std::uint32_t size) {
     fake::OpenKey open;
-    if (const std::uint32_t result = fake::Begin(key, fake::kSetValue, RegistryCall::Set, open, name)) {
+    if (const std::uint32_t result =
+            fake::Begin(key, fake::kSetValue, RegistryCall::Set, open, name)) {
         return result;
     }
     if (data == nullptr && size != 0) return err::InvalidParameter;
@@ -412,7 +415,8 @@ std::uint32_t QueryRegistryCounts(RegKey key, std::uint32_t& subkeys, std::uint3
     return err::Success;
 }
 
-std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name, std::uint32_t& nameSize) {
+std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name,
+                              std::uint32_t& nameSize) {
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kEnumerateSubKeys, RegistryCall::EnumKey, open)) {
@@ -441,8 +445,9 @@ std::uint32_t DeleteRegistryValue(RegKey key, const char* name) {
     }
     auto& values = open.node->values;
     const std::string wanted = fake::NameText(name);
-    auto found = std::find_if(values.begin(), values.end(),
-                              [&](const auto& entry) { return fake::SameName(entry.first, wanted); });
+    auto found = std::find_if(values.begin(), values.end(), [&](const auto& entry) {
+        return fake::SameName(entry.first, wanted);
+    });
     if (found == values.end()) return err::FileNotFound;
     values.erase(found);
     return err::Success;

@@ -100,7 +100,8 @@ std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t acc
     return static_cast<std::uint32_t>(result);
 }
 
-std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t access, RegKey& key) {
+std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t access,
+                                RegKey& key) {
     HKEY created = nullptr;
     const std::wstring wide = WideFromText(name);
     wchar_t emptyClass[] = L"";
@@ -172,7 +173,8 @@ std::uint32_t QueryRegistryCounts(RegKey key, std::uint32_t& subkeys, std::uint3
     return static_cast<std::uint32_t>(result);
 }
 
-std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name, std::uint32_t& nameSize) {
+std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name,
+                              std::uint32_t& nameSize) {
     std::vector<wchar_t> wide(nameSize > 0 ? nameSize : 1);
     DWORD chars = nameSize;
     const LONG result = RegEnumKeyExW(ToHkey(key), index, wide.data(), &chars, nullptr, nullptr,

@@ -1,0 +1,291 @@
+// perchling.exe with its maintenance switches: the keys it removes, the message box it
+// shows, and its exit. Keys are prepared and inspected with the raw registry calls.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kVendor[] = L"Software\\Veltrano";
+const wchar_t kApplication[] = L"Software\\Veltrano\\ledgewatch";
+const wchar_t kConfig[] = L"Software\\Veltrano\\ledgewatch\\Config";
+const wchar_t kSibling[] = L"Software\\Veltrano\\OtherTool";
+
+// レジストリは使用されていません
+const char kNotPresentText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCD\x8Eg\x97p\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82"
+    "\xB9\x82\xF1";
+// レジストリの削除が完了しました
+const char kRemovedText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x8D\xED\x8F\x9C\x82\xAA\x8A\xAE\x97\xB9\x82\xB5\x82"
+    "\xDC\x82\xB5\x82\xBD";
+// レジストリの削除に失敗しました
+const char kFailedText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x8D\xED\x8F\x9C\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC"
+    "\x82\xB5\x82\xBD";
+// エラー情報
+const char kDefaultCaption[] = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
+const char kUninstallCaption[] = "PerchlingWindow";
+
+// Upper bounds for the program to react; a slow machine only makes a run take longer.
+constexpr DWORD kPollMilliseconds = 50;
+constexpr int kPollRounds = 600;
+constexpr DWORD kExitWaitMilliseconds = 30000;
+constexpr int kMessageBoxTextId = 0xFFFF;
+
+std::wstring Wide(const char* cp932) {
+    const int length = MultiByteToWideChar(932, 0, cp932, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(932, 0, cp932, -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
+    return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+    std::string text;
+    for (wchar_t c : wide) text += c < 0x80 ? static_cast<char>(c) : '?';
+    return text;
+}
+
+// The program's path as Windows sees it: the build gives a Unix path under Wine.
+std::wstring ProgramPath() {
+    std::string path = PERCHLING_EXE_PATH;
+    if (const char* overridden = std::getenv("PERCHLING_EXE")) path = overridden;
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return std::wstring(path.begin(), path.end());
+}
+
+// --- The registry, raw --------------------------------------------------------------
+
+void DeleteTree(const wchar_t* path) { RegDeleteTreeW(HKEY_CURRENT_USER, path); }
+
+void PutDword(const wchar_t* path, const wchar_t* name, DWORD value) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, path, name, REG_DWORD, &value, sizeof value),
+              ERROR_SUCCESS);
+}
+
+void PutString(const wchar_t* path, const wchar_t* name, const std::wstring& text) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, path, name, REG_SZ, text.c_str(),
+                              static_cast<DWORD>(text.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+bool KeyExists(const wchar_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// What the program keeps, and a key of another program of the same maker.
+void PutFullStore() {
+    PutString(kApplication, L"TargetDll", L"chars.dll");
+    PutString(kApplication, L"TargetCharacter", L"\u30DA\u30EB");
+    PutDword(kApplication, L"HomeChecked", 1);
+    PutDword(kApplication, L"XPosition", 0xFFFFFFFFu);
+    PutDword(kConfig, L"DblClkAction", 9);
+    PutDword(kConfig, L"SaveStatus", 1);
+    PutDword(kSibling, L"Kept", 7);
+}
+
+// --- Running the program --------------------------------------------------------------
+
+struct SeenBox {
+    bool shown = false;
+    std::wstring caption;
+    std::wstring text;
+};
+
+struct RunOutcome {
+    bool started = false;
+    bool exited = false;
+    bool ranOn = false;  // started the mascot instead of ending; closed by the driver
+    DWORD exitCode = 0;
+    SeenBox box;
+};
+
+struct WindowSearch {
+    DWORD processId = 0;
+    const wchar_t* className = nullptr;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner == search->processId && std::wstring(className) == search->className) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindProcessWindow(DWORD processId, const wchar_t* className) {
+    WindowSearch search{processId, className, nullptr};
+    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[1024] = {};
+    if (window != nullptr) GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+SeenBox ReadAndConfirm(HWND box) {
+    SeenBox seen;
+    seen.shown = true;
+    seen.caption = WindowText(box);
+    seen.text = WindowText(GetDlgItem(box, kMessageBoxTextId));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return seen;
+}
+
+// Starts perchling.exe with the arguments and waits until it ends, shows a message
+// box (which is read and confirmed) or starts its mascot (which is closed again).
+RunOutcome RunPerchling(const std::wstring& arguments) {
+    RunOutcome outcome;
+    std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return outcome;
+    }
+    outcome.started = true;
+    for (int round = 0; round < kPollRounds; ++round) {
+        if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) break;
+        if (HWND box = FindProcessWindow(process.dwProcessId, L"#32770")) {
+            outcome.box = ReadAndConfirm(box);
+            break;
+        }
+        if (HWND controller = FindProcessWindow(process.dwProcessId, L"PerchlingParent")) {
+            outcome.ranOn = true;
+            PostMessageW(controller, WM_CLOSE, 0, 0);
+            break;
+        }
+    }
+    outcome.exited = WaitForSingleObject(process.hProcess, kExitWaitMilliseconds) == WAIT_OBJECT_0;
+    if (!outcome.exited) TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &outcome.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return outcome;
+}
+
+// --- Expectations, each reported at the caller's line ---------------------------------
+
+using Where = std::source_location;
+
+void ExpectEndedCleanly(const RunOutcome& run, Where where = Where::current()) {
+    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    EXPECT_TRUE(run.started) << "perchling.exe did not start: " << Narrow(ProgramPath());
+    EXPECT_TRUE(run.exited) << "perchling.exe did not end";
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+void ExpectBox(const RunOutcome& run, const char* text, const char* caption,
+               Where where = Where::current()) {
+    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    ExpectEndedCleanly(run, where);
+    ASSERT_TRUE(run.box.shown) << "no message box";
+    EXPECT_TRUE(run.box.caption == Wide(caption)) << "caption " << Narrow(run.box.caption);
+    EXPECT_TRUE(run.box.text == Wide(text)) << "text " << Narrow(run.box.text);
+}
+
+// A failure adds the system's text for its code after the caller's text.
+void ExpectBoxStartingWith(const RunOutcome& run, const char* text, const char* caption,
+                           Where where = Where::current()) {
+    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    ExpectEndedCleanly(run, where);
+    ASSERT_TRUE(run.box.shown) << "no message box";
+    EXPECT_TRUE(run.box.caption == Wide(caption)) << "caption " << Narrow(run.box.caption);
+    EXPECT_EQ(run.box.text.rfind(Wide(text), 0), 0u) << "text " << Narrow(run.box.text);
+}
+
+void ExpectNoRemovalRequested(const RunOutcome& run, Where where = Where::current()) {
+    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.exited) << "perchling.exe did not end";
+    if (!run.ranOn) {
+        EXPECT_EQ(run.exitCode, 0u);
+    }
+    if (run.box.shown) {
+        EXPECT_TRUE(run.box.text != Wide(kRemovedText) && run.box.text != Wide(kNotPresentText))
+            << "a removal was reported";
+    }
+}
+
+void ExpectKey(const wchar_t* path, bool present, Where where = Where::current()) {
+    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    EXPECT_EQ(KeyExists(path), present) << Narrow(path);
+}
+
+class UninstallSwitch : public testing::Test {
+protected:
+    void SetUp() override {
+        DeleteTree(kVendor);
+        PutFullStore();
+    }
+    void TearDown() override { DeleteTree(kVendor); }
+};
+
+TEST_F(UninstallSwitch, RemovesTheApplicationKeyAndThenFindsNothing) {
+    ExpectBox(RunPerchling(L"/uninst"), kRemovedText, kUninstallCaption);
+    ExpectKey(kApplication, false);
+    ExpectKey(kSibling, true);
+    ExpectKey(kVendor, true);
+
+    ExpectBox(RunPerchling(L"/uninst"), kNotPresentText, kUninstallCaption);
+    ExpectKey(kSibling, true);
+}
+
+TEST_F(UninstallSwitch, WithVendorRemovesTheMakersWholeKey) {
+    ExpectBox(RunPerchling(L"-UNINST /vendor"), kRemovedText, kUninstallCaption);
+    ExpectKey(kVendor, false);
+    ExpectKey(L"Software", true);
+
+    ExpectBox(RunPerchling(L"-UNINST /vendor"), kNotPresentText, kUninstallCaption);
+}
+
+TEST_F(UninstallSwitch, AcceptsAnyPrefixAndCase) {
+    for (const wchar_t* arguments : {L"--/Uninst", L"uninst", L"/DEFAULT /uninst"}) {
+        SCOPED_TRACE(Narrow(arguments));
+        DeleteTree(kVendor);
+        PutFullStore();
+        ExpectBox(RunPerchling(arguments), kRemovedText, kUninstallCaption);
+        ExpectKey(kApplication, false);
+        ExpectKey(kSibling, true);
+    }
+}
+
+TEST_F(UninstallSwitch, IsNotSeenBehindALoneDashOrInQuotesOrAsVendorAlone) {
+    for (const wchar_t* arguments : {L"- /uninst", L"\"/uninst\"", L"/vendor", L"/uninstall"}) {
+        SCOPED_TRACE(Narrow(arguments));
+        ExpectNoRemovalRequested(RunPerchling(arguments));
+        ExpectKey(kConfig, true);
+        ExpectKey(kSibling, true);
+    }
+}
+
+TEST_F(UninstallSwitch, ReportsAFailureUnderTheDefaultCaption) {
+    // An unnamed default value is never deleted, so the walk stops there.
+    PutString(kConfig, nullptr, L"set by hand");
+    ExpectBoxStartingWith(RunPerchling(L"/uninst"), kFailedText, kDefaultCaption);
+    ExpectKey(kConfig, true);
+    ExpectKey(kApplication, true);
+}
+
+}  // namespace
