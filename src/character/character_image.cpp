@@ -1,0 +1,247 @@
+// Loading the current character's picture and cutting its outline.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "app/program_values.h"
+#include "app/report.h"
+#include "character/character_record.h"
+#include "character/shape_outline.h"
+#include "platform/platform.h"
+
+namespace {
+
+// "DLLリソースの開放に失敗しました"
+constexpr char kModuleReleaseFailed[] =
+    "DLL\x83\x8A\x83\x5C\x81[\x83X\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// "デバイスコンテキストの開放に失敗"
+constexpr char kSurfaceReleaseFailed[] =
+    "\x83""f\x83o\x83""C\x83X\x83R\x83\x93\x83""e\x83L\x83X\x83g\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
+// "マスコットグラフィックの開放に失敗"
+constexpr char kBitmapReleaseFailed[] =
+    "\x83}\x83X\x83R\x83""b\x83g\x83O\x83\x89\x83t\x83""B\x83""b\x83N\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
+// "マスコットリージョンの開放に失敗"
+constexpr char kRegionReleaseFailed[] =
+    "\x83}\x83X\x83R\x83""b\x83g\x83\x8A\x81[\x83W\x83\x87\x83\x93\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
+
+bool HoldsCharacterModule(const CharacterRecord& record) {
+    return !platform::IsNone(record.ModuleHandle) && record.ModuleFile[0] != '\0';
+}
+
+// Character modules sit in the program's directory and are opened by full path only,
+// so no other directory's file of the same name can stand in for them.
+platform::Module OpenCharacterModule(const char* moduleFile) {
+    const char* directory = Program().ModuleDirectory;
+    const size_t directoryLength = std::strlen(directory);
+    const size_t fileLength = std::strlen(moduleFile);
+    char path[2 * kRecordTextSize];
+    if (directoryLength + fileLength >= sizeof(path)) return {};
+    std::memcpy(path, directory, directoryLength);
+    std::memcpy(path + directoryLength, moduleFile, fileLength + 1);
+    return platform::OpenResourceModule(path);
+}
+
+// Closes a character module after a load; reports when the system refuses.
+bool CloseCharacterModule(CharacterRecord& record) {
+    if (!platform::CloseResourceModule(record.ModuleHandle)) {
+        report(platform::LastErrorCode(), kModuleReleaseFailed, nullptr);
+        return false;
+    }
+    record.ModuleHandle = {};
+    return true;
+}
+
+// A bitmap by name: a resource of the record's module, or a file without one. A
+// character module must really hold the resource; the program's own is trusted.
+platform::Bitmap LoadNamedBitmap(const CharacterRecord& record, const char* name) {
+    if (platform::IsNone(record.ModuleHandle)) return platform::LoadBitmapFile(name);
+    if (record.ModuleFile[0] != '\0' && !platform::HasBitmapResource(record.ModuleHandle, name)) {
+        return {};
+    }
+    return platform::LoadBitmapResource(record.ModuleHandle, name);
+}
+
+void ReadSize(platform::Bitmap bitmap, uint32_t& width, uint32_t& height) {
+    int32_t w = 0;
+    int32_t h = 0;
+    platform::ReadBitmapSize(bitmap, w, h);
+    width = w > 0 ? static_cast<uint32_t>(w) : 0;
+    height = h > 0 ? static_cast<uint32_t>(h) : 0;
+}
+
+// The transparent colour: the top-left pixel's, or the given colour as the picture
+// can actually hold it (a palette may only come near it). Pixel (0, 0) is left as found.
+uint32_t ChooseTransparentColor(platform::Surface surface, uint32_t transColor,
+                                uint32_t topLeft) {
+    if (transColor == kNoTransColor) return topLeft;
+    const uint32_t stored = platform::WritePixel(surface, 0, 0, transColor);
+    platform::WritePixel(surface, 0, 0, topLeft);
+    return stored == platform::kInvalidColor ? transColor : stored;
+}
+
+template <typename Holder>
+void ReleaseReporting(Holder& holder, const char* failureText) {
+    if (!holder.reset()) report(platform::LastErrorCode(), failureText, nullptr);
+}
+
+// The middle of the box: empty along an even extent, one pixel along an odd one.
+Rect MiddleOf(const Rect& box) {
+    const int64_t w = int64_t{box.right} - box.left;
+    const int64_t h = int64_t{box.bottom} - box.top;
+    Rect middle;
+    middle.left = static_cast<int32_t>(box.left + (w + 1) / 2);
+    middle.top = static_cast<int32_t>(box.top + (h + 1) / 2);
+    middle.right = static_cast<int32_t>(middle.left + (w + 2) % 2);
+    middle.bottom = static_cast<int32_t>(middle.top + (h + 2) % 2);
+    return middle;
+}
+
+// Everything of a load between opening and closing the module. The screen's context
+// and a mask live only for this call.
+bool LoadPictureAndOutline(CharacterRecord& record) {
+    platform::WindowSurfaceScope screen(platform::DesktopWindow());
+    if (platform::IsNone(screen.get())) return false;
+    record.ImageSurface.reset(platform::CreateCompatibleSurface(screen.get()));
+    if (!record.ImageSurface) return false;
+    const platform::Surface surface = record.ImageSurface.get();
+
+    record.Bitmap.reset(LoadNamedBitmap(record, record.ImageName));
+    if (!record.Bitmap) return false;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
+    if (platform::ReadBitmapSize(record.Bitmap.get(), imageWidth, imageHeight)) {
+        record.BoundingBox.right = imageWidth;
+        record.BoundingBox.bottom = imageHeight;
+    }
+    ReadSize(record.Bitmap.get(), width, height);
+
+    platform::BitmapHandle mask;
+    platform::Bitmap shapeSource = record.Bitmap.get();
+    if (record.MaskName[0] != '\0') {
+        mask.reset(LoadNamedBitmap(record, record.MaskName));
+        if (!mask) return false;
+        ReadSize(mask.get(), width, height);
+        shapeSource = mask.get();
+    }
+
+    {
+        // Restores the surface's first selection on every way out, so a mask is never
+        // still selected when it is deleted (a selected bitmap cannot be).
+        platform::SelectionScope selection(surface, shapeSource);
+        if (!selection.selected()) return false;
+        const uint32_t topLeft = platform::ReadPixel(surface, 0, 0);
+        if (topLeft == platform::kInvalidColor) return false;
+        const uint32_t transparent = ChooseTransparentColor(surface, record.TransColor, topLeft);
+        if (!record.BuildShapeRegion(surface, width, height, transparent, shapeSource)) {
+            return false;
+        }
+    }
+
+    Rect box;
+    if (platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
+        record.BoundingBox = box;
+    }
+    // The surface is what the mascot window paints from.
+    return !platform::IsNone(platform::SelectBitmap(surface, record.Bitmap.get()));
+}
+
+}  // namespace
+
+bool CharacterRecord::LoadCharacterImage() {
+    if (platform::IsNone(ModuleHandle) && ModuleFile[0] != '\0') {
+        ModuleHandle = OpenCharacterModule(ModuleFile);
+        if (platform::IsNone(ModuleHandle)) {
+            LoadFailed = 1;
+            return false;
+        }
+    }
+    ReleaseImage();
+
+    const bool loaded = LoadPictureAndOutline(*this);
+
+    // Bitmaps taken from the module stay valid once it is closed.
+    if (HoldsCharacterModule(*this) && !CloseCharacterModule(*this)) return false;
+
+    if (BaseAuto) BaseRect = MiddleOf(BoundingBox);
+    if (ViewAuto) ViewRect = BoundingBox;
+    LoadFailed = loaded ? 0 : 1;
+    if (!loaded) ReleaseImage();
+    return loaded;
+}
+
+bool CharacterRecord::BuildShapeRegion(platform::Surface surface, uint32_t width,
+                                       uint32_t height, uint32_t transparent,
+                                       platform::Bitmap picture) {
+    if (platform::IsNone(picture)) {
+        return BuildShapeRegionReference(surface, width, height, transparent);
+    }
+    if (platform::IsNone(surface) || width == 0 || height == 0) return false;
+    if (ShapeRegion) return true;
+    if (width > INT32_MAX || height > INT32_MAX) return false;
+
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    if (!platform::ReadBitmapPixels(surface, picture, static_cast<int32_t>(width),
+                                    static_cast<int32_t>(height), pixels.data())) {
+        return false;
+    }
+    std::vector<Rect> rects;
+    CollectOutlineRects(pixels.data(), width, height, transparent, rects);
+    ShapeRegion.reset(platform::CreateRegionFromRects(rects.data(), rects.size()));
+    return static_cast<bool>(ShapeRegion);
+}
+
+// Pixel by pixel, one union per run: slow, but plainly right; the one-pass build is
+// checked against it.
+bool CharacterRecord::BuildShapeRegionReference(platform::Surface surface, uint32_t width,
+                                                uint32_t height, uint32_t transparent) {
+    if (platform::IsNone(surface) || width == 0 || height == 0) return false;
+    if (ShapeRegion) return true;
+    if (width > INT32_MAX || height > INT32_MAX) return false;
+    ShapeRegion.reset(platform::CreateRectRegion(0, 0, 0, 0));
+    if (!ShapeRegion) return false;
+
+    const int32_t w = static_cast<int32_t>(width);
+    const int32_t h = static_cast<int32_t>(height);
+    for (int32_t y = 0; y < h; ++y) {
+        int32_t runStart = -1;
+        for (int32_t x = 0; x <= w; ++x) {
+            bool opaque = false;
+            if (x < w) {
+                const uint32_t color = platform::ReadPixel(surface, x, y);
+                if (color == platform::kInvalidColor) return false;
+                opaque = color != transparent;
+            }
+            if (opaque) {
+                if (runStart < 0) runStart = x;
+                continue;
+            }
+            if (runStart < 0) continue;
+            platform::RegionHandle run(platform::CreateRectRegion(runStart, y, x, y + 1));
+            if (!run) return false;
+            if (platform::CombineRegions(ShapeRegion.get(), ShapeRegion.get(), run.get(),
+                                         platform::rgn::Or) == platform::rgn::KindError) {
+                return false;
+            }
+            runStart = -1;
+        }
+    }
+    return true;
+}
+
+bool CharacterRecord::ReleaseImage() {
+    ReleaseReporting(ImageSurface, kSurfaceReleaseFailed);
+    ReleaseReporting(Bitmap, kBitmapReleaseFailed);
+    ReleaseReporting(ShapeRegion, kRegionReleaseFailed);
+    return true;
+}
+
+void CharacterRecord::ReleaseRecord() {
+    ReleaseImage();
+    if (HoldsCharacterModule(*this) && !platform::CloseResourceModule(ModuleHandle)) {
+        report(platform::LastErrorCode(), kModuleReleaseFailed, nullptr);
+    }
+    // The program's own module is borrowed and never closed.
+    ModuleHandle = {};
+}

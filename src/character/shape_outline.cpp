@@ -1,0 +1,61 @@
+#include "character/shape_outline.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// Appends the runs of one row as rectangles y..y+1.
+void AppendRowRuns(const uint32_t* row, uint32_t width, int32_t y, uint32_t transparent,
+                   std::vector<Rect>& rects) {
+    uint32_t x = 0;
+    while (x < width) {
+        while (x < width && row[x] == transparent) ++x;
+        if (x == width) break;
+        const uint32_t start = x;
+        while (x < width && row[x] != transparent) ++x;
+        rects.push_back(Rect{static_cast<int32_t>(start), y, static_cast<int32_t>(x), y + 1});
+    }
+}
+
+bool SameSpans(const Rect* a, const Rect* b, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (a[i].left != b[i].left || a[i].right != b[i].right) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CollectOutlineRects(const uint32_t* pixels, uint32_t width, uint32_t height,
+                         uint32_t transparent, std::vector<Rect>& rects) {
+    rects.clear();
+    size_t bandStart = 0;  // first rectangle of the band that ends at the current row
+    for (uint32_t y = 0; y < height; ++y) {
+        const int32_t top = static_cast<int32_t>(y);
+        const size_t rowStart = rects.size();
+        AppendRowRuns(pixels + static_cast<size_t>(y) * width, width, top, transparent, rects);
+        const size_t bandCount = rowStart - bandStart;
+        const size_t rowCount = rects.size() - rowStart;
+        const bool bandTouchesRow = bandCount > 0 && rects[bandStart].bottom == top;
+        if (bandTouchesRow && bandCount == rowCount &&
+            SameSpans(rects.data() + bandStart, rects.data() + rowStart, rowCount)) {
+            for (size_t i = bandStart; i < rowStart; ++i) rects[i].bottom = top + 1;
+            rects.resize(rowStart);
+        } else if (rowCount > 0) {
+            bandStart = rowStart;
+        }
+    }
+}
+
+Rect BoundsOfRects(const std::vector<Rect>& rects) {
+    if (rects.empty()) return Rect{};
+    Rect box = rects.front();
+    for (const Rect& r : rects) {
+        box.left = std::min(box.left, r.left);
+        box.top = std::min(box.top, r.top);
+        box.right = std::max(box.right, r.right);
+        box.bottom = std::max(box.bottom, r.bottom);
+    }
+    return box;
+}

@@ -1,0 +1,371 @@
+// Loading a character's picture and cutting its outline, against the in-memory desktop.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/program_values.h"
+#include "character/character_record.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/platform.h"
+#include "support/outline_pictures.h"
+
+namespace {
+
+constexpr std::uint32_t kBack = 0x00FF0024;
+constexpr std::uint32_t kFigure = 0x00203040;
+constexpr std::uint32_t kOther = 0x0000FF00;
+constexpr char kModulePath[] = "C:\\mascots\\chars.dll";
+
+// '.' background, '#' figure, 'o' another figure colour.
+fake::PixelGrid Picture(const std::vector<std::string>& rows) {
+    fake::PixelGrid grid = fake::FilledGrid(static_cast<int32_t>(rows[0].size()),
+                                            static_cast<int32_t>(rows.size()), kBack);
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            const char c = rows[y][x];
+            grid.pixels[y * rows[y].size() + x] = c == '#' ? kFigure : c == 'o' ? kOther : kBack;
+        }
+    }
+    return grid;
+}
+
+std::vector<Rect> OutlineRects(platform::Region region) {
+    std::vector<Rect> rects;
+    EXPECT_TRUE(platform::ReadRegionRects(region, rects));
+    return rects;
+}
+
+void ExpectNoImage(const CharacterRecord& record) {
+    EXPECT_FALSE(record.ImageSurface);
+    EXPECT_FALSE(record.Bitmap);
+    EXPECT_FALSE(record.ShapeRegion);
+}
+
+void ExpectNothingLive() {
+    EXPECT_EQ(fake::LiveRegionCount(), 0);
+    EXPECT_EQ(fake::LiveSurfaceCount(), 0);
+    EXPECT_EQ(fake::LiveBitmapCount(), 0);
+    EXPECT_EQ(fake::OpenModuleCount(), 0);
+}
+
+class CharacterImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+        std::strcpy(Program().ModuleDirectory, "C:\\mascots\\");
+    }
+    void TearDown() override { Program().ModuleDirectory[0] = '\0'; }
+
+    // A record of the character module chars.dll showing resource IMAGE.
+    void UseModule(CharacterRecord& record, const char* mask = "") {
+        std::strcpy(record.ModuleFile, "chars.dll");
+        std::strcpy(record.ImageName, "IMAGE");
+        std::strcpy(record.MaskName, mask);
+    }
+    void AddModule(fake::BitmapTable bitmaps) {
+        fake::AddModule(kModulePath, {{1, "2"}}, std::move(bitmaps));
+    }
+    std::string TempFile(const char* name) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         (std::string("perchling_image_") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        return (dir / name).string();
+    }
+};
+
+struct OutlineCase {
+    const char* name;
+    std::vector<std::string> rows;
+    uint32_t transColor;
+    std::vector<Rect> rects;
+    Rect box;
+    Rect base;
+};
+
+TEST_F(CharacterImageTest, OutlineBoxAndDefaultGeometryFollowThePicture) {
+    const std::string gap(2, '.');
+    const std::vector<OutlineCase> cases = {
+        {"only columns 1 and 2 of row 1", {"....", ".##.", "...."}, kNoTransColor,
+         {{1, 1, 3, 2}}, {1, 1, 3, 2}, {2, 2, 2, 3}},
+        {"given colour occurs nowhere", {"#o.", "o.#"}, 0x00123456, {{0, 0, 3, 2}},
+         {0, 0, 3, 2}, {2, 1, 3, 1}},
+        {"all transparent", {"...", "..."}, kNoTransColor, {}, {}, {}},
+        {"runs reaching the right edge", {"...##", "#.###"}, kNoTransColor,
+         {{3, 0, 5, 1}, {0, 1, 1, 2}, {2, 1, 5, 2}}, {0, 0, 5, 2}, {3, 1, 4, 1}},
+        {"top-left colour is transparent inside the figure too", {".###.", "##.##", ".###."},
+         kNoTransColor, {{1, 0, 4, 1}, {0, 1, 2, 2}, {3, 1, 5, 2}, {1, 2, 4, 3}}, {0, 0, 5, 3},
+         {3, 2, 4, 3}},
+        {"given colour, top-left opaque", {"#..", "..#"}, kBack, {{0, 0, 1, 1}, {2, 1, 3, 2}},
+         {0, 0, 3, 2}, {2, 1, 3, 1}},
+        {"rows with equal runs form one band", {"o...", ".##.", ".##.", "...."}, kBack,
+         {{0, 0, 1, 1}, {1, 1, 3, 3}}, {0, 0, 3, 3}, {2, 2, 3, 3}},
+        {"even width 76", {gap + std::string(76, '#') + gap}, kNoTransColor, {{2, 0, 78, 1}},
+         {2, 0, 78, 1}, {40, 1, 40, 2}},
+        {"odd width 77", {gap + std::string(77, '#') + '.'}, kNoTransColor, {{2, 0, 79, 1}},
+         {2, 0, 79, 1}, {41, 1, 42, 2}},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::ResetGraphics();
+        const fake::PixelGrid picture = Picture(c.rows);
+        AddModule({{"IMAGE", picture}});
+        CharacterRecord record(0);
+        UseModule(record);
+        record.TransColor = c.transColor;
+        record.LoadFailed = 1;
+
+        ASSERT_TRUE(record.LoadCharacterImage());
+        EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), c.rects);
+        EXPECT_EQ(record.BoundingBox, c.box);
+        EXPECT_EQ(record.BaseRect, c.base);
+        EXPECT_EQ(record.ViewRect, c.box);
+        EXPECT_EQ(record.LoadFailed, 0);
+        EXPECT_EQ(fake::OpenModuleCount(), 0);
+        EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
+        // The surface holds the picture, with pixel (0, 0) as it was.
+        EXPECT_EQ(fake::SelectedBitmap(record.ImageSurface.get()), record.Bitmap.get());
+        EXPECT_EQ(fake::BitmapGrid(record.Bitmap.get()).pixels, picture.pixels);
+
+        record.ReleaseImage();
+        ExpectNoImage(record);
+        ExpectNothingLive();
+    }
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+TEST_F(CharacterImageTest, GivenGeometryIsKept) {
+    AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
+    CharacterRecord record(0);
+    UseModule(record);
+    record.BaseAuto = 0;
+    record.ViewAuto = 0;
+    record.BaseRect = {9, 69, 69, 76};
+    record.ViewRect = {5, 3, 75, 74};
+    ASSERT_TRUE(record.LoadCharacterImage());
+    EXPECT_EQ(record.BaseRect, (Rect{9, 69, 69, 76}));
+    EXPECT_EQ(record.ViewRect, (Rect{5, 3, 75, 74}));
+}
+
+TEST_F(CharacterImageTest, MaskGivesTheOutlineAndTheImageStaysOnTheSurface) {
+    AddModule({{"IMAGE", Picture({"oooooo", "oooooo"})}, {"MASK", Picture({"......", "..##.."})}});
+    CharacterRecord record(0);
+    UseModule(record, "MASK");
+    ASSERT_TRUE(record.LoadCharacterImage());
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{2, 1, 4, 2}}));
+    EXPECT_EQ(record.BoundingBox, (Rect{2, 1, 4, 2}));
+    EXPECT_EQ(fake::SelectedBitmap(record.ImageSurface.get()), record.Bitmap.get());
+    EXPECT_EQ(fake::LiveBitmapCount(), 1) << "the mask lives only during the load";
+    record.ReleaseImage();
+    ExpectNothingLive();
+}
+
+// A palettised mask cannot hold the given colour exactly: the nearest colour it holds
+// is the transparent one, and the comparison uses what the mask really stores.
+TEST_F(CharacterImageTest, PalettisedMaskFileUsesTheColourItCanHold) {
+    const std::string image = TempFile("image.bmp");
+    const std::string mask = TempFile("mask.bmp");
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile24(image, 4, 3, std::vector<uint32_t>(12, kOther)));
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile8(mask, 4, 3, {0x000000FF, 0x00FF0000},
+                                                   {0, 0, 0, 0, /**/ 0, 1, 1, 1, /**/ 1, 0, 0, 0}));
+    CharacterRecord record(0);
+    std::strcpy(record.ImageName, image.c_str());
+    std::strcpy(record.MaskName, mask.c_str());
+    record.TransColor = 0x000010F0;  // nearest palette entry: 0x000000FF
+    ASSERT_TRUE(record.LoadCharacterImage());
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()),
+              (std::vector<Rect>{{1, 1, 4, 2}, {0, 2, 1, 3}}));
+    EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 4, 3}));
+    EXPECT_EQ(fake::SelectedBitmap(record.ImageSurface.get()), record.Bitmap.get());
+    record.ReleaseImage();
+    ExpectNothingLive();
+    std::filesystem::remove_all(std::filesystem::path(image).parent_path());
+}
+
+TEST_F(CharacterImageTest, ReloadRebuildsAndDefaultsFollowTheNewBox) {
+    AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
+    CharacterRecord record(0);
+    UseModule(record);
+    ASSERT_TRUE(record.LoadCharacterImage());
+    const platform::Region first = record.ShapeRegion.get();
+
+    fake::RemoveModule(kModulePath);
+    AddModule({{"IMAGE", Picture({"......", "#####.", "......", "......"})}});
+    ASSERT_TRUE(record.LoadCharacterImage());
+    EXPECT_NE(record.ShapeRegion.get(), first);
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{0, 1, 5, 2}}));
+    EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 5, 2}));
+    EXPECT_EQ(record.BaseRect, (Rect{3, 2, 4, 3}));
+    EXPECT_EQ(record.ViewRect, (Rect{0, 1, 5, 2}));
+    EXPECT_EQ(fake::LiveRegionCount(), 1);
+    EXPECT_EQ(fake::LiveSurfaceCount(), 1);
+    EXPECT_EQ(fake::LiveBitmapCount(), 1);
+    record.ReleaseRecord();
+    ExpectNothingLive();
+}
+
+TEST_F(CharacterImageTest, BuiltInCharacterLoadsFromTheProgramWhichStaysOpen) {
+    CharacterRecord record(0);
+    record.ModuleHandle = fake::ProgramModule();
+    std::strcpy(record.ImageName, "IDB_CHRBITS");
+    record.TransColor = kBack;
+    ASSERT_TRUE(record.LoadCharacterImage());
+    EXPECT_EQ(record.ModuleHandle, fake::ProgramModule());
+    const fake::PixelGrid art = fake::BuiltInCharacterGrid();
+    EXPECT_EQ(fake::BitmapGrid(record.Bitmap.get()).pixels, art.pixels);
+    EXPECT_FALSE(OutlineRects(record.ShapeRegion.get()).empty());
+    record.ReleaseRecord();
+    EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+struct FailureCase {
+    const char* name;
+    bool addModule;
+    const char* image;
+    const char* mask;
+    int32_t failPixelReadsAfter;
+    int32_t failRegionsAfter;
+};
+
+TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
+    const std::vector<FailureCase> cases = {
+        {"module missing", false, "IMAGE", "", -1, -1},
+        {"image resource missing", true, "NOSUCH", "", -1, -1},
+        {"mask resource missing", true, "IMAGE", "NOSUCH", -1, -1},
+        {"pixel unreadable", true, "IMAGE", "", 0, -1},
+        {"region creation fails", true, "IMAGE", "", -1, 0},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::ResetGraphics();
+        if (c.addModule) AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
+        fake::FailPixelReadsAfter(c.failPixelReadsAfter);
+        fake::FailRegionOperationsAfter(c.failRegionsAfter);
+        CharacterRecord record(0);
+        UseModule(record, c.mask);
+        std::strcpy(record.ImageName, c.image);
+
+        EXPECT_FALSE(record.LoadCharacterImage());
+        EXPECT_EQ(record.LoadFailed, 1);
+        EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
+        ExpectNoImage(record);
+        ExpectNothingLive();
+    }
+    fake::FailPixelReadsAfter(-1);
+    fake::FailRegionOperationsAfter(-1);
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+TEST_F(CharacterImageTest, MissingBitmapFileFailsQuietly) {
+    CharacterRecord record(0);
+    std::strcpy(record.ImageName, TempFile("absent.bmp").c_str());
+    EXPECT_FALSE(record.LoadCharacterImage());
+    EXPECT_EQ(record.LoadFailed, 1);
+    ExpectNoImage(record);
+    ExpectNothingLive();
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
+    AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
+    CharacterRecord record(0);
+    UseModule(record);
+    record.LoadFailed = 1;
+    fake::SetModuleCloseFails(true);
+
+    EXPECT_FALSE(record.LoadCharacterImage());
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    // "DLLリソースの開放に失敗しました"
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(
+                  "DLL\x83\x8A\x83\x5C\x81[\x83X\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD",
+                  0),
+              0u);
+    EXPECT_EQ(record.LoadFailed, 1) << "kept from before";
+    EXPECT_TRUE(record.ShapeRegion) << "what was loaded stays until the next release";
+    EXPECT_FALSE(platform::IsNone(record.ModuleHandle));
+
+    fake::SetModuleCloseFails(false);
+    record.ReleaseRecord();
+    ExpectNothingLive();
+    EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+}
+
+TEST_F(CharacterImageTest, FailedReleasesAreReportedInOrderAndTheHandlesCleared) {
+    CharacterRecord record(0);
+    record.ImageSurface.reset(platform::Surface{0x7001});
+    record.Bitmap.reset(platform::Bitmap{0x7002});
+    record.ShapeRegion.reset(platform::Region{0x7003});
+    EXPECT_TRUE(record.ReleaseImage());
+    ExpectNoImage(record);
+    const auto& boxes = fake::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    // "デバイスコンテキストの開放に失敗", "マスコットグラフィックの開放に失敗",
+    // "マスコットリージョンの開放に失敗"
+    const char* expected[] = {
+        "\x83""f\x83o\x83""C\x83X\x83R\x83\x93\x83""e\x83L\x83X\x83g\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s",
+        "\x83}\x83X\x83R\x83""b\x83g\x83O\x83\x89\x83t\x83""B\x83""b\x83N\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s",
+        "\x83}\x83X\x83R\x83""b\x83g\x83\x8A\x81[\x83W\x83\x87\x83\x93\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s",
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[i].text.rfind(expected[i], 0), 0u) << i;
+    }
+    // Nothing was set: nothing to release, nothing to say.
+    fake::ClearMessageBoxes();
+    EXPECT_TRUE(record.ReleaseImage());
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+// The one-pass build must give exactly the outline of the pixel-by-pixel one.
+TEST_F(CharacterImageTest, OnePassOutlineEqualsTheReference) {
+    const struct { int32_t width, height; } sizes[] = {{185, 130}, {64, 1}, {1, 64}, {300, 211}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        fake::PixelGrid grid = fake::FilledGrid(size.width, size.height, 0);
+        grid.pixels = outline_pictures::Figure(size.width, size.height);
+        platform::BitmapHandle bitmap(fake::CreateBitmapFromGrid(grid));
+        platform::SurfaceHandle surface(platform::CreateCompatibleSurface(platform::Surface{}));
+        platform::SelectionScope selection(surface.get(), bitmap.get());
+        ASSERT_TRUE(selection.selected());
+
+        CharacterRecord reference(0);
+        CharacterRecord onePass(1);
+        ASSERT_TRUE(reference.BuildShapeRegionReference(surface.get(), size.width, size.height,
+                                                        outline_pictures::kBackground));
+        ASSERT_TRUE(onePass.BuildShapeRegion(surface.get(), size.width, size.height,
+                                             outline_pictures::kBackground, bitmap.get()));
+        const std::vector<Rect> expected = OutlineRects(reference.ShapeRegion.get());
+        EXPECT_EQ(OutlineRects(onePass.ShapeRegion.get()), expected);
+        if (size.width > 1) EXPECT_GT(expected.size(), static_cast<size_t>(size.height) / 2);
+        Rect referenceBox, onePassBox;
+        platform::ReadRegionBox(reference.ShapeRegion.get(), referenceBox);
+        platform::ReadRegionBox(onePass.ShapeRegion.get(), onePassBox);
+        EXPECT_EQ(onePassBox, referenceBox);
+    }
+}
+
+TEST_F(CharacterImageTest, BuildRefusesEmptyInputAndKeepsAnExistingOutline) {
+    platform::BitmapHandle bitmap(fake::CreateBitmapFromGrid(Picture({"#."})));
+    platform::SurfaceHandle surface(platform::CreateCompatibleSurface(platform::Surface{}));
+    platform::SelectionScope selection(surface.get(), bitmap.get());
+    CharacterRecord record(0);
+    EXPECT_FALSE(record.BuildShapeRegion(platform::Surface{}, 2, 1, kBack, bitmap.get()));
+    EXPECT_FALSE(record.BuildShapeRegion(surface.get(), 0, 1, kBack, bitmap.get()));
+    EXPECT_FALSE(record.BuildShapeRegionReference(surface.get(), 2, 0, kBack));
+    EXPECT_FALSE(record.ShapeRegion);
+
+    ASSERT_TRUE(record.BuildShapeRegion(surface.get(), 2, 1, kBack, bitmap.get()));
+    const platform::Region built = record.ShapeRegion.get();
+    EXPECT_TRUE(record.BuildShapeRegion(surface.get(), 2, 1, kFigure, bitmap.get()));
+    EXPECT_TRUE(record.BuildShapeRegionReference(surface.get(), 2, 1, kFigure));
+    EXPECT_EQ(record.ShapeRegion.get(), built);
+}
+
+}  // namespace
