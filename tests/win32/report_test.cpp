@@ -1,0 +1,33 @@
+// The system's own error texts, as report appends them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/report.h"
+#include "platform/process.h"
+#include "platform/types.h"
+
+namespace {
+
+TEST(SystemErrorText, RealCodeGivesTheSystemsLineCutOnCharacters) {
+    char text[kReportBufferSize];
+    const int32_t length = platform::SystemErrorText(platform::err::FileNotFound, text, sizeof text);
+    ASSERT_GT(length, 1);
+    EXPECT_EQ(std::string(text).size(), static_cast<size_t>(length));
+    EXPECT_EQ(text[length - 1], '\n');
+
+    char small[6];
+    const int32_t cut = platform::SystemErrorText(platform::err::FileNotFound, small, sizeof small);
+    EXPECT_LE(cut, 5);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(cut)), std::string(small));
+}
+
+TEST(SystemErrorText, ComposesIntoTheReportAfterTheSeparator) {
+    char system[kReportBufferSize];
+    ASSERT_GT(platform::SystemErrorText(platform::err::FileNotFound, system, sizeof system), 0);
+    char composed[kReportBufferSize];
+    ComposeReport(platform::err::FileNotFound, "caller", system, composed, kReportBufferSize);
+    EXPECT_EQ(std::string(composed), "caller\n----------------------------------\n" + std::string(system));
+}
+
+}  // namespace
