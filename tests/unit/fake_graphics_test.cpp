@@ -1,0 +1,196 @@
+// What the in-memory graphics promise beyond the layer checks: strict file reading,
+// the rules of selection and deletion, leak counts, the program's own module and the
+// controls tests use to make the platform fail.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "layer/support/test_files.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/graphics.h"
+#include "platform/resources.h"
+
+namespace {
+
+using platform::Bitmap;
+using platform::Region;
+using platform::Surface;
+
+class FakeGraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fake::ResetGraphics(); }
+};
+
+std::vector<std::uint8_t> GoodFile() {
+    return layer::BmpBytes({3, 2, 8, {0, 0xFFFFFF, 0xC8}, {0, 1, 2, 1, 2, 0}, false});
+}
+
+bool Decodes(const std::vector<std::uint8_t>& bytes) {
+    fake::PixelGrid grid;
+    return fake::DecodeBitmapFile(bytes.data(), bytes.size(), grid);
+}
+
+TEST_F(FakeGraphicsTest, EveryCutOfABitmapFileIsRefused) {
+    const std::vector<std::uint8_t> good = GoodFile();
+    ASSERT_TRUE(Decodes(good));
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(Decodes({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)}));
+    }
+}
+
+TEST_F(FakeGraphicsTest, HeadersThatLieAreRefused) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::vector<std::uint8_t> value;
+    };
+    const Case cases[] = {
+        {"huge width", 18, {0x00, 0x00, 0x00, 0x40}},
+        {"most negative height", 22, {0x00, 0x00, 0x00, 0x80}},
+        {"zero height", 22, {0, 0, 0, 0}},
+        {"two planes", 26, {2, 0}},
+        {"16 bits", 28, {16, 0}},
+        {"run-length coded", 30, {1, 0, 0, 0}},
+        {"palette larger than the depth allows", 46, {0x01, 0x01, 0, 0}},
+        {"pixels start past the end", 10, {0xFF, 0xFF, 0, 0}},
+        {"pixels start inside the palette", 10, {56, 0, 0, 0}},
+        {"header size past the end", 14, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {"core header", 14, {12, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = GoodFile();
+        std::memcpy(bytes.data() + c.offset, c.value.data(), c.value.size());
+        EXPECT_FALSE(Decodes(bytes));
+    }
+}
+
+TEST_F(FakeGraphicsTest, AShortPaletteShowsStrayIndicesAsItsFirstColour) {
+    std::vector<std::uint8_t> bytes = layer::BmpBytes({2, 1, 8, {0x123456, 0xFFFFFF}, {1, 7}, false});
+    fake::PixelGrid grid;
+    ASSERT_TRUE(fake::DecodeBitmapFile(bytes.data(), bytes.size(), grid));
+    EXPECT_THAT(grid.pixels, ::testing::ElementsAre(0xFFFFFFu, 0x123456u));
+}
+
+TEST_F(FakeGraphicsTest, ABitmapIsSelectedIntoOneSurfaceAndNotDeletedThere) {
+    const Bitmap bitmap = fake::CreateBitmapFromGrid(fake::FilledGrid(2, 2, 0x00FF0000u));
+    const Surface first = platform::CreateCompatibleSurface(Surface{});
+    const Surface second = platform::CreateCompatibleSurface(Surface{});
+    const Bitmap stock = platform::SelectBitmap(first, bitmap);
+    ASSERT_FALSE(platform::IsNone(stock));
+    EXPECT_TRUE(platform::IsNone(platform::SelectBitmap(second, bitmap)));
+    EXPECT_FALSE(platform::DeleteBitmap(bitmap));
+
+    // Deleting the surface lets the bitmap go.
+    EXPECT_TRUE(platform::DeleteSurface(first));
+    EXPECT_TRUE(platform::DeleteBitmap(bitmap));
+    EXPECT_FALSE(platform::DeleteBitmap(bitmap));
+    EXPECT_TRUE(platform::DeleteSurface(second));
+    EXPECT_EQ(fake::LiveBitmapCount(), 0);
+    EXPECT_EQ(fake::LiveSurfaceCount(), 0);
+}
+
+TEST_F(FakeGraphicsTest, HandlesAreReleasedOnlyByTheirOwnOperation) {
+    const Region region = platform::CreateRectRegion(0, 0, 2, 2);
+    const Surface screen = platform::AcquireWindowSurface(platform::Window{7});
+    EXPECT_EQ(fake::LiveRegionCount(), 1);
+    EXPECT_FALSE(platform::DeleteSurface(screen));  // borrowed: given back, not deleted
+    EXPECT_FALSE(platform::ReleaseWindowSurface(platform::Window{8}, screen));
+    EXPECT_TRUE(platform::ReleaseWindowSurface(platform::Window{7}, screen));
+    EXPECT_FALSE(platform::DeleteRegion(Region{HandleValue(screen)}));
+    EXPECT_TRUE(platform::DeleteRegion(region));
+    EXPECT_EQ(fake::LiveRegionCount(), 0);
+    EXPECT_EQ(fake::LiveSurfaceCount(), 0);
+}
+
+TEST_F(FakeGraphicsTest, CopiesToAWindowAreRecordedAndPainted) {
+    const Bitmap bitmap = fake::CreateBitmapFromGrid(fake::FilledGrid(2, 1, 0x00112233u));
+    const Surface memory = platform::CreateCompatibleSurface(Surface{});
+    platform::SelectBitmap(memory, bitmap);
+    const platform::Window window{42};
+    const Surface screen = platform::AcquireWindowSurface(window);
+    EXPECT_TRUE(platform::CopySurface(screen, 10, 20, 2, 1, memory, 0, 0));
+    ASSERT_EQ(fake::Blits().size(), 1u);
+    EXPECT_EQ(fake::Blits()[0].destinationWindow, window);
+    EXPECT_EQ(fake::Blits()[0].sourceBitmap, bitmap);
+    EXPECT_EQ(fake::WindowPixel(window, 11, 20), 0x00112233u);
+    EXPECT_EQ(fake::WindowPixel(window, 12, 20), 0u);
+    platform::ReleaseWindowSurface(window, screen);
+    platform::DeleteSurface(memory);
+    platform::DeleteBitmap(bitmap);
+}
+
+TEST_F(FakeGraphicsTest, InjectedFailuresStopRegionsAndPixelReads) {
+    fake::FailRegionOperationsAfter(1);
+    const Region region = platform::CreateRectRegion(0, 0, 1, 1);
+    ASSERT_FALSE(platform::IsNone(region));
+    EXPECT_TRUE(platform::IsNone(platform::CreateRectRegion(0, 0, 1, 1)));
+    EXPECT_EQ(platform::CombineRegions(region, region, region, platform::rgn::Or),
+              platform::rgn::KindError);
+    fake::FailRegionOperationsAfter(-1);
+    EXPECT_EQ(platform::CombineRegions(region, region, region, platform::rgn::Or),
+              platform::rgn::KindSimple);
+    platform::DeleteRegion(region);
+
+    const Bitmap bitmap = fake::CreateBitmapFromGrid(fake::FilledGrid(2, 1, 0x00112233u));
+    const Surface memory = platform::CreateCompatibleSurface(Surface{});
+    platform::SelectBitmap(memory, bitmap);
+    fake::FailPixelReadsAfter(1);
+    EXPECT_EQ(platform::ReadPixel(memory, 0, 0), 0x00112233u);
+    EXPECT_EQ(platform::ReadPixel(memory, 1, 0), platform::kInvalidColor);
+    platform::DeleteSurface(memory);
+    platform::DeleteBitmap(bitmap);
+}
+
+TEST_F(FakeGraphicsTest, ModulesOpenByPathInAnyCaseAndCanRefuseToClose) {
+    fake::AddModule("C:\\Chars\\Bird.dll", {{1, "2"}});
+    const platform::Module module = platform::OpenResourceModule("c:\\chars\\BIRD.DLL");
+    ASSERT_FALSE(platform::IsNone(module));
+    EXPECT_TRUE(platform::IsNone(platform::OpenResourceModule("C:\\Chars\\Other.dll")));
+    EXPECT_EQ(fake::OpenModuleCount(), 1);
+    fake::SetModuleCloseFails(true);
+    EXPECT_FALSE(platform::CloseResourceModule(module));
+    EXPECT_EQ(fake::OpenModuleCount(), 1);
+    fake::SetModuleCloseFails(false);
+    EXPECT_TRUE(platform::CloseResourceModule(module));
+    EXPECT_FALSE(platform::CloseResourceModule(module));
+    EXPECT_EQ(fake::OpenModuleCount(), 0);
+}
+
+TEST_F(FakeGraphicsTest, TheProgramModuleHoldsTheBuiltInCharacter) {
+    const platform::Module program = fake::ProgramModule();
+    char text[260];
+    EXPECT_EQ(platform::LoadModuleString(program, 1, text, sizeof text), 1);
+    EXPECT_STREQ(text, "2");
+    ASSERT_GT(platform::LoadModuleString(program, 2, text, sizeof text), 0);
+    // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
+    EXPECT_STREQ(text, "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2");
+
+    const Bitmap picture = platform::LoadBitmapResource(program, "IDB_CHRBITS");
+    ASSERT_FALSE(platform::IsNone(picture));
+    const fake::PixelGrid grid = fake::BitmapGrid(picture);
+    ASSERT_EQ(grid.width, 185);
+    ASSERT_EQ(grid.height, 130);
+    constexpr std::uint32_t kBackground = 0x00FF0024u;
+    EXPECT_EQ(grid.pixels[0], kBackground);
+    // The figure keeps to the columns of the built-in view rectangle, stands on the
+    // rows of its base rectangle and reaches no lower.
+    bool standsOnBase = false;
+    for (std::int32_t y = 0; y < grid.height; ++y) {
+        for (std::int32_t x = 0; x < grid.width; ++x) {
+            if (grid.pixels[static_cast<std::size_t>(y * grid.width + x)] == kBackground) continue;
+            EXPECT_TRUE(x >= 5 && x < 75 && y >= 3 && y < 76) << x << "," << y;
+            standsOnBase = standsOnBase || (y >= 69 && y < 76 && x >= 9 && x < 69);
+        }
+    }
+    EXPECT_TRUE(standsOnBase);
+    platform::DeleteBitmap(picture);
+    EXPECT_TRUE(platform::CloseResourceModule(program));
+    EXPECT_EQ(fake::LiveBitmapCount(), 0);
+}
+
+}  // namespace
