@@ -1,0 +1,176 @@
+// What the in-memory window system adds for the logic's tests: the program's own
+// popup menu, dialogs and their controls, the user's menu choice, the idle loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/handles.h"
+
+namespace {
+
+using namespace platform;
+
+struct DialogCall {
+    std::uint32_t message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+};
+std::vector<DialogCall>& DialogLog() {
+    static std::vector<DialogCall> log;
+    return log;
+}
+std::intptr_t LoggingDialog(Window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    DialogLog().push_back({message, wParam, lParam});
+    return message == msg::InitDialog ? 1 : 0;
+}
+std::intptr_t PlainProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+    return CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+class FakeWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetWindows();
+        fake::ResetProcess();
+        fake::ResetGraphics();
+        DialogLog().clear();
+        WindowClass windowClass;
+        windowClass.name = "Plain";
+        windowClass.procedure = &PlainProcedure;
+        ASSERT_TRUE(RegisterWindowClass(windowClass));
+        owner_ = CreateWindowOf(0, "Plain", "owner", style::Popup, 0, 0, 0, 0, Window{}, Module{});
+    }
+    Window owner_{};
+};
+
+TEST_F(FakeWindows, ProgramPopupMenuHoldsTheResourceItems) {
+    const Menu bar = LoadMenuResource(fake::ProgramModule(), "IDR_POPUPMENU");
+    ASSERT_FALSE(IsNone(bar));
+    const Menu popup = SubMenuAt(bar, 0);
+    std::vector<std::uint32_t> ids;
+    for (const fake::MenuEntry& entry : fake::MenuEntries(popup)) ids.push_back(entry.id);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{40006, 40007, 40021, 40022, 0, 40013, 40012, 0, 40011,
+                                               40002, 0, 40001}));
+    MenuItemReading reading;
+    ASSERT_TRUE(ReadMenuEntry(popup, 40001, false, reading));
+    EXPECT_STREQ(reading.text, "\x8FI\x97\xB9(&X)");  // 終了(&X)
+    EXPECT_TRUE(IsNone(LoadMenuResource(fake::ProgramModule(), "IDR_OTHER")));
+    EXPECT_TRUE(DestroyMenuOf(bar));
+    EXPECT_EQ(fake::LiveMenuCount(), 0);
+}
+
+TEST_F(FakeWindows, ChosenMenuItemArrivesAsACommandUnlessGrayed) {
+    const Menu bar = LoadMenuResource(fake::ProgramModule(), "IDR_POPUPMENU");
+    const Menu popup = SubMenuAt(bar, 0);
+    MenuItem grayed;
+    grayed.mask = menu::MaskState;
+    grayed.state = menu::StateGrayed;
+    UpdateMenuEntry(popup, 40012, false, grayed);
+
+    fake::ChooseNextMenuItem(40012);
+    ASSERT_TRUE(TrackPopup(popup, menu::TrackRightButton, -5, 7, owner_));
+    EXPECT_TRUE(fake::QueuedMessages().empty());
+    fake::ChooseNextMenuItem(40002);
+    TrackPopup(popup, menu::TrackRightButton, -5, 7, owner_);
+    ASSERT_EQ(fake::QueuedMessages().size(), 1u);
+    EXPECT_EQ(fake::QueuedMessages()[0].message, msg::Command);
+    EXPECT_EQ(fake::QueuedMessages()[0].wParam, 40002u);
+    ASSERT_EQ(fake::Popups().size(), 2u);
+    EXPECT_EQ(fake::Popups()[0].chosen, 0u);
+    EXPECT_EQ(fake::Popups()[0].entries[6].state, menu::StateGrayed);
+    EXPECT_EQ(fake::Popups()[1].x, -5);
+    EXPECT_EQ(fake::Popups()[1].owner, owner_);
+    DestroyMenuOf(bar);
+}
+
+TEST_F(FakeWindows, DialogControlsBehaveAsTheSystemsDo) {
+    EXPECT_TRUE(IsNone(CreateDialogFrom(fake::ProgramModule(), 999, Window{}, &LoggingDialog, 0)));
+    const Window dialog = CreateDialogFrom(fake::ProgramModule(), 114, Window{}, &LoggingDialog, 42);
+    ASSERT_FALSE(IsNone(dialog));
+    ASSERT_EQ(DialogLog().size(), 1u);
+    EXPECT_EQ(DialogLog()[0].message, msg::InitDialog);
+    EXPECT_EQ(DialogLog()[0].lParam, 42);
+    EXPECT_EQ(fake::Dialogs().back().templateId, 114u);
+
+    EXPECT_EQ(AddComboText(dialog, 1002, "a"), 0);
+    EXPECT_EQ(AddComboText(dialog, 1002, "b"), 1);
+    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbGetCurSel, 0, 0), -1);
+    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbSetCurSel, 9, 0), -1);
+    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbSetCurSel, 1, 0), 1);
+    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbGetCurSel, 0, 0), 1);
+
+    // The range comes as two signed 16-bit halves; the position stays inside it.
+    const std::intptr_t range = (100 << 16) | (static_cast<std::uint16_t>(-50));
+    SendItemMessage(dialog, 1004, msg::TbmSetRange, 0, range);
+    EXPECT_EQ(SendItemMessage(dialog, 1004, msg::TbmGetRangeMin, 0, 0), -50);
+    SendItemMessage(dialog, 1004, msg::TbmSetPos, 1, 500);
+    EXPECT_EQ(SendItemMessage(dialog, 1004, msg::TbmGetPos, 0, 0), 100);
+
+    DialogLog().clear();
+    ASSERT_TRUE(fake::ChooseComboItem(dialog, 1002, 0));
+    ASSERT_TRUE(fake::MoveSlider(dialog, 1004, -7));
+    ASSERT_TRUE(fake::ClickCheckBox(dialog, 1007));
+    ASSERT_EQ(DialogLog().size(), 5u);
+    EXPECT_EQ(DialogLog()[0].wParam, (9u << 16) | 1002u);  // CBN_SELENDOK
+    EXPECT_EQ(DialogLog()[2].wParam, (1u << 16) | 1002u);  // CBN_SELCHANGE last
+    EXPECT_EQ(DialogLog()[3].message, msg::HScroll);
+    EXPECT_EQ(DialogLog()[3].lParam, static_cast<std::intptr_t>(HandleValue(DialogItem(dialog, 1004))));
+    EXPECT_EQ(SendItemMessage(dialog, 1004, msg::TbmGetPos, 0, 0), -7);
+    EXPECT_EQ(SendItemMessage(dialog, 1007, msg::BmGetCheck, 0, 0), 1);
+
+    EnableWindowInput(DialogItem(dialog, 1013), false);
+    EXPECT_FALSE(fake::Item(dialog, 1013).enabled);
+    EXPECT_FALSE(fake::ClickCheckBox(dialog, 1013));
+    WriteItemText(dialog, 1012, "37");
+    char text[8];
+    EXPECT_EQ(ReadItemText(dialog, 1012, text, sizeof text), 2);
+    EXPECT_STREQ(text, "37");
+
+    ASSERT_TRUE(DestroyWindowOf(dialog));
+    EXPECT_EQ(DialogLog().back().message, msg::Destroy);
+    EXPECT_TRUE(IsNone(DialogItem(dialog, 1002)));
+}
+
+TEST_F(FakeWindows, FetchGivesQueuedMessagesThenQuitThenTheIdleResult) {
+    fake::SetCursorPoint({-20, 30});
+    PostToWindow(owner_, msg::RButtonDown, 0, 0);
+    PostQuit(0);
+    Message message;
+    EXPECT_EQ(FetchMessage(message), 1);
+    EXPECT_EQ(message.point, (Point{-20, 30}));
+    EXPECT_EQ(FetchMessage(message), 0);
+    EXPECT_EQ(message.message, msg::Quit);
+    EXPECT_EQ(FetchMessage(message), -1);
+    fake::SetIdleFetchResult(0);
+    EXPECT_EQ(FetchMessage(message), 0);
+
+    int idleCalls = 0;
+    fake::SetIdleHandler([&] { return ++idleCalls == 1 && PostToWindow(owner_, msg::User, 5, 0); });
+    EXPECT_EQ(FetchMessage(message), 1);
+    EXPECT_EQ(message.wParam, 5u);
+}
+
+TEST_F(FakeWindows, ClosingAForeignWindowDestroysIt) {
+    const Window target = fake::AddForeignWindow({});
+    EXPECT_EQ(fake::ZOrder().front(), target);
+    PostToWindow(target, msg::Close, 0, 0);
+    EXPECT_EQ(fake::PumpMessages(), 1);
+    EXPECT_FALSE(IsLiveWindow(target));
+}
+
+TEST_F(FakeWindows, MarkerHeldByAnotherProcessOpens) {
+    fake::SetMutexHeldElsewhere("VELTRANO_MUTEX_PERCHLING", true);
+    MutexHandle opened(OpenNamedMutex("VELTRANO_MUTEX_PERCHLING"));
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(ReleaseNamedMutex(opened.get()));  // never owned: the program never waits on it
+    opened.reset();
+    fake::SetMutexHeldElsewhere("VELTRANO_MUTEX_PERCHLING", false);
+    EXPECT_FALSE(fake::MutexExists("VELTRANO_MUTEX_PERCHLING"));
+}
+
+}  // namespace
