@@ -536,7 +536,8 @@ bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t
     if ((flags & swp::NoZOrder) == 0 && IsNone(data->parent)) {
         ApplyInsertAfter(HandleValue(window), insertAfter);
     }
-    if ((flags & swp::NoActivate) == 0 && IsNone(data->parent)) {
+    // Without NoActivate the system activates a shown window it places.
+    if ((flags & swp::NoActivate) == 0 && IsNone(data->parent) && (data->style & style::Visible) != 0) {
         State().foreground = window;
     }
     return true;
