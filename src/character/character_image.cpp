@@ -96,6 +96,25 @@ Rect MiddleOf(const Rect& box) {
     return middle;
 }
 
+// Some systems add the rectangles of a list to a region one by one, each time copying
+// all before it; in slices, and the slices united in order (each union appends whole
+// bands), the cost stays near linear for large outlines.
+constexpr size_t kRectsPerSlice = 256;
+
+platform::Region RegionFromRects(const std::vector<Rect>& rects) {
+    const size_t first = rects.size() < kRectsPerSlice ? rects.size() : kRectsPerSlice;
+    platform::RegionHandle whole(platform::CreateRegionFromRects(rects.data(), first));
+    for (size_t at = first; whole && at < rects.size(); at += kRectsPerSlice) {
+        const size_t count = rects.size() - at < kRectsPerSlice ? rects.size() - at : kRectsPerSlice;
+        platform::RegionHandle slice(platform::CreateRegionFromRects(rects.data() + at, count));
+        if (!slice || platform::CombineRegions(whole.get(), whole.get(), slice.get(),
+                                               platform::rgn::Or) == platform::rgn::KindError) {
+            return {};
+        }
+    }
+    return whole.release();
+}
+
 // Everything of a load between opening and closing the module. The screen's context
 // and a mask live only for this call.
 bool LoadPictureAndOutline(CharacterRecord& record) {
@@ -188,7 +207,7 @@ bool CharacterRecord::BuildShapeRegion(platform::Surface surface, uint32_t width
     }
     std::vector<Rect> rects;
     CollectOutlineRects(pixels.data(), width, height, transparent, rects);
-    ShapeRegion.reset(platform::CreateRegionFromRects(rects.data(), rects.size()));
+    ShapeRegion.reset(RegionFromRects(rects));
     return static_cast<bool>(ShapeRegion);
 }
 

@@ -343,7 +343,9 @@ TEST_F(CharacterImageTest, OnePassOutlineEqualsTheReference) {
                                              outline_pictures::kBackground, bitmap.get()));
         const std::vector<Rect> expected = OutlineRects(reference.ShapeRegion.get());
         EXPECT_EQ(OutlineRects(onePass.ShapeRegion.get()), expected);
-        if (size.width > 1) EXPECT_GT(expected.size(), static_cast<size_t>(size.height) / 2);
+        if (size.width > 1) {
+            EXPECT_GT(expected.size(), static_cast<size_t>(size.height) / 2);
+        }
         Rect referenceBox, onePassBox;
         platform::ReadRegionBox(reference.ShapeRegion.get(), referenceBox);
         platform::ReadRegionBox(onePass.ShapeRegion.get(), onePassBox);
