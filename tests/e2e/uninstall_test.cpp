@@ -167,7 +167,10 @@ RunOutcome RunPerchling(const std::wstring& arguments) {
     outcome.started = true;
     for (int round = 0; round < kPollRounds; ++round) {
         if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) break;
-        if (HWND box = FindProcessWindow(process.dwProcessId, L"#32770")) {
+        // The box exists before its dialog set-up has given it its texts.
+        HWND box = FindProcessWindow(process.dwProcessId, L"#32770");
+        if (box != nullptr && IsWindowVisible(box) &&
+            !WindowText(GetDlgItem(box, kMessageBoxTextId)).empty()) {
             outcome.box = ReadAndConfirm(box);
             break;
         }
