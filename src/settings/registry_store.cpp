@@ -139,7 +139,8 @@ uint32_t RegKeyHolder::ReadString(const char* name, char* buffer, uint32_t size)
         type == reg::TypeSz) {
         // The stored bytes need not end with a zero; the text ends at the first one.
         const void* zero = std::memchr(buffer, 0, got);
-        const size_t length = zero != nullptr ? static_cast<const char*>(zero) - buffer : got;
+        const size_t length =
+            zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - buffer) : got;
         if (length < size) {
             std::memset(buffer + length, 0, size - length);
             return got;
