@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/process.h"
@@ -109,21 +110,6 @@ void Apply(fake::MenuEntry& entry, const MenuItem& change) {
     if ((change.mask & menu::MaskSubMenu) != 0) entry.submenu = change.submenu;
 }
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-void CopyCut(const std::string& text, char* buffer, size_t size) {
-    size_t kept = 0;
-    while (kept < text.size()) {
-        const size_t step = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
-        if (kept + step > size - 1 || kept + step > text.size()) break;
-        kept += step;
-    }
-    std::memcpy(buffer, text.data(), kept);
-    buffer[kept] = '\0';
-}
-
 bool SameName(const char* a, const char* b) {
     if (a == nullptr || b == nullptr) return false;
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -214,7 +200,8 @@ bool ReadMenuEntry(Menu handle, std::uint32_t item, bool byPosition, MenuItemRea
     reading.state = entry.state;
     reading.id = entry.id;
     reading.submenu = entry.submenu;
-    CopyCut(entry.text, reading.text, sizeof reading.text);
+    platform::CopyCp932Prefix(reading.text, sizeof reading.text, entry.text,
+                              platform::LoneLeadByte::Drop);
     return true;
 }
 

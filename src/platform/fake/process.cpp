@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/fake/fake_process.h"
 #include "platform/process.h"
 
@@ -87,24 +88,6 @@ ProcessState& State() {
 
 std::uintptr_t NewHandle() { return State().nextHandle += 4; }
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-std::int32_t CopyCut(const std::string& text, char* buffer, std::int32_t size) {
-    if (buffer == nullptr || size <= 0) return 0;
-    std::int32_t kept = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (kept < length) {
-        const std::int32_t step = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
-        if (kept + step > size - 1 || kept + step > length) break;
-        kept += step;
-    }
-    std::memcpy(buffer, text.data(), static_cast<size_t>(kept));
-    buffer[kept] = '\0';
-    return kept;
-}
-
 std::string HostPath(const char* path) {
     std::string host = path;
     std::replace(host.begin(), host.end(), '\\', '/');
@@ -130,7 +113,7 @@ bool MatchesPattern(const char* pattern, const char* name) {
 
 platform::FoundFile MakeEntry(const std::string& name, bool directory) {
     platform::FoundFile entry;
-    CopyCut(name, entry.name, static_cast<std::int32_t>(sizeof entry.name));
+    platform::CopyCp932Prefix(entry.name, sizeof entry.name, name, platform::LoneLeadByte::Drop);
     entry.directory = directory;
     return entry;
 }
@@ -165,7 +148,7 @@ std::int32_t SystemErrorText(std::uint32_t code, char* buffer, std::int32_t size
         if (buffer != nullptr && size > 0) buffer[0] = '\0';
         return 0;
     }
-    return CopyCut(found->second, buffer, size);
+    return platform::CopyCp932Prefix(buffer, size, found->second, platform::LoneLeadByte::Drop);
 }
 
 Mutex OpenNamedMutex(const char* name) {

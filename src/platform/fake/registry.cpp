@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/cp932.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/registry.h"
 #include "platform/types.h"
@@ -40,17 +41,13 @@ struct InjectedFailure {
     std::optional<std::string> valueName;  // folded
 };
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Folds the ASCII letters of a CP932 text to upper case; the second byte of a
 // double-byte character may look like a letter and is left alone.
 std::string Fold(const std::string& text) {
     std::string folded = text;
     for (size_t i = 0; i < folded.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(folded[i]);
-        if (IsLeadByte(byte)) {
+        if (platform::IsCp932LeadByte(byte)) {
             ++i;
         } else if (byte >= 'a' && byte <= 'z') {
             folded[i] = static_cast<char>(byte - 'a' + 'A');

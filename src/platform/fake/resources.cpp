@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/graphics.h"
 #include "platform/resources.h"
@@ -53,22 +54,6 @@ std::string UpperAscii(const char* text) {
 std::string ResourceKey(const char* name) {
     if (name[0] == '#') return "#" + std::to_string(std::strtoul(name + 1, nullptr, 10));
     return UpperAscii(name);
-}
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// The longest prefix of at most limit bytes that ends on a character boundary.
-std::size_t PrefixLength(const std::string& text, std::size_t limit) {
-    std::size_t length = 0;
-    while (length < text.size()) {
-        const std::size_t step =
-            IsLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size() ? 2 : 1;
-        if (length + step > limit) break;
-        length += step;
-    }
-    return length;
 }
 
 // A stand-in for the built-in picture, inside the built-in character's geometry:
@@ -205,11 +190,7 @@ std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std
     if (data == nullptr) return 0;
     auto it = data->strings.find(id);
     if (it == data->strings.end()) return 0;
-    const std::size_t length =
-        fake::PrefixLength(it->second, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, it->second.data(), length);
-    buffer[length] = '\0';
-    return static_cast<std::int32_t>(length);
+    return platform::CopyCp932Prefix(buffer, size, it->second, platform::LoneLeadByte::Keep);
 }
 
 bool HasBitmapResource(Module module, const char* name) {

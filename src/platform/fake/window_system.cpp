@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/graphics.h"
@@ -135,24 +136,6 @@ WindowData* FindQuietly(Window window) {
     auto& windows = State().windows;
     const auto found = windows.find(platform::HandleValue(window));
     return found == windows.end() ? nullptr : &found->second;
-}
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-std::int32_t CopyCut(const std::string& text, char* buffer, std::int32_t size) {
-    if (buffer == nullptr || size <= 0) return 0;
-    std::int32_t kept = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (kept < length) {
-        const std::int32_t step = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
-        if (kept + step > size - 1 || kept + step > length) break;
-        kept += step;
-    }
-    std::memcpy(buffer, text.data(), static_cast<size_t>(kept));
-    buffer[kept] = '\0';
-    return kept;
 }
 
 // --- The z-order ---------------------------------------------------------------------
@@ -375,7 +358,7 @@ std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
         if (buffer != nullptr && size > 0) buffer[0] = '\0';
         return 0;
     }
-    return CopyCut(data->title, buffer, size);
+    return platform::CopyCp932Prefix(buffer, size, data->title, platform::LoneLeadByte::Drop);
 }
 
 bool WriteWindowTitle(Window window, const char* title) {
@@ -744,7 +727,7 @@ std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int
         if (buffer != nullptr && size > 0) buffer[0] = '\0';
         return 0;
     }
-    return CopyCut(item->title, buffer, size);
+    return platform::CopyCp932Prefix(buffer, size, item->title, platform::LoneLeadByte::Drop);
 }
 
 bool EnableWindowInput(Window window, bool enable) {
