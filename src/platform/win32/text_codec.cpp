@@ -1,6 +1,9 @@
 #include "platform/win32/text_codec.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "platform/cp932.h"
 
 namespace platform::win32 {
 
@@ -33,28 +36,19 @@ std::string TextFromWide(const wchar_t* text, int length) {
     return narrow;
 }
 
-static bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
+// A lone lead byte at the end is dropped: the system's conversions never make one.
 int Cp932PrefixLength(const char* text, int length, int limit) {
-    int position = 0;
-    while (position < length) {
-        const int step = IsLeadByte(static_cast<unsigned char>(text[position])) ? 2 : 1;
-        if (position + step > limit || position + step > length) break;
-        position += step;
-    }
-    return position;
+    if (text == nullptr || length <= 0 || limit <= 0) return 0;
+    return static_cast<int>(platform::Cp932PrefixLength(
+        std::string_view(text, static_cast<size_t>(length)), static_cast<size_t>(limit),
+        platform::LoneLeadByte::Drop));
 }
 
 int CopyTextFromWide(const wchar_t* text, int length, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     const std::string narrow = TextFromWide(text, length);
-    const int kept =
-        Cp932PrefixLength(narrow.data(), static_cast<int>(narrow.size()), size - 1);
-    std::memcpy(buffer, narrow.data(), static_cast<size_t>(kept));
-    buffer[kept] = '\0';
-    return kept;
+    return platform::CopyCp932Prefix(buffer, static_cast<std::int32_t>(size), narrow,
+                                     platform::LoneLeadByte::Drop);
 }
 
 }  // namespace platform::win32
