@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/process.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
@@ -16,23 +17,11 @@ const char kDefaultText[] =
 // エラー情報
 const char kDefaultCaption[] = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Appends as much of piece as fits in front of the terminating zero; a double-byte
 // character that does not fit whole is left out whole.
 int32_t Append(char* out, int32_t length, int32_t size, const char* piece) {
-    for (int32_t i = 0; piece[i] != '\0';) {
-        const int32_t step =
-            (IsLeadByte(static_cast<unsigned char>(piece[i])) && piece[i + 1] != '\0') ? 2 : 1;
-        if (length + step > size - 1) break;
-        std::memcpy(out + length, piece + i, static_cast<size_t>(step));
-        length += step;
-        i += step;
-    }
-    out[length] = '\0';
-    return length;
+    return length + platform::CopyCp932Prefix(out + length, size - length, piece,
+                                              platform::LoneLeadByte::Keep);
 }
 
 bool HasText(const char* text) { return text != nullptr && text[0] != '\0'; }

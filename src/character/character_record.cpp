@@ -3,6 +3,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
+
+#include "platform/cp932.h"
 
 // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
 const char kBuiltInDescription[] =
@@ -13,24 +16,6 @@ namespace {
 constexpr size_t kMaxTextLength = kRecordTextSize - 1;
 constexpr char kFailedMark[] = " ?";
 constexpr size_t kFailedMarkLength = sizeof(kFailedMark) - 1;
-
-// Lead bytes of the double-byte characters of code page 932.
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// The longest prefix of text, at most limit bytes, that ends on a character boundary,
-// so a cut never leaves half a double-byte character behind.
-size_t WholeCharacterPrefix(const char* text, size_t length, size_t limit) {
-    size_t used = 0;
-    while (used < length) {
-        const size_t step =
-            IsCp932LeadByte(static_cast<unsigned char>(text[used])) && used + 1 < length ? 2 : 1;
-        if (used + step > limit) break;
-        used += step;
-    }
-    return used;
-}
 
 void CopyBounded(char* out, size_t outSize, const char* text, size_t length) {
     if (length >= outSize) length = outSize - 1;
@@ -118,7 +103,9 @@ const char* CharacterRecord::GetDisplayName() {
         CopyBounded(DisplayName, sizeof DisplayName, Name, nameLength);
         return DisplayName;
     }
-    const size_t kept = WholeCharacterPrefix(Name, nameLength, kMaxTextLength - kFailedMarkLength);
+    const size_t kept = platform::Cp932PrefixLength(std::string_view(Name, nameLength),
+                                                    kMaxTextLength - kFailedMarkLength,
+                                                    platform::LoneLeadByte::Keep);
     std::memcpy(DisplayName, Name, kept);
     std::memcpy(DisplayName + kept, kFailedMark, kFailedMarkLength + 1);
     return DisplayName;

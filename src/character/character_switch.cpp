@@ -5,6 +5,7 @@
 
 #include "app/program_values.h"
 #include "app/report.h"
+#include "platform/cp932.h"
 #include "platform/handles.h"
 
 namespace {
@@ -39,10 +40,6 @@ constexpr uint32_t kKeepFlags = platform::swp::NoSize | platform::swp::NoMove |
                                 platform::swp::NoZOrder | platform::swp::NoActivate |
                                 platform::swp::NoOwnerZOrder;
 constexpr uint32_t kShowFlags = kKeepFlags | platform::swp::ShowWindow;
-
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 int32_t Saturate(int64_t value) {
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -121,17 +118,7 @@ Point KeepCentre(Point origin, const Rect& oldBox, const Rect& newBox) {
 }
 
 void CopyTipText(char* tip, size_t size, const char* text) {
-    if (size == 0) return;
-    const size_t length = std::strlen(text);
-    size_t used = 0;
-    while (used < length) {
-        const bool pair = IsCp932LeadByte(static_cast<unsigned char>(text[used])) && used + 1 < length;
-        const size_t step = pair ? 2 : 1;
-        if (used + step > size - 1) break;
-        used += step;
-    }
-    std::memcpy(tip, text, used);
-    tip[used] = '\0';
+    platform::CopyCp932Prefix(tip, size, text, platform::LoneLeadByte::Keep);
 }
 
 bool SwitchCharacter(platform::Window window, int32_t index) {

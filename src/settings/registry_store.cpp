@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/report.h"
+#include "platform/cp932.h"
 #include "platform/registry.h"
 
 namespace {
@@ -27,23 +28,12 @@ const char kNoConfigText[] =
     "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x90\xDD\x92\xE8]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82"
     "\xDC\x82\xB9\x82\xF1";
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Copies at most 260 bytes of text into a field; a double-byte character that would
 // be split at the cut is left out whole, so the stored name stays valid CP932.
 void CopyTextCut(char (&field)[kTextFieldSize], const char* text) {
-    int32_t length = 0;
-    while (text[length] != '\0') {
-        const bool pair = IsLeadByte(static_cast<unsigned char>(text[length])) &&
-                          text[length + 1] != '\0';
-        const int32_t step = pair ? 2 : 1;
-        if (length + step > kTextFieldSize - 1) break;
-        length += step;
-    }
-    std::memcpy(field, text, static_cast<size_t>(length));
-    std::memset(field + length, 0, static_cast<size_t>(kTextFieldSize - length));
+    const size_t length =
+        platform::CopyCp932Prefix(field, sizeof field, text, platform::LoneLeadByte::Keep);
+    std::memset(field + length, 0, sizeof field - length);
 }
 
 void UseDefaults(Settings& settings) {
