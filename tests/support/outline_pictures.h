@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Relative, so that targets without the tests folder on their include path find it too.
+#include "../layer/support/test_files.h"
+
 namespace outline_pictures {
 
 inline constexpr std::uint32_t kBackground = 0x00FF0024;  // r 36, g 0, b 255
@@ -43,33 +46,6 @@ inline std::vector<std::uint32_t> Figure(std::int32_t width, std::int32_t height
     return pixels;
 }
 
-inline void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-inline std::vector<std::uint8_t> Headers(std::int32_t width, std::int32_t height, int bits,
-                                         std::uint32_t paletteCount, std::uint32_t imageSize) {
-    const std::uint32_t offset = 14 + 40 + paletteCount * 4;
-    std::vector<std::uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    PutLe(out, offset + imageSize, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, offset, 4);
-    PutLe(out, 40, 4);
-    PutLe(out, static_cast<std::uint32_t>(width), 4);
-    PutLe(out, static_cast<std::uint32_t>(height), 4);  // bottom-up
-    PutLe(out, 1, 2);
-    PutLe(out, static_cast<std::uint32_t>(bits), 2);
-    PutLe(out, 0, 4);  // uncompressed
-    PutLe(out, imageSize, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, paletteCount, 4);
-    PutLe(out, 0, 4);
-    return out;
-}
-
 inline bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
@@ -77,44 +53,28 @@ inline bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
     return std::fclose(file) == 0 && written;
 }
 
-// A 24-bit bitmap file of the colours.
+// A 24-bit bottom-up bitmap file of the colours.
 inline bool WriteBitmapFile24(const std::string& path, std::int32_t width, std::int32_t height,
                               const std::vector<std::uint32_t>& pixels) {
-    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
-    std::vector<std::uint8_t> out = Headers(width, height, 24, 0, stride * height);
-    for (std::int32_t y = height - 1; y >= 0; --y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint32_t c = pixels[static_cast<size_t>(y) * width + x];
-            out.push_back(static_cast<std::uint8_t>(c >> 16));
-            out.push_back(static_cast<std::uint8_t>(c >> 8));
-            out.push_back(static_cast<std::uint8_t>(c));
-        }
-        for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < stride; ++pad)
-            out.push_back(0);
-    }
-    return WriteBytes(path, out);
+    layer::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitsPerPixel = 24;
+    image.pixels = pixels;
+    return WriteBytes(path, layer::BmpBytes(image));
 }
 
-// An 8-bit palettised bitmap file: indexes into palette (0x00BBGGRR entries).
+// An 8-bit palettised bottom-up bitmap file: indexes into palette (0x00BBGGRR entries).
 inline bool WriteBitmapFile8(const std::string& path, std::int32_t width, std::int32_t height,
                              const std::vector<std::uint32_t>& palette,
                              const std::vector<std::uint8_t>& indexes) {
-    const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 3) & ~3u;
-    std::vector<std::uint8_t> out =
-        Headers(width, height, 8, static_cast<std::uint32_t>(palette.size()), stride * height);
-    for (std::uint32_t c : palette) {
-        out.push_back(static_cast<std::uint8_t>(c >> 16));
-        out.push_back(static_cast<std::uint8_t>(c >> 8));
-        out.push_back(static_cast<std::uint8_t>(c));
-        out.push_back(0);
-    }
-    for (std::int32_t y = height - 1; y >= 0; --y) {
-        for (std::int32_t x = 0; x < width; ++x)
-            out.push_back(indexes[static_cast<size_t>(y) * width + x]);
-        for (std::uint32_t pad = static_cast<std::uint32_t>(width); pad < stride; ++pad)
-            out.push_back(0);
-    }
-    return WriteBytes(path, out);
+    layer::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitsPerPixel = 8;
+    image.palette = palette;
+    image.pixels.assign(indexes.begin(), indexes.end());
+    return WriteBytes(path, layer::BmpBytes(image));
 }
 
 }  // namespace outline_pictures
