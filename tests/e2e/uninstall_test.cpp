@@ -1,19 +1,13 @@
 // perchling.exe with its maintenance switches: the keys it removes, the message box it
 // shows, and its exit. Keys are prepared and inspected with the raw registry calls.
-#include <windows.h>
+#include "support/e2e_driver.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <source_location>
 #include <string>
-#include <vector>
 
 namespace {
 
-const wchar_t kVendor[] = L"Software\\Veltrano";
-const wchar_t kApplication[] = L"Software\\Veltrano\\ledgewatch";
-const wchar_t kConfig[] = L"Software\\Veltrano\\ledgewatch\\Config";
+using namespace e2e;
+
 const wchar_t kSibling[] = L"Software\\Veltrano\\OtherTool";
 
 // レジストリは使用されていません
@@ -32,58 +26,7 @@ const char kFailedText[] =
 const char kDefaultCaption[] = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
 const char kUninstallCaption[] = "PerchlingWindow";
 
-// Upper bounds for the program to react; a slow machine only makes a run take longer.
-constexpr DWORD kPollMilliseconds = 50;
-constexpr int kPollRounds = 600;
-constexpr DWORD kExitWaitMilliseconds = 30000;
 constexpr int kMessageBoxTextId = 0xFFFF;
-
-std::wstring Wide(const char* cp932) {
-    const int length = MultiByteToWideChar(932, 0, cp932, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(932, 0, cp932, -1, wide.data(), length);
-    wide.resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-    std::string text;
-    for (wchar_t c : wide) text += c < 0x80 ? static_cast<char>(c) : '?';
-    return text;
-}
-
-// The program's path as Windows sees it: the build gives a Unix path under Wine.
-std::wstring ProgramPath() {
-    std::string path = PERCHLING_EXE_PATH;
-    if (const char* overridden = std::getenv("PERCHLING_EXE")) path = overridden;
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path) {
-        if (c == '/') c = '\\';
-    }
-    return std::wstring(path.begin(), path.end());
-}
-
-// --- The registry, raw --------------------------------------------------------------
-
-void DeleteTree(const wchar_t* path) { RegDeleteTreeW(HKEY_CURRENT_USER, path); }
-
-void PutDword(const wchar_t* path, const wchar_t* name, DWORD value) {
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, path, name, REG_DWORD, &value, sizeof value),
-              ERROR_SUCCESS);
-}
-
-void PutString(const wchar_t* path, const wchar_t* name, const std::wstring& text) {
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, path, name, REG_SZ, text.c_str(),
-                              static_cast<DWORD>(text.size() * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-}
-
-bool KeyExists(const wchar_t* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
 
 // What the program keeps, and a key of another program of the same maker.
 void PutFullStore() {
@@ -112,37 +55,6 @@ struct RunOutcome {
     SeenBox box;
 };
 
-struct WindowSearch {
-    DWORD processId = 0;
-    const wchar_t* className = nullptr;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (owner == search->processId && std::wstring(className) == search->className) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindProcessWindow(DWORD processId, const wchar_t* className) {
-    WindowSearch search{processId, className, nullptr};
-    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[1024] = {};
-    if (window != nullptr) GetWindowTextW(window, text, 1024);
-    return text;
-}
-
 SeenBox ReadAndConfirm(HWND box) {
     SeenBox seen;
     seen.shown = true;
@@ -156,44 +68,34 @@ SeenBox ReadAndConfirm(HWND box) {
 // box (which is read and confirmed) or starts its mascot (which is closed again).
 RunOutcome RunPerchling(const std::wstring& arguments) {
     RunOutcome outcome;
-    std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return outcome;
-    }
+    ChildProcess child;
+    if (!child.Start(ProgramPath(), arguments)) return outcome;
     outcome.started = true;
-    for (int round = 0; round < kPollRounds; ++round) {
-        if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) break;
+    WaitFor([&] {
+        if (!child.Running()) return true;
         // The box exists before its dialog set-up has given it its texts.
-        HWND box = FindProcessWindow(process.dwProcessId, L"#32770");
+        HWND box = FindProcessWindow(child.Id(), L"#32770");
         if (box != nullptr && IsWindowVisible(box) &&
             !WindowText(GetDlgItem(box, kMessageBoxTextId)).empty()) {
             outcome.box = ReadAndConfirm(box);
-            break;
+            return true;
         }
-        if (HWND controller = FindProcessWindow(process.dwProcessId, L"PerchlingParent")) {
+        if (HWND controller = FindProcessWindow(child.Id(), L"PerchlingParent")) {
             outcome.ranOn = true;
             PostMessageW(controller, WM_CLOSE, 0, 0);
-            break;
+            return true;
         }
-    }
-    outcome.exited = WaitForSingleObject(process.hProcess, kExitWaitMilliseconds) == WAIT_OBJECT_0;
-    if (!outcome.exited) TerminateProcess(process.hProcess, 1);
-    GetExitCodeProcess(process.hProcess, &outcome.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+        return false;
+    });
+    outcome.exited = child.WaitForExit();
+    outcome.exitCode = child.ExitCode().value_or(1);
     return outcome;
 }
 
 // --- Expectations, each reported at the caller's line ---------------------------------
 
-using Where = std::source_location;
-
 void ExpectEndedCleanly(const RunOutcome& run, Where where = Where::current()) {
-    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    CallerTrace trace(where);
     EXPECT_TRUE(run.started) << "perchling.exe did not start: " << Narrow(ProgramPath());
     EXPECT_TRUE(run.exited) << "perchling.exe did not end";
     EXPECT_EQ(run.exitCode, 0u);
@@ -201,7 +103,7 @@ void ExpectEndedCleanly(const RunOutcome& run, Where where = Where::current()) {
 
 void ExpectBox(const RunOutcome& run, const char* text, const char* caption,
                Where where = Where::current()) {
-    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    CallerTrace trace(where);
     ExpectEndedCleanly(run, where);
     ASSERT_TRUE(run.box.shown) << "no message box";
     EXPECT_TRUE(run.box.caption == Wide(caption)) << "caption " << Narrow(run.box.caption);
@@ -211,7 +113,7 @@ void ExpectBox(const RunOutcome& run, const char* text, const char* caption,
 // A failure adds the system's text for its code after the caller's text.
 void ExpectBoxStartingWith(const RunOutcome& run, const char* text, const char* caption,
                            Where where = Where::current()) {
-    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    CallerTrace trace(where);
     ExpectEndedCleanly(run, where);
     ASSERT_TRUE(run.box.shown) << "no message box";
     EXPECT_TRUE(run.box.caption == Wide(caption)) << "caption " << Narrow(run.box.caption);
@@ -219,7 +121,7 @@ void ExpectBoxStartingWith(const RunOutcome& run, const char* text, const char* 
 }
 
 void ExpectNoRemovalRequested(const RunOutcome& run, Where where = Where::current()) {
-    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    CallerTrace trace(where);
     EXPECT_TRUE(run.started);
     EXPECT_TRUE(run.exited) << "perchling.exe did not end";
     if (!run.ranOn) {
@@ -232,7 +134,7 @@ void ExpectNoRemovalRequested(const RunOutcome& run, Where where = Where::curren
 }
 
 void ExpectKey(const wchar_t* path, bool present, Where where = Where::current()) {
-    testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "");
+    CallerTrace trace(where);
     EXPECT_EQ(KeyExists(path), present) << Narrow(path);
 }
 
