@@ -1,0 +1,263 @@
+#include "settings/settings_dialog.h"
+
+#include <cstdio>
+
+#include "app/program_values.h"
+#include "app/resource_ids.h"
+#include "character/character_record.h"
+#include "platform/window_system.h"
+#include "settings/registry_store.h"
+
+const char* const kCornerTexts[kDisplayCornerTextCount] = {
+    "\x8BK\x92\xE8\x92l",      // 規定値
+    "\x89""E\x89\xBA",         // 右下
+    "\x89""E\x8F\xE3",         // 右上
+    "\x8D\xB6\x89\xBA",        // 左下
+    "\x8D\xB6\x8F\xE3",        // 左上
+    "\x81\x93\x8Ew\x92\xE8",   // ％指定
+};
+
+const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
+    "(\x94\xBD\x89\x9E\x82\xB5\x82\xC8\x82\xA2)",                 // (反応しない)
+    "\x8D\xB6\x89""E\x82\xF0\x93\xFC\x91\xD6\x82\xA6",            // 左右を入替え
+    "\x83z\x81[\x83\x80\x83|\x83W\x83V\x83\x87\x83\x93",          // ホームポジション
+    "\x8E\xA9\x97R\x94z\x92u",                                    // 自由配置
+    "\x83}\x83X\x83R\x83""b\x83g\x94\xF1\x95\x5C\x8E\xA6",        // マスコット非表示
+    "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB",           // 対象を最小化
+    "\x8D\xC5\x91\xE5\x89\xBB/\x83\x8A\x83X\x83g\x83""A",         // 最大化/リストア
+    "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9",           // 対象を閉じる
+    "\x90\xDD\x92\xE8\x8C\xC4\x82\xD1\x8Fo\x82\xB5",              // 設定呼び出し
+    // The About box and exit are kept out of the dialog's choice.
+    "",
+    "",
+};
+
+ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count) {
+    ListEntries entries;
+    for (std::int32_t i = 0; i < count && i < kDoubleClickTextCount; ++i) {
+        if (texts[i] != nullptr && texts[i][0] != '\0') entries.texts[entries.count++] = texts[i];
+    }
+    return entries;
+}
+
+OffsetLabel FormatOffsetLabel(std::int32_t value) {
+    OffsetLabel label;
+    std::snprintf(label.text, sizeof label.text, "%d", static_cast<int>(value));
+    return label;
+}
+
+std::int32_t ReadOffsetLabel(const char* text) { return text != nullptr ? ReadNumber(text) : 0; }
+
+namespace {
+
+using platform::Window;
+
+constexpr std::intptr_t kTrue = 1;
+constexpr std::intptr_t kFalse = 0;
+// A list's selection change; the lists take their value on their other notifications.
+constexpr std::uint32_t kSelectionChange = 1;
+// An offset label holds at most 259 characters.
+constexpr std::int32_t kLabelReadSize = 260;
+
+// レジストリの登録に失敗しました
+constexpr char kSaveFailedText[] =
+    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x93o\x98^\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
+    "\x82\xBD";
+
+std::int32_t LowWord(std::uintptr_t value) { return static_cast<std::int32_t>(value & 0xFFFF); }
+std::uint32_t HighWord(std::uintptr_t value) { return static_cast<std::uint32_t>((value >> 16) & 0xFFFF); }
+
+// --- Controls ------------------------------------------------------------------------
+
+void FillList(Window dialog, std::int32_t id, const ListEntries& entries, std::int32_t selected) {
+    for (std::int32_t i = 0; i < entries.count; ++i) platform::AddComboText(dialog, id, entries.texts[i]);
+    // An index without an item (a double-click value of 9 or 10) leaves the box empty.
+    platform::SendItemMessage(dialog, id, platform::msg::CbSetCurSel,
+                              static_cast<std::uintptr_t>(static_cast<std::intptr_t>(selected)), 0);
+}
+
+std::int32_t ListSelection(Window dialog, std::int32_t id) {
+    return static_cast<std::int32_t>(platform::SendItemMessage(dialog, id, platform::msg::CbGetCurSel, 0, 0));
+}
+
+void SetCheck(Window dialog, std::int32_t id, std::int32_t flag) {
+    platform::SendItemMessage(dialog, id, platform::msg::BmSetCheck, flag != 0 ? 1 : 0, 0);
+}
+
+std::int32_t CheckState(Window dialog, std::int32_t id) {
+    return platform::SendItemMessage(dialog, id, platform::msg::BmGetCheck, 0, 0) != 0 ? 1 : 0;
+}
+
+void ShowOffset(Window dialog, std::int32_t labelId, std::int32_t value) {
+    platform::WriteItemText(dialog, labelId, FormatOffsetLabel(value).text);
+}
+
+std::int32_t ShownOffset(Window dialog, std::int32_t labelId) {
+    char text[kLabelReadSize] = {};
+    platform::ReadItemText(dialog, labelId, text, kLabelReadSize);
+    return ReadOffsetLabel(text);
+}
+
+void SetUpSlider(Window dialog, std::int32_t sliderId, std::int32_t labelId, std::int32_t low,
+                 std::int32_t high, std::int32_t position) {
+    const std::intptr_t range = static_cast<std::intptr_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
+                                                           ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16));
+    platform::SendItemMessage(dialog, sliderId, platform::msg::TbmSetRange, 0, range);
+    platform::SendItemMessage(dialog, sliderId, platform::msg::TbmSetPos, 1, position);
+    ShowOffset(dialog, labelId, position);
+}
+
+void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
+    platform::EnableWindowInput(platform::DialogItem(dialog, IDC_ALLOWVIRTCHG),
+                                VerticalLoopBoxEnabled(cornerPosition));
+}
+
+void CentreOnDesktop(Window dialog) {
+    Rect desktop;
+    Rect own;
+    if (!platform::ReadWindowRect(platform::DesktopWindow(), desktop) ||
+        !platform::ReadWindowRect(dialog, own)) {
+        return;
+    }
+    platform::MoveWindowTo(dialog, (desktop.Width() - own.Width()) / 2,
+                           (desktop.Height() - own.Height()) / 2, own.Width(), own.Height(), true);
+}
+
+void FillControls(Window dialog, const Settings& s) {
+    const ListEntries corners = NonEmptyTexts(kCornerTexts, kDisplayCornerTextCount);
+    ListEntries homeCorners = corners;
+    homeCorners.count = kHomeCornerTextCount;
+    FillList(dialog, IDC_HOMEPOSITION, homeCorners, s.HomePosition);
+    FillList(dialog, IDC_CORNERPOSITION, corners, s.CornerPosition);
+    EnableVerticalLoopBox(dialog, s.CornerPosition);
+    FillList(dialog, IDC_DBLCLKACTION, NonEmptyTexts(kDoubleClickTexts, kDoubleClickTextCount),
+             s.DblClkAction);
+    SetUpSlider(dialog, IDC_XOFFSET, IDC_XOFFSET_TEXT, s.XOffsetMin, s.XOffsetMax, s.XOffset);
+    SetUpSlider(dialog, IDC_YOFFSET, IDC_YOFFSET_TEXT, s.YOffsetMin, s.YOffsetMax, s.YOffset);
+    SetCheck(dialog, IDC_ALLOWVIRTCHG, s.AllowVirtChg);
+    SetCheck(dialog, IDC_ALLOWHORZCHG, s.AllowHorzChg);
+    SetCheck(dialog, IDC_SAVESTATUS, s.SaveStatus);
+}
+
+// --- Messages ------------------------------------------------------------------------
+
+std::intptr_t OnInitDialog(Window dialog) {
+    ProgramValues& program = Program();
+    program.SettingsDialog = dialog;
+    CentreOnDesktop(dialog);
+    FillControls(dialog, program.LiveSettings);
+    // A second copy never saves its state at exit, so it does not offer to switch saving.
+    if (program.SecondaryInstance) {
+        platform::EnableWindowInput(platform::DialogItem(dialog, IDC_SAVESTATUS), false);
+    }
+    // The whole record, positions included: Cancel puts back everything as it was.
+    program.Snapshot = program.LiveSettings;
+    platform::ShowWindowAs(dialog, platform::show::Show);
+    return kTrue;
+}
+
+void OnConfirm(Window dialog) {
+    Settings& s = Program().LiveSettings;
+    s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
+    s.CornerPosition = ListSelection(dialog, IDC_CORNERPOSITION);
+    s.DblClkAction = ListSelection(dialog, IDC_DBLCLKACTION);
+    s.XOffset = ShownOffset(dialog, IDC_XOFFSET_TEXT);
+    s.YOffset = ShownOffset(dialog, IDC_YOFFSET_TEXT);
+    s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);
+    s.AllowHorzChg = CheckState(dialog, IDC_ALLOWHORZCHG);
+    s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
+    // SaveConfig has already named the key it could not open; this says what it meant.
+    if (s.SaveStatus != 0 && !SaveConfig(s)) {
+        platform::ShowMessageBox(dialog, kSaveFailedText, nullptr, platform::mb::Ok);
+    }
+    platform::DestroyWindowOf(dialog);
+}
+
+void OnCancel(Window dialog) {
+    Program().LiveSettings = Program().Snapshot;
+    platform::DestroyWindowOf(dialog);
+}
+
+std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
+    if (HighWord(wParam) == kSelectionChange) return kFalse;
+    Settings& s = Program().LiveSettings;
+    switch (LowWord(wParam)) {
+    case IDC_HOMEPOSITION:
+        s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
+        return kFalse;
+    case IDC_CORNERPOSITION:
+        s.CornerPosition = ListSelection(dialog, IDC_CORNERPOSITION);
+        EnableVerticalLoopBox(dialog, s.CornerPosition);
+        return kFalse;
+    case IDC_DBLCLKACTION:
+        s.DblClkAction = ListSelection(dialog, IDC_DBLCLKACTION);
+        return kFalse;
+    case IDC_ALLOWVIRTCHG:
+        s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);
+        return kFalse;
+    case IDC_ALLOWHORZCHG:
+        s.AllowHorzChg = CheckState(dialog, IDC_ALLOWHORZCHG);
+        return kFalse;
+    case IDC_SAVESTATUS:
+        s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
+        return kFalse;
+    case platform::kIdOk:
+        OnConfirm(dialog);
+        return kTrue;
+    case platform::kIdCancel:
+        OnCancel(dialog);
+        return kTrue;
+    default:
+        return kFalse;
+    }
+}
+
+void TakeSliderPosition(Window dialog, std::int32_t sliderId, std::int32_t labelId, std::int32_t& field) {
+    const auto position =
+        static_cast<std::int32_t>(platform::SendItemMessage(dialog, sliderId, platform::msg::TbmGetPos, 0, 0));
+    ShowOffset(dialog, labelId, position);
+    field = position;
+}
+
+std::intptr_t OnHScroll(Window dialog, std::intptr_t lParam) {
+    const Window from = Window{static_cast<std::uintptr_t>(lParam)};
+    Settings& s = Program().LiveSettings;
+    if (!platform::IsNone(from) && from == platform::DialogItem(dialog, IDC_XOFFSET)) {
+        TakeSliderPosition(dialog, IDC_XOFFSET, IDC_XOFFSET_TEXT, s.XOffset);
+    } else if (!platform::IsNone(from) && from == platform::DialogItem(dialog, IDC_YOFFSET)) {
+        TakeSliderPosition(dialog, IDC_YOFFSET, IDC_YOFFSET_TEXT, s.YOffset);
+    }
+    return kFalse;
+}
+
+// The title-bar close keeps every edit and writes nothing.
+std::intptr_t OnClose(Window dialog) {
+    platform::DestroyWindowOf(dialog);
+    Program().SettingsDialog = Window{};
+    return kTrue;
+}
+
+std::intptr_t OnDestroy() {
+    Program().SettingsDialog = Window{};
+    return kFalse;
+}
+
+}  // namespace
+
+std::intptr_t SettingsDialogProcedure(Window dialog, std::uint32_t message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) {
+    switch (message) {
+    case platform::msg::InitDialog:
+        return OnInitDialog(dialog);
+    case platform::msg::Command:
+        return OnCommand(dialog, wParam);
+    case platform::msg::HScroll:
+        return OnHScroll(dialog, lParam);
+    case platform::msg::Close:
+        return OnClose(dialog);
+    case platform::msg::Destroy:
+        return OnDestroy();
+    default:
+        return kFalse;
+    }
+}

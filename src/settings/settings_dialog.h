@@ -1,0 +1,44 @@
+#pragma once
+// The Settings dialog (template 114): a modeless dialog whose every change goes into
+// the live settings at once; OK keeps the edits and stores the options when saving is
+// on, Cancel puts back the record as it was when the dialog opened.
+#include <cstdint>
+
+#include "platform/types.h"
+
+std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t message,
+                                      std::uintptr_t wParam, std::intptr_t lParam);
+
+// --- The dialog's texts and numbers, free of any window -----------------------------
+
+inline constexpr std::int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
+inline constexpr std::int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
+inline constexpr std::int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..10
+inline constexpr std::int32_t kPercentCorner = 5;           // CornerPosition by percentages
+
+// The display-corner texts; the home-corner list takes the first five.
+extern const char* const kCornerTexts[kDisplayCornerTextCount];
+// By DblClkAction value; the values without a text are not offered in the list.
+extern const char* const kDoubleClickTexts[kDoubleClickTextCount];
+
+// The list entries for a table of texts, empty texts left out, in order.
+struct ListEntries {
+    const char* texts[kDoubleClickTextCount] = {};
+    std::int32_t count = 0;
+};
+ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count);
+
+// An offset label's text: the value in decimal.
+inline constexpr std::int32_t kOffsetLabelSize = 12;  // "-2147483648" and its zero
+struct OffsetLabel {
+    char text[kOffsetLabelSize] = {};
+};
+OffsetLabel FormatOffsetLabel(std::int32_t value);
+// The number an offset label shows, read as atoi does (leading blanks and a sign
+// accepted, stops at the first non-digit, 0 without digits), saturated to 32 bits.
+std::int32_t ReadOffsetLabel(const char* text);
+
+// The vertical loop means nothing when the mascot is placed by percentages.
+constexpr bool VerticalLoopBoxEnabled(std::int32_t cornerPosition) {
+    return cornerPosition != kPercentCorner;
+}
