@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "character/catalogue.h"
+#include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 #include "settings/settings.h"
@@ -10,6 +11,8 @@
 struct ProgramValues {
     platform::Module Instance{};
     bool SecondaryInstance = false;
+    // The named mutex a primary instance holds for its whole run; none in a second copy.
+    platform::MutexHandle InstanceMarker;
     // The program's directory ending in a backslash; empty when its path could not be
     // read. Character modules are opened from here by full path.
     char ModuleDirectory[kRecordTextSize] = {};
@@ -26,6 +29,14 @@ struct ProgramValues {
     int32_t CurrentIndex = -1;
 
     platform::TrayIconRecord TrayIcon;
+    // The picture the tray icon record names.
+    platform::IconHandle TrayIconImage;
+
+    // The loaded menu resource, its first popup (the menu shown, part of the resource)
+    // and the character submenu, which exists only with more than one character.
+    platform::MenuHandle MenuResource;
+    platform::Menu PopupMenu{};
+    platform::MenuHandle CharacterMenu;
     // The shape last given to the mascot window, none before the first switch. The
     // window system owns it; it is kept only to know that a shape is set.
     platform::Region WindowRegion{};

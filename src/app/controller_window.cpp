@@ -1,0 +1,114 @@
+#include "app/controller_window.h"
+
+#include "app/popup_menu.h"
+#include "app/program_values.h"
+#include "app/resource_ids.h"
+#include "character/character_switch.h"
+#include "platform/window_system.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+constexpr char kTrayTip[] = "PerchlingWindow";
+constexpr int32_t kTrayIconSize = 16;
+
+// The icon's events come back as the controller's own mouse messages through the
+// message loop, so the menu and the double-click action never run inside the shell's
+// callback. The mascot window goes to the foreground first: a popup menu closes
+// properly when the user clicks elsewhere only while its owner is the foreground window.
+void OnTrayCallback(platform::Window controller, std::uintptr_t iconId, std::intptr_t mouseMessage) {
+    if (iconId != kTrayIconId) return;
+    if (mouseMessage != msg::LButtonDblClk && mouseMessage != msg::RButtonDown) return;
+    platform::BringToForeground(Program().MascotWindow);
+    platform::PostToWindow(controller, static_cast<uint32_t>(mouseMessage), 0, 0);
+}
+
+void OnDoubleClick() {
+    const ProgramValues& program = Program();
+    const uint32_t command = program.Modes.HiddenMode ? IDM_HIDE : IDM_ABOUT;
+    platform::PostToWindow(program.MascotWindow, msg::Command, command, 0);
+}
+
+void OnRightButton(std::intptr_t lParam) {
+    const Point at = PointFromParam(lParam);
+    ShowPopupMenu(at.x, at.y);
+}
+
+}  // namespace
+
+std::intptr_t PointParam(Point point) {
+    const uint32_t x = static_cast<uint32_t>(point.x) & 0xFFFFu;
+    const uint32_t y = static_cast<uint32_t>(point.y) & 0xFFFFu;
+    return static_cast<std::intptr_t>((y << 16) | x);
+}
+
+Point PointFromParam(std::intptr_t lParam) {
+    const auto bits = static_cast<uint32_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFFFFFFu);
+    return Point{static_cast<int16_t>(bits & 0xFFFFu), static_cast<int16_t>((bits >> 16) & 0xFFFFu)};
+}
+
+bool RegisterControllerClass(platform::Module instance) {
+    platform::WindowClass windowClass;
+    windowClass.name = kControllerClassName;
+    windowClass.style = 0;  // no double clicks of its own: they come only from the tray
+    windowClass.procedure = &ControllerProcedure;
+    windowClass.instance = instance;
+    windowClass.cursor = platform::LoadArrowCursor();
+    windowClass.background = platform::StockBrush::LightGray;
+    return platform::RegisterWindowClass(windowClass);
+}
+
+platform::Window CreateControllerWindow(platform::Module instance) {
+    const platform::Window window = platform::CreateWindowOf(
+        0, kControllerClassName, kControllerClassName, platform::style::Popup | platform::style::Caption,
+        0, 0, 0, 0, platform::Window{}, instance);
+    if (platform::IsNone(window)) return window;
+    platform::ShowWindowAs(window, platform::show::Hide);
+    platform::UpdateWindowNow(window);
+    return window;
+}
+
+void AddTrayIcon(platform::Module instance, platform::Window controller) {
+    ProgramValues& program = Program();
+    const uint32_t iconId = program.SecondaryInstance ? IDI_PERCHLING_SECONDARY : IDI_PERCHLING;
+    program.TrayIconImage.reset(platform::LoadIconImage(instance, iconId, kTrayIconSize, kTrayIconSize));
+
+    platform::TrayIconRecord& record = program.TrayIcon;
+    record = platform::TrayIconRecord{};
+    record.window = controller;
+    record.id = kTrayIconId;
+    record.flags = platform::tray::FlagMessage | platform::tray::FlagTip;
+    if (program.TrayIconImage) record.flags |= platform::tray::FlagIcon;
+    record.callbackMessage = msg::TrayCallback;
+    record.icon = program.TrayIconImage.get();
+    CopyTipText(record.tip, sizeof record.tip, kTrayTip);
+    platform::NotifyTray(platform::tray::Add, record);
+}
+
+void RemoveTrayIcon() {
+    ProgramValues& program = Program();
+    platform::NotifyTray(platform::tray::Delete, program.TrayIcon);
+    program.TrayIconImage.reset();
+}
+
+std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) {
+    switch (message) {
+    case msg::TrayCallback:
+        OnTrayCallback(window, wParam, lParam);
+        return 0;
+    case msg::LButtonDblClk:
+        OnDoubleClick();
+        return 0;
+    case msg::RButtonDown:
+    case msg::NcRButtonDown:
+        OnRightButton(lParam);
+        return 0;
+    case msg::Destroy:
+        platform::PostQuit(0);
+        return 0;
+    default:
+        return platform::CallDefaultProcedure(window, message, wParam, lParam);
+    }
+}

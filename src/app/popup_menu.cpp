@@ -1,0 +1,124 @@
+#include "app/popup_menu.h"
+
+#include "app/program_values.h"
+#include "app/resource_ids.h"
+#include "platform/window_system.h"
+
+namespace {
+
+namespace menu = platform::menu;
+
+// マスコット選択(&S)
+constexpr char kCharacterMenuText[] = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
+
+uint32_t CheckedWhen(bool on) { return on ? menu::StateChecked : menu::StatePlain; }
+
+uint32_t Choose(bool grayed, uint32_t otherwise) { return grayed ? menu::StateGrayed : otherwise; }
+
+void SetItemState(platform::Menu popup, const MenuItemState& item) {
+    platform::MenuItem change;
+    change.mask = menu::MaskState;
+    change.state = item.State;
+    platform::UpdateMenuEntry(popup, item.Id, false, change);
+}
+
+void MarkCharacterItems(platform::Menu characters) {
+    ProgramValues& program = Program();
+    for (int32_t i = 0; i < program.Catalogue.Count; ++i) {
+        CharacterRecord* record = program.Catalogue.RecordAt(i);
+        if (record == nullptr) continue;
+        platform::MenuItem change;
+        change.mask = menu::MaskState | menu::MaskType;
+        change.type = menu::TypeString | menu::TypeRadioCheck;
+        change.state = CheckedWhen(i == program.CurrentIndex);
+        // The display name carries the failed-load mark, so it is read afresh each time.
+        change.text = record->GetDisplayName();
+        platform::UpdateMenuEntry(characters, static_cast<uint32_t>(i), true, change);
+    }
+}
+
+bool BuildCharacterMenu(platform::Menu popup) {
+    ProgramValues& program = Program();
+    program.CharacterMenu.reset(platform::CreatePopupMenuOf());
+    if (!program.CharacterMenu) return false;
+    for (int32_t i = 0; i < program.Catalogue.Count; ++i) {
+        CharacterRecord* record = program.Catalogue.RecordAt(i);
+        if (record == nullptr) continue;
+        platform::MenuItem item;
+        item.mask = menu::MaskId | menu::MaskType;
+        item.type = menu::TypeString;
+        item.id = IDM_SELECTCHARACTER + static_cast<uint32_t>(i);
+        item.text = record->GetDisplayName();
+        platform::InsertMenuEntry(program.CharacterMenu.get(), static_cast<uint32_t>(i), true, item);
+    }
+    platform::MenuItem opener;
+    opener.mask = menu::MaskSubMenu | menu::MaskType;
+    opener.type = menu::TypeString;
+    opener.submenu = program.CharacterMenu.get();
+    opener.text = kCharacterMenuText;
+    platform::InsertMenuEntry(popup, IDM_SETTINGS, false, opener);
+    return true;
+}
+
+}  // namespace
+
+MenuStates ComputeMenuStates(const MenuInputs& in) {
+    const bool free = in.FreeAllowed && in.FreeMode;
+    const bool noTargetAction = free || in.HomeMode || !in.HasTarget || in.HiddenMode;
+    return MenuStates{{
+        {IDM_ABOUT, menu::StateDefault},
+        {IDM_HOME, Choose(free || in.HiddenMode, CheckedWhen(in.HomeMode))},
+        {IDM_FREE, Choose(!in.FreeAllowed || in.HomeMode || in.HiddenMode, CheckedWhen(in.FreeMode))},
+        {IDM_SWAPSIDES, Choose(noTargetAction || !in.AllowHorzChg, CheckedWhen(in.SideReversedMode))},
+        {IDM_HIDE, CheckedWhen(in.HiddenMode)},
+        {IDM_MINIMIZETARGET, Choose(noTargetAction || !in.TargetCanMinimize, menu::StatePlain)},
+        {IDM_CLOSETARGET, Choose(noTargetAction, menu::StatePlain)},
+    }};
+}
+
+MenuInputs CurrentMenuInputs() {
+    const ProgramValues& program = Program();
+    const CharacterRecord* current = program.Catalogue.Current;
+    MenuInputs inputs;
+    inputs.FreeAllowed = current == nullptr || current->FreeAllowed != 0;
+    inputs.HomeMode = program.Modes.HomeMode;
+    inputs.FreeMode = program.Modes.FreeMode;
+    inputs.HiddenMode = program.Modes.HiddenMode;
+    inputs.SideReversedMode = program.Modes.SideReversedMode;
+    inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
+    inputs.HasTarget = !platform::IsNone(program.TargetWindow);
+    inputs.TargetCanMinimize = program.TargetCanMinimize;
+    return inputs;
+}
+
+MenuBuildResult BuildMenus(platform::Module instance) {
+    ProgramValues& program = Program();
+    program.MenuResource.reset(platform::LoadMenuResource(instance, "IDR_POPUPMENU"));
+    program.PopupMenu = program.MenuResource ? platform::SubMenuAt(program.MenuResource.get(), 0)
+                                             : platform::Menu{};
+    if (platform::IsNone(program.PopupMenu)) return MenuBuildResult::PopupMissing;
+    if (program.Catalogue.Count <= 1) return MenuBuildResult::Built;
+    return BuildCharacterMenu(program.PopupMenu) ? MenuBuildResult::Built
+                                                 : MenuBuildResult::CharacterMenuFailed;
+}
+
+void DestroyMenus() {
+    ProgramValues& program = Program();
+    program.CharacterMenu.reset();
+    program.PopupMenu = platform::Menu{};
+    program.MenuResource.reset();
+}
+
+void ApplyMenuStates() {
+    const ProgramValues& program = Program();
+    if (platform::IsNone(program.PopupMenu)) return;
+    for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs())) {
+        SetItemState(program.PopupMenu, item);
+    }
+    if (program.CharacterMenu) MarkCharacterItems(program.CharacterMenu.get());
+}
+
+void ShowPopupMenu(int32_t x, int32_t y) {
+    ApplyMenuStates();
+    platform::TrackPopup(Program().PopupMenu, menu::TrackRightButton, x, y, Program().MascotWindow);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The popup menu of the tray icon and the mascot: built once at start-up, its item
+// states worked out afresh each time it opens.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+// What the item states depend on, as plain values.
+struct MenuInputs {
+    bool FreeAllowed = true;  // of the current character; on while there is none
+    bool HomeMode = false;
+    bool FreeMode = false;
+    bool HiddenMode = false;
+    bool SideReversedMode = false;
+    bool AllowHorzChg = false;
+    bool HasTarget = false;
+    bool TargetCanMinimize = false;
+};
+
+struct MenuItemState {
+    uint32_t Id = 0;
+    uint32_t State = 0;  // the whole state: platform::menu::State* values
+};
+
+// The items whose state changes, in the order they are set.
+inline constexpr size_t kStatedItemCount = 7;
+using MenuStates = std::array<MenuItemState, kStatedItemCount>;
+
+// The state of every stated item for these inputs.
+MenuStates ComputeMenuStates(const MenuInputs& inputs);
+
+// The inputs as the program stands now.
+MenuInputs CurrentMenuInputs();
+
+enum class MenuBuildResult { Built, PopupMissing, CharacterMenuFailed };
+
+// Loads the popup from the program's resources into Program() and, with more than one
+// character in the catalogue, adds the character submenu in front of the settings item.
+MenuBuildResult BuildMenus(platform::Module instance);
+// Destroys the character submenu, then the menu resource; either may be missing.
+void DestroyMenus();
+
+// Sets every item's state and the character items' marks and texts, without opening
+// the menu.
+void ApplyMenuStates();
+// Opens the popup at the screen point (x, y), owned by the mascot window; returns
+// when the menu closes.
+void ShowPopupMenu(int32_t x, int32_t y);
