@@ -1,0 +1,154 @@
+// The popup menu built from the program's real menu resource, its states as the menu
+// would open, and the controller window on the real window system.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/controller_window.h"
+#include "app/popup_menu.h"
+#include "app/program_values.h"
+#include "app/resource_ids.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace menu = platform::menu;
+
+// マスコット選択(&S)
+const std::string kCharacterMenuText = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
+
+// This test program carries the program's resources.
+platform::Module OwnModule() {
+    return platform::Module{reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))};
+}
+
+platform::MenuItemReading Read(platform::Menu menu, uint32_t item, bool byPosition) {
+    platform::MenuItemReading reading;
+    EXPECT_TRUE(platform::ReadMenuEntry(menu, item, byPosition, reading)) << item;
+    return reading;
+}
+
+class ControllerWin32Test : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        DestroyMenus();
+        if (!platform::IsNone(Program().ControllerWindow)) platform::DestroyWindowOf(Program().ControllerWindow);
+        Reset();
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    static void Reset() {
+        ProgramValues& program = Program();
+        program.Catalogue.ClearCatalogue();
+        program.CurrentIndex = -1;
+        program.Modes = RuntimeModes{};
+        program.LiveSettings = Settings{};
+        program.TargetWindow = platform::Window{};
+        program.TargetCanMinimize = false;
+        program.ControllerWindow = platform::Window{};
+        program.MascotWindow = platform::Window{};
+    }
+    void AddCharacters(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            ASSERT_NE(Program().Catalogue.AddCharacter((name + "/IDB_CHRBITS").c_str(), OwnModule(), ""),
+                      nullptr);
+        }
+    }
+};
+
+TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
+    AddCharacters({"Alpha"});
+    ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
+    EXPECT_FALSE(Program().CharacterMenu);
+    const platform::Menu popup = Program().PopupMenu;
+    ASSERT_EQ(platform::MenuEntryCount(popup), 12);
+    const uint32_t ids[] = {40006, 40007, 40021, 40022, 0, 40013, 40012, 0, 40011, 40002, 0, 40001};
+    for (uint32_t i = 0; i < 12; ++i) {
+        const platform::MenuItemReading item = Read(popup, i, true);
+        if (ids[i] == 0) {
+            EXPECT_NE(item.type & menu::TypeSeparator, 0u) << i;
+        } else {
+            EXPECT_EQ(item.id, ids[i]) << i;
+            EXPECT_EQ(item.state, 0u) << i;  // no state in the resource
+        }
+    }
+}
+
+TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
+    AddCharacters({"Alpha", "Beta", "Gamma"});
+    ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
+    ASSERT_TRUE(Program().CharacterMenu);
+    const platform::Menu popup = Program().PopupMenu;
+    ASSERT_EQ(platform::MenuEntryCount(popup), 13);
+    const platform::MenuItemReading opener = Read(popup, 8, true);
+    EXPECT_STREQ(opener.text, kCharacterMenuText.c_str());
+    EXPECT_EQ(opener.submenu, Program().CharacterMenu.get());
+    EXPECT_EQ(Read(popup, 9, true).id, static_cast<uint32_t>(IDM_SETTINGS));
+
+    ProgramValues& program = Program();
+    program.Modes.FreeMode = true;  // free placement: the character allows it
+    program.LiveSettings.AllowHorzChg = 1;
+    program.TargetWindow = platform::DesktopWindow();
+    program.TargetCanMinimize = true;
+    program.Catalogue.Current = program.Catalogue.RecordAt(1);
+    program.CurrentIndex = 1;
+    program.Catalogue.RecordAt(2)->LoadFailed = 1;
+    ApplyMenuStates();
+
+    const std::map<uint32_t, uint32_t> expected = {
+        {IDM_ABOUT, menu::StateDefault},     {IDM_HOME, menu::StateGrayed},
+        {IDM_FREE, menu::StateChecked},      {IDM_SWAPSIDES, menu::StateGrayed},
+        {IDM_HIDE, menu::StatePlain},        {IDM_MINIMIZETARGET, menu::StateGrayed},
+        {IDM_CLOSETARGET, menu::StateGrayed}, {IDM_SETTINGS, menu::StatePlain},
+        {IDM_EXIT, menu::StatePlain},
+    };
+    for (const auto& [id, state] : expected) {
+        EXPECT_EQ(Read(popup, id, false).state, state) << id;
+    }
+
+    const char* texts[] = {"Alpha", "Beta", "Gamma ?"};
+    for (uint32_t i = 0; i < 3; ++i) {
+        const platform::MenuItemReading item = Read(program.CharacterMenu.get(), i, true);
+        EXPECT_STREQ(item.text, texts[i]);
+        EXPECT_EQ(item.id, IDM_SELECTCHARACTER + i);
+        EXPECT_NE(item.type & menu::TypeRadioCheck, 0u) << i;
+        EXPECT_EQ(item.state & menu::StateChecked, i == 1 ? menu::StateChecked : 0u) << i;
+    }
+    DestroyMenus();
+    EXPECT_TRUE(platform::IsNone(Program().PopupMenu));
+}
+
+TEST_F(ControllerWin32Test, ControllerWindowTurnsTrayEventsIntoItsOwnMessages) {
+    ASSERT_TRUE(RegisterControllerClass(OwnModule()));
+    const platform::Window controller = CreateControllerWindow(OwnModule());
+    ASSERT_FALSE(platform::IsNone(controller));
+    Program().ControllerWindow = controller;
+    const HWND hwnd = reinterpret_cast<HWND>(platform::HandleValue(controller));
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    wchar_t className[64] = {};
+    GetClassNameW(hwnd, className, 64);
+    EXPECT_STREQ(className, L"PerchlingParent");
+    EXPECT_EQ(GetClassLongPtrW(hwnd, GCL_STYLE) & CS_DBLCLKS, 0);
+
+    platform::SendToWindow(controller, platform::msg::TrayCallback, kTrayIconId, WM_LBUTTONUP);
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, hwnd, 0, 0, PM_REMOVE));
+    platform::SendToWindow(controller, platform::msg::TrayCallback, kTrayIconId, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(PeekMessageW(&message, hwnd, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_LBUTTONDBLCLK));
+    EXPECT_EQ(message.lParam, 0);
+
+    DestroyWindow(hwnd);
+    Program().ControllerWindow = platform::Window{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+}  // namespace
