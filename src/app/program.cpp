@@ -1,10 +1,184 @@
 #include "app/program.h"
 
+#include <cstring>
+
 #include "app/command_line.h"
+#include "app/controller_window.h"
+#include "app/popup_menu.h"
 #include "app/program_values.h"
+#include "app/report.h"
+#include "app/resource_ids.h"
 #include "app/uninstall.h"
+#include "character/catalogue.h"
+#include "platform/cp932.h"
+#include "platform/handles.h"
 #include "platform/process.h"
+#include "platform/window_system.h"
 #include "settings/registry_store.h"
+#include "tracking/mascot_window.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+constexpr char kInstanceMarkerName[] = "VELTRANO_MUTEX_PERCHLING";
+
+// ポップアップメニューの作成に失敗しました
+constexpr char kPopupMenuFailed[] =
+    "\x83|\x83""b\x83v\x83""A\x83""b\x83v\x83\x81\x83j\x83\x85\x81[\x82\xCC\x8D\xEC\x90\xAC\x82\xC9"
+    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// マスコット選択用メニューの作成に失敗しました
+constexpr char kCharacterMenuFailed[] =
+    "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0\x97p\x83\x81\x83j\x83\x85\x81[\x82\xCC\x8D\xEC\x90\xAC"
+    "\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// 親ウィンドウのクラス登録に失敗
+constexpr char kControllerClassFailed[] =
+    "\x90""e\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x83N\x83\x89\x83X\x93o\x98^\x82\xC9\x8E\xB8"
+    "\x94s";
+// 親ウィンドウの作成に失敗
+constexpr char kControllerWindowFailed[] =
+    "\x90""e\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s";
+// 子ウィンドウの作成に失敗
+constexpr char kMascotWindowFailed[] =
+    "\x8Eq\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s";
+
+// Reads the last error at once: the caller has just seen the failing call.
+bool Fail(const char* text) {
+    report(platform::LastErrorCode(), text, nullptr);
+    return false;
+}
+
+// A named mutex marks the running primary instance. Opening and creating are two
+// steps, so two copies started at the same moment may both run as primary; that only
+// means both may save their state.
+void CheckInstance(ProgramValues& program) {
+    platform::MutexHandle running(platform::OpenNamedMutex(kInstanceMarkerName));
+    program.SecondaryInstance = static_cast<bool>(running);
+    // A failed creation leaves no marker, and the run goes on as primary.
+    program.InstanceMarker.reset(program.SecondaryInstance
+                                     ? platform::Mutex{}
+                                     : platform::CreateNamedMutex(kInstanceMarkerName));
+}
+
+// Where the definition file and the character modules are looked for; none when the
+// program's own path cannot be read.
+const char* FindModuleDirectory(ProgramValues& program, platform::Module instance) {
+    char path[platform::kMaxPath] = {};
+    const bool found = platform::ModuleFilePath(instance, path, sizeof path) > 0 &&
+                       DirectoryOfPath(path, program.ModuleDirectory, sizeof program.ModuleDirectory);
+    if (!found) program.ModuleDirectory[0] = '\0';
+    return found ? program.ModuleDirectory : nullptr;
+}
+
+// Stages 8 to 16; false after a failure that was shown to the user.
+bool StartUp(ProgramValues& program, platform::Module instance) {
+    const char* directory = FindModuleDirectory(program, instance);
+    // GatherCharacters has told the user when there is no character at all.
+    const int32_t start = GatherCharacters(instance, directory);
+    if (start == kNoCharacters) return false;
+
+    switch (BuildMenus(instance)) {
+    case MenuBuildResult::PopupMissing:
+        return Fail(kPopupMenuFailed);
+    case MenuBuildResult::CharacterMenuFailed:
+        return Fail(kCharacterMenuFailed);
+    case MenuBuildResult::Built:
+        break;
+    }
+
+    if (!RegisterControllerClass(instance)) return Fail(kControllerClassFailed);
+    program.ControllerWindow = CreateControllerWindow(instance);
+    if (platform::IsNone(program.ControllerWindow)) return Fail(kControllerWindowFailed);
+    AddTrayIcon(instance, program.ControllerWindow);
+
+    program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
+    if (platform::IsNone(program.MascotWindow)) return Fail(kMascotWindowFailed);
+
+    // The select command ignores the index already current, and the start may be 0.
+    program.CurrentIndex = -1;
+    // Sent, so the first character is shown (or the program closed) before the loop runs.
+    platform::SendToWindow(program.MascotWindow, msg::Command,
+                           IDM_SELECTCHARACTER + static_cast<uint32_t>(start), 0);
+    return true;
+}
+
+// Returns the code the quit message carries.
+int32_t RunMessageLoop() {
+    platform::Message message;
+    for (;;) {
+        const int32_t fetched = platform::FetchMessage(message);
+        if (fetched == 0) break;
+        // A failed fetch leaves no message: dispatching the record would repeat the
+        // previous one.
+        if (fetched < 0) continue;
+        // Right-button-down messages are posted with lParam 0 by the tray callback and
+        // the mascot window; the point recorded at posting is where the menu opens.
+        if (message.message == msg::RButtonDown) message.lParam = PointParam(message.point);
+        platform::TranslateAndDispatch(message);
+    }
+    return static_cast<int32_t>(message.wParam);
+}
+
+// Stage 18; skips what was never made.
+void ShutDown(ProgramValues& program) {
+    if (CharacterRecord* current = program.Catalogue.Current; current != nullptr) {
+        current->ReleaseImage();
+        if (!program.SecondaryInstance) {
+            const RuntimeModes& modes = program.Modes;
+            SaveState(program.LiveSettings, current->ModuleFile, current->GetDisplayName(),
+                      modes.HomeMode, modes.FreeMode,
+                      modes.SideReversedMode && program.LiveSettings.AllowHorzChg != 0,
+                      modes.HiddenMode);
+        }
+    }
+    DestroyMenus();
+    // Also when the icon was never added: the call then just fails.
+    RemoveTrayIcon();
+    if (program.InstanceMarker && !program.SecondaryInstance) {
+        platform::ReleaseNamedMutex(program.InstanceMarker.get());
+    }
+    // Closed here rather than by the process's end, so the marker is gone exactly when
+    // the primary instance has finished.
+    program.InstanceMarker.reset();
+}
+
+// Stages 5 to 18.
+int32_t RunMascot(platform::Module instance, bool useRegistry) {
+    ProgramValues& program = Program();
+    CheckInstance(program);
+    LoadSettings(program.LiveSettings, useRegistry);
+    program.Modes = StartRuntimeModes(program.LiveSettings);
+    const int32_t exitCode = StartUp(program, instance) ? RunMessageLoop() : kStartUpFailedExitCode;
+    ShutDown(program);
+    return exitCode;
+}
+
+}  // namespace
+
+bool DirectoryOfPath(const char* path, char* directory, size_t size) {
+    if (directory == nullptr || size == 0) return false;
+    directory[0] = '\0';
+    if (path == nullptr || *path == '\0') return false;
+
+    // The cut: at the last backslash that is a character of its own.
+    const size_t length = std::strlen(path);
+    size_t cut = length;
+    bool endsInBackslash = false;  // the text before the cut
+    for (size_t i = 0; i < length; ++i) {
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(path[i])) && i + 1 < length) {
+            ++i;
+        } else if (path[i] == '\\') {
+            endsInBackslash = cut != length && cut + 1 == i;
+            cut = i;
+        }
+    }
+    const size_t kept = endsInBackslash ? cut : cut + 1;  // with the backslash that ends it
+    if (kept + 1 > size) return false;
+    std::memcpy(directory, path, cut);
+    if (!endsInBackslash) directory[cut] = '\\';
+    directory[kept] = '\0';
+    return true;
+}
 
 int32_t RunProgram(platform::Module instance) {
     ProgramValues& program = Program();
@@ -26,14 +200,9 @@ int32_t RunProgram(platform::Module instance) {
         return 0;
     }
 
-    // Stage 5, the instance check, goes here.
-
-    LoadSettings(program.LiveSettings, switches.UseRegistry);
-
-    // Stages 7 to 18 go here: runtime modes, module directory, characters, menus,
-    // controller window, tray icon, mascot window, first character, message loop and
-    // the shut-down sequence.
-
+    const int32_t exitCode = RunMascot(instance, switches.UseRegistry);
     FreeTokens(tokens);
-    return 0;
+    // The records own pictures and modules; they go before the caller goes on.
+    program.Catalogue.ClearCatalogue();
+    return exitCode;
 }

@@ -1,0 +1,430 @@
+// The whole program on the in-memory desktop: start-up, the message loop driven by an
+// idle handler standing in for the user, and the shut-down with its saved state.
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controller_window.h"
+#include "app/program_values.h"
+#include "app/resource_ids.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/platform.h"
+#include "support/character_sources.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+const char kMarker[] = "VELTRANO_MUTEX_PERCHLING";
+const std::string kApplication = "Software\\Veltrano\\ledgewatch";
+const std::string kConfig = kApplication + "\\Config";
+
+// 子ウィンドウの作成に失敗
+const std::string kMascotWindowFailed =
+    "\x8Eq\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s";
+// 親ウィンドウのクラス登録に失敗
+const std::string kControllerClassFailed =
+    "\x90""e\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x83N\x83\x89\x83X\x93o\x98^\x82\xC9\x8E\xB8"
+    "\x94s";
+// ポップアップメニューの作成に失敗しました
+const std::string kPopupMenuFailed =
+    "\x83|\x83""b\x83v\x83""A\x83""b\x83v\x83\x81\x83j\x83\x85\x81[\x82\xCC\x8D\xEC\x90\xAC\x82\xC9"
+    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// マスコットデータが見つかりませんでした
+const std::string kNoMascotData =
+    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82"
+    "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
+// マスコット選択(&S)
+const std::string kCharacterMenuText = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
+
+void ResetProgram() {
+    ProgramValues& program = Program();
+    program.Catalogue.ClearCatalogue();
+    program.Instance = platform::Module{};
+    program.SecondaryInstance = false;
+    program.ModuleDirectory[0] = '\0';
+    program.ControllerWindow = platform::Window{};
+    program.MascotWindow = platform::Window{};
+    program.AboutDialog = platform::Window{};
+    program.SettingsDialog = platform::Window{};
+    program.LiveSettings = Settings{};
+    program.Modes = RuntimeModes{};
+    program.CurrentIndex = -1;
+    program.TrayIcon = platform::TrayIconRecord{};
+    program.WindowRegion = platform::Region{};
+    program.TargetWindow = platform::Window{};
+    program.TargetCanMinimize = false;
+    program.TargetCanMaximize = false;
+}
+
+std::string Text(const std::optional<fake::RegistryValue>& value) {
+    if (!value) return "<none>";
+    return std::string(value->data.begin(), value->data.end());
+}
+
+// A picture whose opaque pixels fill box.
+fake::PixelGrid Picture(int32_t width, int32_t height, const Rect& box) {
+    fake::PixelGrid grid = fake::FilledGrid(width, height, 0x00FF00FF);
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        for (int32_t x = box.left; x < box.right; ++x) grid.pixels[static_cast<size_t>(y) * width + x] = 0x00203040;
+    }
+    return grid;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ResetWindows();
+        fake::ResetRegistry();
+        ResetProgram();
+        fake::SetCommandLine("perchling.exe");
+        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
+        // Should the loop ever run dry, the fetch ends it instead of spinning.
+        fake::SetIdleFetchResult(0);
+        fake::SetIdleHandler([this] { return Idle(); });
+    }
+    void TearDown() override {
+        fake::SetIdleHandler(nullptr);
+        ResetProgram();
+        fake::ResetWindows();
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ResetRegistry();
+    }
+
+    // What the user does, one step each time the program waits; after the last step
+    // the user chooses Exit from the menu.
+    bool Idle() {
+        ++idleCalls_;
+        if (idleCalls_ <= steps_.size()) {
+            steps_[idleCalls_ - 1]();
+            return true;
+        }
+        if (idleCalls_ == steps_.size() + 1 && !platform::IsNone(Program().MascotWindow)) {
+            platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_EXIT, 0);
+            return true;
+        }
+        return false;
+    }
+    int32_t Run() { return RunProgram(fake::ProgramModule()); }
+    // A later run in the same test: a fresh desktop, as a new process would find it
+    // (the window classes of the last run stay registered within one process).
+    void PrepareNextRun() {
+        fake::ResetWindows();
+        fake::SetIdleFetchResult(0);
+        fake::SetIdleHandler([this] { return Idle(); });
+        idleCalls_ = 0;
+    }
+
+    // Three characters A, B and C in chars.dll beside the program.
+    void PutThreeCharacters() {
+        ASSERT_TRUE(directory_.WriteText("chars.dll", "MZ"));
+        fake::StringTable strings{{1, "2,3,4"}, {2, "A/A"}, {3, "B/B"}, {4, "C/C"}};
+        fake::BitmapTable bitmaps;
+        for (const char* name : {"A", "B", "C"}) bitmaps.emplace(name, Picture(20, 10, {2, 2, 18, 8}));
+        fake::AddModule((directory_.Text() + "chars.dll").c_str(), strings, bitmaps);
+    }
+    void PutSaving(bool on) { fake::PutRegistryDword(kConfig, "SaveStatus", on ? 1 : 0); }
+    void PutState(const std::string& dll, const std::string& character) {
+        fake::PutRegistryKey(kConfig);  // without options the stored state is not read
+        fake::PutRegistryString(kApplication, "TargetDll", dll);
+        fake::PutRegistryString(kApplication, "TargetCharacter", character);
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : fake::MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+    std::vector<uint32_t> TrayOperations() const {
+        std::vector<uint32_t> operations;
+        for (const auto& call : fake::TrayCalls()) operations.push_back(call.operation);
+        return operations;
+    }
+
+    character_sources::TempDirectory directory_;
+    std::vector<std::function<void()>> steps_;
+    size_t idleCalls_ = 0;
+};
+
+TEST_F(ProgramTest, EmptyCommandLineEndsAtOnceShowingNothing) {
+    fake::SetCommandLine("   ");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fake::ZOrder().empty());
+    EXPECT_TRUE(fake::TrayCalls().empty());
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+    EXPECT_FALSE(fake::MutexExists(kMarker));
+    EXPECT_EQ(idleCalls_, 0u);
+}
+
+TEST_F(ProgramTest, BuiltInCharacterRunsAndExitEndsTheProgram) {
+    bool checked = false;
+    steps_.push_back([&] {
+        ProgramValues& program = Program();
+        EXPECT_STREQ(program.ModuleDirectory, directory_.c_str());
+        EXPECT_EQ(program.Catalogue.Count, 1);
+        EXPECT_EQ(program.CurrentIndex, 0);
+        EXPECT_TRUE(fake::IsWindowVisible(program.MascotWindow));
+        EXPECT_EQ(fake::WindowOwner(program.MascotWindow), program.ControllerWindow);
+        EXPECT_EQ(fake::WindowClassName(program.ControllerWindow), "PerchlingParent");
+        EXPECT_FALSE(fake::IsWindowVisible(program.ControllerWindow));
+        const auto icon = fake::TrayIcon(program.ControllerWindow, kTrayIconId);
+        ASSERT_TRUE(icon.has_value());
+        EXPECT_STREQ(icon->tip, program.Catalogue.Current->GetDisplayName());
+        EXPECT_FALSE(program.CharacterMenu);  // one character: no submenu
+        EXPECT_TRUE(fake::MutexExists(kMarker));
+        EXPECT_FALSE(program.SecondaryInstance);
+        checked = true;
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+    EXPECT_TRUE(fake::ZOrder().empty());  // both windows went
+    EXPECT_EQ(TrayOperations(), (std::vector<uint32_t>{platform::tray::Add, platform::tray::Modify,
+                                                       platform::tray::Delete}));
+    EXPECT_FALSE(fake::TrayIcon(fake::TrayCalls()[0].record.window, kTrayIconId).has_value());
+    EXPECT_FALSE(fake::MutexExists(kMarker));
+    EXPECT_EQ(fake::OpenMutexHandleCount(), 0);
+    EXPECT_EQ(fake::LiveMenuCount(), 0);
+    EXPECT_EQ(fake::LiveIconCount(), 0);
+    EXPECT_EQ(Program().Catalogue.Count, 0);  // cleared as the run's last step
+    EXPECT_EQ(fake::LiveBitmapCount(), 0);
+    EXPECT_FALSE(fake::RegistryKeyExists(kApplication));  // saving is off by default
+}
+
+TEST_F(ProgramTest, SecondInstanceRunsFullyAndNeverSaves) {
+    fake::SetMutexHeldElsewhere(kMarker, true);
+    PutSaving(true);
+    PutState("", "nobody");
+    bool checked = false;
+    steps_.push_back([&] {
+        EXPECT_TRUE(Program().SecondaryInstance);
+        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
+        EXPECT_EQ(fake::OpenMutexHandleCount(), 0);  // opened and closed at once
+        checked = true;
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Text(fake::FindRegistryValue(kApplication, "TargetCharacter")), "nobody");
+    EXPECT_FALSE(fake::FindRegistryDword(kApplication, "XPosition").has_value());
+    EXPECT_TRUE(fake::MutexExists(kMarker));  // the first instance's marker stays
+
+    // Once the first one has ended, the next start is primary again.
+    fake::SetMutexHeldElsewhere(kMarker, false);
+    PrepareNextRun();
+    steps_.clear();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Program().SecondaryInstance);
+    EXPECT_TRUE(fake::FindRegistryDword(kApplication, "XPosition").has_value());
+}
+
+TEST_F(ProgramTest, StartCharacterIsTheStoredOneOrTheFirst) {
+    PutThreeCharacters();
+    const struct {
+        const char* dll;
+        const char* character;
+        int32_t index;
+    } cases[] = {
+        {"chars.dll", "C", 2},
+        {"chars.dll", "Nobody", 0},
+        {"gone.dll", "C", 0},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dll) + "/" + c.character);
+        PutState(c.dll, c.character);
+        PrepareNextRun();
+        int32_t shown = -2;
+        std::string opener;
+        steps_ = {[&] {
+            shown = Program().CurrentIndex;
+            opener = fake::MenuEntries(Program().PopupMenu)[8].text;
+        }};
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(shown, c.index);
+        EXPECT_EQ(opener, kCharacterMenuText);
+    }
+}
+
+TEST_F(ProgramTest, ExitSavesTheStateOnlyWithSavingOn) {
+    PutThreeCharacters();
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "saving on" : "saving off");
+        fake::ResetRegistry();
+        PutSaving(saving);
+        PutState("chars.dll", "B");
+        fake::PutRegistryDword(kApplication, "SideReversed", 1);
+        PrepareNextRun();
+        steps_ = {[] { Program().Modes.HomeMode = true; }};
+        EXPECT_EQ(Run(), 0);
+        if (!saving) {
+            EXPECT_EQ(fake::RegistryValueNames(kApplication).size(), 3u);  // what was put
+            EXPECT_FALSE(fake::FindRegistryDword(kApplication, "XPosition").has_value());
+            continue;
+        }
+        EXPECT_EQ(Text(fake::FindRegistryValue(kApplication, "TargetDll")), "chars.dll");
+        EXPECT_EQ(Text(fake::FindRegistryValue(kApplication, "TargetCharacter")), "B");
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "HomeChecked"), 1u);
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "FreeChecked"), 0u);
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "SideReversed"), 1u);
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "HideMascot"), 0u);
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "XPosition"),
+                  static_cast<uint32_t>(Program().LiveSettings.XPosition));
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "YPosition"),
+                  static_cast<uint32_t>(Program().LiveSettings.YPosition));
+    }
+}
+
+TEST_F(ProgramTest, SwappedSidesAreStoredOffWhenSwappingIsNotAllowed) {
+    PutSaving(true);
+    fake::PutRegistryDword(kApplication, "SideReversed", 1);
+    fake::PutRegistryDword(kConfig, "DisableHorzChg", 1);
+    bool reversed = false;
+    steps_.push_back([&] { reversed = Program().Modes.SideReversedMode; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(reversed);  // the mode itself started on
+    EXPECT_EQ(fake::FindRegistryDword(kApplication, "SideReversed"), 0u);
+}
+
+TEST_F(ProgramTest, TrayDoubleClickShowsTheMascotStartedHidden) {
+    fake::PutRegistryDword(kApplication, "HideMascot", 1);
+    bool hiddenAtStart = false;
+    bool shownAfter = false;
+    steps_.push_back([&] {
+        hiddenAtStart = !fake::IsWindowVisible(Program().MascotWindow) && Program().Modes.HiddenMode;
+        platform::SendToWindow(Program().ControllerWindow, msg::TrayCallback, kTrayIconId, msg::LButtonDblClk);
+    });
+    steps_.push_back([&] { shownAfter = fake::IsWindowVisible(Program().MascotWindow) && !Program().Modes.HiddenMode; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(hiddenAtStart);
+    EXPECT_TRUE(shownAfter);
+}
+
+TEST_F(ProgramTest, RightClickOpensTheMenuAtTheCursorOnAScreenLeftOfThePrimary) {
+    steps_.push_back([] {
+        fake::SetCursorPoint(Point{-900, -40});
+        platform::SendToWindow(Program().ControllerWindow, msg::TrayCallback, kTrayIconId, msg::RButtonDown);
+    });
+    steps_.push_back([] {
+        // The mascot hands its right click on to the controller the same way.
+        fake::SetCursorPoint(Point{300, 200});
+        platform::PostToWindow(Program().MascotWindow, msg::RButtonDown, 0, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(fake::Popups().size(), 2u);
+    EXPECT_EQ(fake::Popups()[0].x, -900);
+    EXPECT_EQ(fake::Popups()[0].y, -40);
+    EXPECT_EQ(fake::Popups()[1].x, 300);
+    EXPECT_EQ(fake::Popups()[1].y, 200);
+}
+
+TEST_F(ProgramTest, ExitChosenFromTheMenuEndsTheProgram) {
+    steps_.push_back([] {
+        fake::ChooseNextMenuItem(IDM_EXIT);
+        platform::SendToWindow(Program().ControllerWindow, msg::TrayCallback, kTrayIconId, msg::RButtonDown);
+    });
+    steps_.push_back([] { ADD_FAILURE() << "the program still runs after Exit"; });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(idleCalls_, 1u);
+    ASSERT_EQ(fake::Popups().size(), 1u);
+    EXPECT_EQ(fake::Popups()[0].chosen, static_cast<uint32_t>(IDM_EXIT));
+}
+
+TEST_F(ProgramTest, MascotWindowFailureIsShownAndUndoesTheStart) {
+    PutSaving(true);
+    // The mascot window's class is taken, so the window cannot be made.
+    platform::WindowClass taken;
+    taken.name = "PerchlingWindow";
+    taken.procedure = &platform::CallDefaultProcedure;
+    ASSERT_TRUE(platform::RegisterWindowClass(taken));
+    EXPECT_EQ(Run(), kStartUpFailedExitCode);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].substr(0, kMascotWindowFailed.size()), kMascotWindowFailed);
+    EXPECT_EQ(TrayOperations(), (std::vector<uint32_t>{platform::tray::Add, platform::tray::Delete}));
+    EXPECT_FALSE(fake::TrayIcon(fake::TrayCalls()[0].record.window, kTrayIconId).has_value());
+    EXPECT_TRUE(fake::RegistryValueNames(kApplication).empty());
+    EXPECT_FALSE(fake::MutexExists(kMarker));
+    EXPECT_EQ(fake::LiveMenuCount(), 0);
+    EXPECT_EQ(idleCalls_, 0u);  // the loop never ran
+}
+
+TEST_F(ProgramTest, EarlierStartUpFailuresAreShownOnceEach) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        platform::Module instance;
+        std::string text;
+        std::vector<uint32_t> tray;
+    };
+    const std::vector<Case> cases = {
+        {"no character", [] {}, platform::Module{}, kNoMascotData, {platform::tray::Delete}},
+        {"no menu resource", [this] { PutThreeCharacters(); }, platform::Module{}, kPopupMenuFailed,
+         {platform::tray::Delete}},
+        {"controller class taken",
+         [] {
+             platform::WindowClass taken;
+             taken.name = "PerchlingParent";
+             taken.procedure = &platform::CallDefaultProcedure;
+             ASSERT_TRUE(platform::RegisterWindowClass(taken));
+         },
+         fake::ProgramModule(), kControllerClassFailed, {platform::tray::Delete}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareNextRun();
+        c.arrange();
+        EXPECT_EQ(RunProgram(c.instance), kStartUpFailedExitCode);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(BoxTexts()[0].substr(0, c.text.size()), c.text);
+        EXPECT_EQ(TrayOperations(), c.tray);
+        EXPECT_FALSE(fake::MutexExists(kMarker));
+        EXPECT_EQ(fake::LiveMenuCount(), 0);
+        EXPECT_EQ(Program().Catalogue.Count, 0);
+        EXPECT_EQ(idleCalls_, 0u);  // the loop never ran
+    }
+}
+
+TEST(DirectoryOfPath, CutsAtTheLastBackslashAndEndsInOne) {
+    const struct {
+        const char* path;
+        const char* directory;
+    } cases[] = {
+        {"C:\\Tools\\Mascot\\prog.exe", "C:\\Tools\\Mascot\\"},
+        {"C:\\prog.exe", "C:\\"},
+        {"prog.exe", "prog.exe\\"},
+        {"C:\\Tools\\\\prog.exe", "C:\\Tools\\"},  // a doubled separator gets no third
+        {"\\\\server\\share\\prog.exe", "\\\\server\\share\\"},
+        // ソフト: the second byte of ソ is a backslash byte, no separator.
+        {"C:\\\x83\x5C\x83t\x83g\\prog.exe", "C:\\\x83\x5C\x83t\x83g\\"},
+        {"C:\\\x83\x5C", "C:\\"},
+        {"\x83\x5C", "\x83\x5C\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char directory[261] = {};
+        ASSERT_TRUE(DirectoryOfPath(c.path, directory, sizeof directory));
+        EXPECT_STREQ(directory, c.directory);
+    }
+}
+
+TEST(DirectoryOfPath, FailsWhenTheDirectoryDoesNotFit) {
+    char directory[8] = {'x'};
+    EXPECT_TRUE(DirectoryOfPath("abcdef", directory, sizeof directory));  // six, backslash, zero
+    EXPECT_STREQ(directory, "abcdef\\");
+    EXPECT_FALSE(DirectoryOfPath("abcdefg", directory, sizeof directory));
+    EXPECT_STREQ(directory, "");
+    EXPECT_FALSE(DirectoryOfPath("", directory, sizeof directory));
+    EXPECT_FALSE(DirectoryOfPath(nullptr, directory, sizeof directory));
+}
+
+}  // namespace
