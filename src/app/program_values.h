@@ -45,6 +45,13 @@ struct ProgramValues {
     platform::Window TargetWindow{};
     bool TargetCanMinimize = false;
     bool TargetCanMaximize = false;
+
+    // The mascot window's heartbeat: the id its timer runs under, 0 while none runs.
+    std::uintptr_t MascotTimer = 0;
+    // Shown over the mascot: the hand while it can be dragged, the arrow otherwise.
+    // Shared cursors of the system and of the program's resources; never destroyed.
+    platform::Cursor DragCursor{};
+    platform::Cursor ArrowCursor{};
 };
 
 ProgramValues& Program();

@@ -1,0 +1,56 @@
+#include "tracking/about_box.h"
+
+#include "app/program_values.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+std::intptr_t OnInitDialog(platform::Window dialog) {
+    Program().AboutDialog = dialog;
+    Rect box;
+    Rect desktop;
+    if (platform::ReadWindowRect(dialog, box) &&
+        platform::ReadWindowRect(platform::DesktopWindow(), desktop)) {
+        const Point origin = CentredDialogOrigin(box, desktop);
+        platform::MoveWindowTo(dialog, origin.x, origin.y, box.Width(), box.Height(), true);
+    }
+    // The template is not visible by itself.
+    platform::ShowWindowAs(dialog, platform::show::Show);
+    return 1;
+}
+
+std::intptr_t OnCommand(platform::Window dialog, std::uintptr_t wParam) {
+    if ((wParam & 0xFFFFu) != platform::kIdOk) return 0;
+    platform::DestroyWindowOf(dialog);
+    return 1;
+}
+
+}  // namespace
+
+Point CentredDialogOrigin(const Rect& dialog, const Rect& desktop) {
+    const std::int64_t x = (std::int64_t{desktop.right} - desktop.left -
+                            (std::int64_t{dialog.right} - dialog.left)) / 2;
+    const std::int64_t y = (std::int64_t{desktop.bottom} - desktop.top -
+                            (std::int64_t{dialog.bottom} - dialog.top)) / 2;
+    return Point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+}
+
+std::intptr_t AboutDialogProcedure(platform::Window dialog, std::uint32_t message,
+                                   std::uintptr_t wParam, std::intptr_t) {
+    switch (message) {
+    case msg::InitDialog:
+        return OnInitDialog(dialog);
+    case msg::Command:
+        return OnCommand(dialog, wParam);
+    case msg::Close:
+        platform::DestroyWindowOf(dialog);
+        return 1;
+    case msg::Destroy:
+        Program().AboutDialog = platform::Window{};
+        return 0;
+    default:
+        return 0;
+    }
+}

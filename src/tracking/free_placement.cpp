@@ -1,0 +1,10 @@
+#include "tracking/free_placement.h"
+
+#include "app/program_values.h"
+
+bool FreePlacementInForce() {
+    const ProgramValues& program = Program();
+    const CharacterRecord* current = program.Catalogue.Current;
+    return FreePlacementInForce(program.Modes.FreeMode,
+                                current == nullptr || current->FreeAllowed != 0);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Whether the user places the mascot by dragging it: asked afresh by every message of
+// the mascot window and by every command, so a character switch or a mode change
+// counts at once.
+
+// Free placement needs both the user's mode and a character that allows it; without
+// a current character it is the mode alone.
+constexpr bool FreePlacementInForce(bool freeMode, bool freeAllowed) {
+    return freeMode && freeAllowed;
+}
+
+// The same for the program as it stands now.
+bool FreePlacementInForce();

@@ -1,0 +1,27 @@
+#pragma once
+// The commands the mascot window carries out, and when each is ignored.
+#include <cstdint>
+
+#include "platform/types.h"
+
+// What the guards depend on, as plain values.
+struct CommandState {
+    bool FreePlacement = false;  // free placement in force
+    bool FreeAllowed = true;     // of the current character; on while there is none
+    bool HomeMode = false;
+    bool HiddenMode = false;
+    bool HasTarget = false;
+    bool TargetCanMinimize = false;
+    bool TargetCanMaximize = false;
+    bool AllowHorzChg = false;
+};
+
+// Whether id is one of the mascot's own commands (the rest select characters).
+bool IsMascotCommand(std::uint32_t id);
+// Whether the mascot command id does not apply now and is dropped without a word.
+bool IsCommandIgnored(std::uint32_t id, const CommandState& state);
+// The guards' inputs as the program stands now.
+CommandState CurrentCommandState();
+
+// A command message (its wParam) received by the mascot window.
+void HandleMascotCommand(platform::Window mascot, std::uintptr_t wParam);

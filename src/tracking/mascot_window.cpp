@@ -1,0 +1,172 @@
+#include "tracking/mascot_window.h"
+
+#include "app/program_values.h"
+#include "app/resource_ids.h"
+#include "platform/platform.h"
+#include "tracking/free_placement.h"
+#include "tracking/mascot_commands.h"
+#include "tracking/target_selection.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+std::intptr_t OnCreate(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) {
+    Program().MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
+    return platform::CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
+                      std::intptr_t lParam) {
+    ProgramValues& program = Program();
+    if (program.MascotTimer == 0 || wParam != program.MascotTimer) {
+        return platform::CallDefaultProcedure(window, message, wParam, lParam);
+    }
+    // Stopped for the length of the pass: a message box shown inside it runs its own
+    // message loop, which must not start a second pass.
+    platform::StopTimer(window, program.MascotTimer);
+    reposition(window);
+    program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
+    return 0;
+}
+
+void OnPaint(platform::Window window) {
+    platform::PaintScope paint(window);
+    const CharacterRecord* current = Program().Catalogue.Current;
+    if (current == nullptr || !current->ImageSurface || platform::IsNone(paint.surface())) return;
+    // The picture's origin is the window's; the window's shape clips the copy to the
+    // outline, so only the bounding box needs copying.
+    const Rect& box = current->BoundingBox;
+    platform::CopySurface(paint.surface(), box.left, box.top, box.Width(), box.Height(),
+                          current->ImageSurface.get(), box.left, box.top);
+}
+
+void OnSetCursor() {
+    const ProgramValues& program = Program();
+    const platform::Cursor cursor =
+        FreePlacementInForce() ? program.DragCursor : program.ArrowCursor;
+    if (!platform::IsNone(cursor)) platform::ShowCursorShape(cursor);
+}
+
+std::intptr_t OnHitTest(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+    // The whole character acts as a title bar, so the system drags the window.
+    if (FreePlacementInForce()) return platform::kHitCaption;
+    return platform::CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+void OnDoubleClick(platform::Window window) {
+    // Posted, so it runs after the mouse message has been handled.
+    const std::uint32_t command = DoubleClickCommand(Program().LiveSettings.DblClkAction);
+    if (command != 0) platform::PostToWindow(window, msg::Command, command, 0);
+}
+
+void OnRightButton() {
+    // The controller opens the popup menu at the point the message loop fills in.
+    const platform::Window controller = Program().ControllerWindow;
+    if (!platform::IsNone(controller)) platform::PostToWindow(controller, msg::RButtonDown, 0, 0);
+}
+
+std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+    ProgramValues& program = Program();
+    Rect screen;
+    if (platform::ReadWindowRect(window, screen)) {
+        const CharacterRecord* current = program.Catalogue.Current;
+        const Point centre = StoredCentre(screen, current != nullptr ? &current->BoundingBox : nullptr);
+        program.LiveSettings.XPosition = centre.x;
+        program.LiveSettings.YPosition = centre.y;
+    }
+    // Removing the shape discards the region the window held.
+    platform::SetWindowShape(window, platform::Region{}, true);
+    program.WindowRegion = platform::Region{};
+    if (program.MascotTimer != 0) {
+        platform::StopTimer(window, program.MascotTimer);
+        program.MascotTimer = 0;
+    }
+    // Losing the mascot ends the program; after the exit command there is no one left
+    // to tell.
+    if (!platform::IsNone(program.ControllerWindow)) {
+        platform::PostToWindow(program.ControllerWindow, msg::Close, 0, 0);
+    }
+    return platform::CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+std::uint32_t DoubleClickCommand(std::int32_t action) {
+    if (action < 0 || action >= static_cast<std::int32_t>(DoubleClickCommands.size())) return 0;
+    return DoubleClickCommands[static_cast<std::size_t>(action)];
+}
+
+Point StoredCentre(const Rect& window, const Rect* boundingBox) {
+    // Wide arithmetic: a box moved by the window's corner must not overflow.
+    std::int64_t left = window.left;
+    std::int64_t top = window.top;
+    std::int64_t right = window.right;
+    std::int64_t bottom = window.bottom;
+    if (boundingBox != nullptr) {
+        left = window.left + std::int64_t{boundingBox->left};
+        top = window.top + std::int64_t{boundingBox->top};
+        right = window.left + std::int64_t{boundingBox->right};
+        bottom = window.top + std::int64_t{boundingBox->bottom};
+    }
+    return Point{static_cast<std::int32_t>(left + (right - left) / 2),
+                 static_cast<std::int32_t>(top + (bottom - top) / 2)};
+}
+
+platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller) {
+    ProgramValues& program = Program();
+    program.ControllerWindow = controller;
+    program.DragCursor = platform::LoadProgramCursor(instance, IDCUR_DRAGHAND);
+    program.ArrowCursor = platform::LoadArrowCursor();
+
+    platform::WindowClass windowClass;
+    windowClass.name = kMascotClassName;
+    windowClass.style = platform::classstyle::DblClks;
+    windowClass.procedure = &MascotProcedure;
+    windowClass.instance = instance;
+    windowClass.background = platform::StockBrush::LightGray;
+    if (!platform::RegisterWindowClass(windowClass)) return platform::Window{};
+
+    // Hidden and 0 x 0 until the first character switch shapes and shows it.
+    const Settings& settings = program.LiveSettings;
+    program.MascotWindow = platform::CreateWindowOf(
+        platform::exstyle::Topmost, kMascotClassName, kMascotClassName, platform::style::Popup,
+        settings.XPosition, settings.YPosition, 0, 0, controller, instance);
+    return program.MascotWindow;
+}
+
+std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam) {
+    switch (message) {
+    case msg::Create:
+        return OnCreate(window, message, wParam, lParam);
+    case msg::Timer:
+        return OnTimer(window, message, wParam, lParam);
+    case msg::Paint:
+        OnPaint(window);
+        return 0;
+    case msg::SetCursor:
+        OnSetCursor();
+        return 0;
+    case msg::NcHitTest:
+        return OnHitTest(window, message, wParam, lParam);
+    case msg::LButtonDblClk:
+    case msg::NcLButtonDblClk:
+        OnDoubleClick(window);
+        return 0;
+    case msg::RButtonDown:
+    case msg::NcRButtonDown:
+        OnRightButton();
+        return 0;
+    case msg::Command:
+        HandleMascotCommand(window, wParam);
+        return 0;
+    case msg::Destroy:
+        return OnDestroy(window, message, wParam, lParam);
+    default:
+        return platform::CallDefaultProcedure(window, message, wParam, lParam);
+    }
+}

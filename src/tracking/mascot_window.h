@@ -1,0 +1,34 @@
+#pragma once
+// The window the user sees: a topmost popup cut to the character's outline, whose
+// timer runs the reposition passes and which turns mouse actions into commands.
+#include <array>
+#include <cstdint>
+
+#include "app/resource_ids.h"
+#include "platform/geometry.h"
+#include "platform/types.h"
+
+inline constexpr char kMascotClassName[] = "PerchlingWindow";
+inline constexpr std::uintptr_t kMascotTimerId = 1;
+// Asks for ticks as fast as the system gives them.
+inline constexpr std::uint32_t kMascotTimerInterval = 1;
+
+// The command of each double-click action (DblClkAction), 0 for none.
+inline constexpr std::array<std::uint16_t, 11> DoubleClickCommands = {
+    0,           IDM_SWAPSIDES,      IDM_HOME,           IDM_FREE,
+    IDM_HIDE,    IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET,
+    IDM_SETTINGS, IDM_ABOUT,         IDM_EXIT};
+
+// The command a double-click gives for this action; 0 for none or an unknown action.
+std::uint32_t DoubleClickCommand(std::int32_t action);
+
+// Where the character's middle stands on the screen: the middle of its bounding box
+// moved by the window's top-left corner, or of the window itself without a character.
+Point StoredCentre(const Rect& window, const Rect* boundingBox);
+
+// Registers the window class and creates the hidden, empty mascot window at the
+// stored position, owned by controller; none on failure.
+platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller);
+
+std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam);

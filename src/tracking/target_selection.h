@@ -1,0 +1,12 @@
+#pragma once
+// Which window the mascot sits on, and the pass that moves it there.
+#include "platform/types.h"
+
+// Whether window may be the target: a live, visible, framed, titled, top-level window
+// that is neither minimized, a tool window, nor one of the program's two dialogs.
+bool IsEligibleTarget(platform::Window window);
+
+// One pass for the mascot window: chooses the target (the foreground window, else the
+// previous target, else the highest qualifying window), notes its boxes and moves the
+// mascot to its place.
+void reposition(platform::Window mascot);

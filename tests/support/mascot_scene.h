@@ -1,0 +1,140 @@
+#pragma once
+// A desktop for the mascot's tests on the in-memory window system: a controller, the
+// mascot window made as start-up makes it, and the built-in character on demand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/program_values.h"
+#include "character/character_record.h"
+#include "character/character_switch.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_windows.h"
+#include "platform/platform.h"
+#include "tracking/mascot_window.h"
+
+namespace mascot_scene {
+
+// Everything the mascot reads of the program, back to a fresh start.
+inline void ResetProgram() {
+    ProgramValues& program = Program();
+    program.Catalogue.ClearCatalogue();
+    program.CurrentIndex = -1;
+    program.Instance = platform::Module{};
+    program.ControllerWindow = platform::Window{};
+    program.MascotWindow = platform::Window{};
+    program.AboutDialog = platform::Window{};
+    program.SettingsDialog = platform::Window{};
+    program.LiveSettings = Settings{};
+    program.Snapshot = Settings{};
+    program.Modes = RuntimeModes{};
+    program.TrayIcon = platform::TrayIconRecord{};
+    program.WindowRegion = platform::Region{};
+    program.TargetWindow = platform::Window{};
+    program.TargetCanMinimize = false;
+    program.TargetCanMaximize = false;
+    program.MascotTimer = 0;
+    program.DragCursor = platform::Cursor{};
+    program.ArrowCursor = platform::Cursor{};
+}
+
+inline void ResetFakes() {
+    fake::ResetWindows();
+    fake::ResetGraphics();
+    fake::ResetProcess();
+    fake::ResetRegistry();
+}
+
+// The placement examples' desktop: work area (0, 0)-(1024, 738).
+inline constexpr Rect kWorkArea{0, 0, 1024, 738};
+
+class MascotScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFakes();
+        ResetProgram();
+        fake::SetWorkArea(kWorkArea);
+        ProgramValues& program = Program();
+        program.Instance = fake::ProgramModule();
+        // The program's options as the defaults give them, spelled out where a test
+        // depends on them.
+        program.LiveSettings.AllowVirtChg = 1;
+        program.LiveSettings.AllowHorzChg = 1;
+        program.LiveSettings.XPosition = 400;
+        program.LiveSettings.YPosition = 200;
+        controller = fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}});
+        mascot = CreateMascotWindow(program.Instance, controller);
+        ASSERT_FALSE(platform::IsNone(mascot));
+    }
+    void TearDown() override {
+        ResetProgram();
+        ResetFakes();
+    }
+
+    // The built-in character, shown as the first selection shows it.
+    CharacterRecord& ShowBuiltIn() {
+        CharacterCatalogue& catalogue = Program().Catalogue;
+        EXPECT_EQ(catalogue.AddBuiltInCharacters(fake::ProgramModule()), 1);
+        EXPECT_TRUE(SwitchCharacter(mascot, 0));
+        EXPECT_NE(catalogue.Current, nullptr);
+        return *catalogue.Current;
+    }
+
+    // A window of another program; the newest lies on top of its band.
+    static platform::Window AddWindow(const char* title = "Document",
+                                      Rect rect = {100, 100, 600, 400},
+                                      std::uint32_t style = platform::style::Visible |
+                                                            platform::style::OverlappedWindow,
+                                      std::uint32_t exStyle = 0) {
+        return fake::AddForeignWindow({title, style, exStyle, rect});
+    }
+    static platform::Window AddTopmost(const char* title = "Topmost",
+                                       std::uint32_t exStyle = platform::exstyle::Topmost) {
+        return AddWindow(title, {50, 50, 250, 250},
+                         platform::style::Visible | platform::style::OverlappedWindow, exStyle);
+    }
+
+    static Rect RectOf(platform::Window window) {
+        Rect rect;
+        platform::ReadWindowRect(window, rect);
+        return rect;
+    }
+    static Point Origin(platform::Window window) {
+        const Rect rect = RectOf(window);
+        return Point{rect.left, rect.top};
+    }
+    // Position in the z-order, 0 at the top; -1 when not there.
+    static int32_t Depth(platform::Window window) {
+        const std::vector<platform::Window> order = fake::ZOrder();
+        const auto at = std::find(order.begin(), order.end(), window);
+        return at == order.end() ? -1 : static_cast<int32_t>(at - order.begin());
+    }
+    bool MascotTopmost() const {
+        return (platform::ReadWindowExStyle(mascot) & platform::exstyle::Topmost) != 0;
+    }
+    // Takes the mascot out of the topmost band, so a pass that raises it shows itself
+    // by putting it back there and one that keeps its z-order leaves it out.
+    void DropMascotTopmost() {
+        platform::PlaceWindow(mascot, platform::kInsertNoTopmost, 0, 0, 0, 0,
+                              platform::swp::NoMove | platform::swp::NoSize |
+                                  platform::swp::NoActivate);
+        ASSERT_FALSE(MascotTopmost());
+    }
+    // Posted messages that went to window, in order.
+    static std::vector<platform::Message> QueuedFor(platform::Window window) {
+        std::vector<platform::Message> found;
+        for (const platform::Message& m : fake::QueuedMessages()) {
+            if (m.window == window) found.push_back(m);
+        }
+        return found;
+    }
+
+    platform::Window controller{};
+    platform::Window mascot{};
+};
+
+}  // namespace mascot_scene

@@ -1,0 +1,301 @@
+#include "tracking/target_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "support/mascot_scene.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace style = platform::style;
+namespace exstyle = platform::exstyle;
+
+// マスコットデータセットの選択に失敗しました
+const std::string kNoCharacter =
+    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x83Z\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9"
+    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+
+constexpr uint32_t kOrdinary = style::Visible | style::OverlappedWindow;
+
+// The built-in character on target (100, 100)-(600, 400): left side, top edge.
+constexpr Point kOnTarget{91, 31};
+// Its home corner, bottom-left of the work area.
+constexpr Point kHome{-5, 664};
+
+using TargetSelectionTest = MascotScene;
+
+TEST_F(TargetSelectionTest, EligibilityByStyleAndTitle) {
+    struct Case {
+        const char* name;
+        const char* title;
+        uint32_t style;
+        uint32_t exStyle;
+        bool eligible;
+    };
+    const Case cases[] = {
+        {"ordinary window", "Document", kOrdinary, 0, true},
+        {"topmost window", "Document", kOrdinary, exstyle::Topmost, true},
+        {"border only", "Document", style::Visible | style::Border, 0, true},
+        {"dialog frame only", "Document", style::Visible | style::DlgFrame, 0, true},
+        {"neither border nor dialog frame", "Document", style::Visible | style::Popup, 0, false},
+        {"empty title", "", kOrdinary, 0, false},
+        {"tool window", "Document", kOrdinary, exstyle::ToolWindow, false},
+        {"minimized", "Document", kOrdinary | style::Minimize, 0, false},
+        {"invisible", "Document", style::OverlappedWindow, 0, false},
+        {"child", "Document", kOrdinary | style::Child, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsEligibleTarget(AddWindow(c.title, {0, 0, 10, 10}, c.style, c.exStyle)),
+                  c.eligible);
+    }
+}
+
+TEST_F(TargetSelectionTest, EligibilityOfTheProgramsOwnAndDeadWindows) {
+    EXPECT_FALSE(IsEligibleTarget(platform::Window{}));
+    EXPECT_FALSE(IsEligibleTarget(mascot));
+    EXPECT_FALSE(IsEligibleTarget(controller));
+
+    const platform::Window gone = AddWindow();
+    ASSERT_TRUE(platform::DestroyWindowOf(gone));
+    EXPECT_FALSE(IsEligibleTarget(gone));
+
+    // The two dialogs qualify by their looks but are never the target while open.
+    const platform::Window dialog = AddWindow("Dialog");
+    for (platform::Window* slot : {&Program().AboutDialog, &Program().SettingsDialog}) {
+        *slot = dialog;
+        EXPECT_FALSE(IsEligibleTarget(dialog));
+        *slot = platform::Window{};
+        EXPECT_TRUE(IsEligibleTarget(dialog));
+    }
+}
+
+TEST_F(TargetSelectionTest, QualifyingForegroundWindowIsTheTarget) {
+    ShowBuiltIn();
+    const platform::Window previous = AddWindow("Previous", {300, 300, 700, 600});
+    const platform::Window foreground = AddWindow("Foreground");
+    Program().TargetWindow = previous;
+    fake::SetForeground(foreground);
+
+    reposition(mascot);
+
+    EXPECT_EQ(Program().TargetWindow, foreground);
+    EXPECT_EQ(Origin(mascot), kOnTarget);
+}
+
+TEST_F(TargetSelectionTest, ForegroundThatDoesNotQualifyKeepsThePreviousTarget) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    // A higher qualifying window, which the walk would pick.
+    AddWindow("Above", {300, 300, 700, 600});
+    fake::SetForeground(target);
+    reposition(mascot);
+    ASSERT_EQ(Program().TargetWindow, target);
+
+    for (const platform::Window other :
+         {AddWindow("Tool", {0, 0, 10, 10}, kOrdinary, exstyle::ToolWindow),
+          AddWindow("", {0, 0, 10, 10}), mascot, platform::Window{}}) {
+        fake::SetForeground(other);
+        reposition(mascot);
+        EXPECT_EQ(Program().TargetWindow, target);
+        EXPECT_EQ(Origin(mascot), kOnTarget);
+    }
+}
+
+TEST_F(TargetSelectionTest, WithoutForegroundOrPreviousTheHighestQualifyingWindowBelowTheTop) {
+    ShowBuiltIn();
+    // Top of the z-order is the mascot; below it, highest first: tool, high, low.
+    AddWindow("Low", {300, 300, 700, 600});
+    const platform::Window high = AddWindow("High");
+    AddWindow("Tool", {0, 0, 10, 10}, kOrdinary, exstyle::ToolWindow);
+    ASSERT_EQ(Depth(mascot), 0);
+
+    reposition(mascot);
+
+    EXPECT_EQ(Program().TargetWindow, high);
+    EXPECT_EQ(Origin(mascot), kOnTarget);
+}
+
+TEST_F(TargetSelectionTest, TopWindowIsNeverExaminedByTheWalk) {
+    ShowBuiltIn();
+    // The only qualifying window lies at the very top, above the mascot.
+    const platform::Window top = AddTopmost();
+    ASSERT_EQ(Depth(top), 0);
+
+    reposition(mascot);
+    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
+    EXPECT_EQ(Origin(mascot), kHome);
+
+    // As the foreground window it is found without the walk.
+    fake::SetForeground(top);
+    reposition(mascot);
+    EXPECT_EQ(Program().TargetWindow, top);
+}
+
+TEST_F(TargetSelectionTest, MinimizedTargetGivesWayOnTheNextPass) {
+    ShowBuiltIn();
+    const platform::Window other = AddWindow("Other", {200, 200, 700, 500});
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+    reposition(mascot);
+    ASSERT_EQ(Program().TargetWindow, target);
+
+    platform::ShowWindowAs(target, platform::show::Minimize);
+    reposition(mascot);
+    EXPECT_EQ(Program().TargetWindow, other);
+
+    platform::ShowWindowAs(other, platform::show::Minimize);
+    reposition(mascot);
+    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
+    EXPECT_EQ(Origin(mascot), kHome);
+}
+
+TEST_F(TargetSelectionTest, TargetsBoxesAreNotedAndClearedWithoutTarget) {
+    ShowBuiltIn();
+    const platform::Window target =
+        AddWindow("Document", {100, 100, 600, 400},
+                  style::Visible | style::Caption | style::SysMenu | style::MinimizeBox);
+    fake::SetForeground(target);
+    reposition(mascot);
+    EXPECT_TRUE(Program().TargetCanMinimize);
+    EXPECT_FALSE(Program().TargetCanMaximize);
+
+    platform::DestroyWindowOf(target);
+    reposition(mascot);
+    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
+    EXPECT_FALSE(Program().TargetCanMinimize);
+    EXPECT_FALSE(Program().TargetCanMaximize);
+}
+
+// --- The mascot's place in the z-order ------------------------------------------------
+
+TEST_F(TargetSelectionTest, MascotAsTopWindowIsRaisedEveryPass) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+    // Out of the topmost band but still the top window: the walk never meets it.
+    DropMascotTopmost();
+    ASSERT_EQ(Depth(mascot), 0);
+
+    reposition(mascot);
+
+    EXPECT_TRUE(MascotTopmost());
+    EXPECT_EQ(Depth(mascot), 0);
+    EXPECT_EQ(Program().TargetWindow, target);
+}
+
+TEST_F(TargetSelectionTest, ForegroundOnTopWithMascotFurtherDownKeepsTheMascotBelowIt) {
+    ShowBuiltIn();
+    const platform::Window foreground = AddTopmost("Foreground");
+    fake::SetForeground(foreground);
+    ASSERT_EQ(Depth(mascot), 1);
+
+    reposition(mascot);
+
+    EXPECT_EQ(Program().TargetWindow, foreground);
+    EXPECT_EQ(Depth(mascot), 1);
+}
+
+TEST_F(TargetSelectionTest, AnotherTopmostAboveTheMascotStaysAboveItWhenTheTargetIsBelow) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+    AddTopmost("Other", exstyle::Topmost | exstyle::ToolWindow);
+    AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
+    ASSERT_EQ(Depth(mascot), 2);
+
+    reposition(mascot);
+
+    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Depth(mascot), 2);
+    EXPECT_EQ(Origin(mascot), kOnTarget);
+}
+
+TEST_F(TargetSelectionTest, TargetAboveTheMascotBelowTheTopRaisesTheMascot) {
+    ShowBuiltIn();
+    const platform::Window target = AddTopmost("Target");
+    AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
+    fake::SetForeground(target);
+    ASSERT_EQ(Depth(mascot), 2);
+
+    reposition(mascot);
+
+    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Depth(mascot), 0);
+}
+
+TEST_F(TargetSelectionTest, PreviousTargetAndHighestWindowDecideTheOrderTheSameWay) {
+    ShowBuiltIn();
+    // Below the mascot: the highest qualifying window; the mascot keeps its place.
+    const platform::Window below = AddWindow("Below");
+    AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
+    reposition(mascot);
+    EXPECT_EQ(Program().TargetWindow, below);
+    EXPECT_EQ(Depth(mascot), 1);
+
+    // A previous target above the mascot raises it.
+    const platform::Window previous = AddTopmost("Previous");
+    AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
+    Program().TargetWindow = previous;
+    ASSERT_EQ(Depth(mascot), 3);
+    reposition(mascot);
+    EXPECT_EQ(Program().TargetWindow, previous);
+    EXPECT_EQ(Depth(mascot), 0);
+}
+
+// --- Placement and its limits --------------------------------------------------------
+
+TEST_F(TargetSelectionTest, HomeModeAndFreePlacement) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+
+    Program().Modes.HomeMode = true;
+    reposition(mascot);
+    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Origin(mascot), kHome);
+
+    // Free placement leaves the window where the user put it, but still raises it.
+    Program().Modes.HomeMode = false;
+    Program().Modes.FreeMode = true;
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 500, 60, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    DropMascotTopmost();
+    reposition(mascot);
+    EXPECT_EQ(Origin(mascot), (Point{500, 60}));
+    EXPECT_TRUE(MascotTopmost());
+    EXPECT_EQ(RectOf(mascot).Width(), Program().Catalogue.Current->BoundingBox.right);
+
+    // A character that may not be placed freely follows its target in free mode.
+    Program().Catalogue.Current->FreeAllowed = 0;
+    reposition(mascot);
+    EXPECT_EQ(Origin(mascot), kOnTarget);
+}
+
+TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
+    const platform::Window stale = AddWindow("Stale");
+    Program().TargetWindow = stale;
+    Program().TargetCanMinimize = true;
+    fake::SetForeground(AddWindow());
+    platform::ShowWindowAs(stale, platform::show::Minimize);
+    const Rect before = RectOf(mascot);
+
+    reposition(mascot);
+    reposition(mascot);
+
+    // The report's own default caption, the same for both.
+    ASSERT_EQ(fake::MessageBoxes().size(), 2u);
+    for (const fake::MessageBoxRecord& box : fake::MessageBoxes()) {
+        EXPECT_EQ(box.text, kNoCharacter);
+        EXPECT_EQ(box.caption, fake::MessageBoxes().front().caption);
+    }
+    // The stale target is dropped, the chosen one not stored.
+    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
+    EXPECT_TRUE(Program().TargetCanMinimize);
+    EXPECT_EQ(RectOf(mascot), before);
+}
+
+}  // namespace
