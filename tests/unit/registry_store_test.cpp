@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/resource_ids.h"
 #include "app/program_values.h"
 #include "app/uninstall.h"
+#include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
@@ -70,6 +72,22 @@ const std::string kSeparator = "\n----------------------------------\n";
 
 class FakeRegistryTest : public ::testing::Test {
 protected:
+    // Runs the whole program on the in-memory desktop; a start that shows the mascot
+    // is ended the way a user would, by choosing Exit once the program waits.
+    static int32_t RunProgramToExit() {
+        fake::ResetWindows();
+        fake::SetIdleFetchResult(0);
+        bool exitChosen = false;
+        fake::SetIdleHandler([&exitChosen] {
+            if (exitChosen || platform::IsNone(Program().MascotWindow)) return false;
+            exitChosen = true;
+            return platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_EXIT, 0);
+        });
+        const int32_t code = RunProgram(fake::ProgramModule());
+        fake::SetIdleHandler(nullptr);
+        return code;
+    }
+
     void SetUp() override {
         fake::ResetRegistry();
         fake::ResetProcess();
@@ -307,7 +325,7 @@ TEST_F(FakeRegistryTest, ProgramRunsTheSwitchesOfItsCommandLine) {
         PutFullStore();
         PutKey(kSibling);
         fake::SetCommandLine(c.commandLine);
-        EXPECT_EQ(RunProgram(platform::Module{}), 0);
+        EXPECT_EQ(RunProgramToExit(), 0);
         EXPECT_EQ(fake::RegistryKeyExists(kApplication), c.applicationKeyLeft);
         EXPECT_EQ(fake::RegistryKeyExists(kSibling), c.vendorKeyLeft);
         std::vector<std::string> texts;
@@ -321,16 +339,18 @@ TEST_F(FakeRegistryTest, ProgramRunsTheSwitchesOfItsCommandLine) {
 }
 
 TEST_F(FakeRegistryTest, ProgramLoadsTheStoreUnlessToldDefault) {
+    // The options of Config are what a run keeps unchanged, so they show what was loaded.
     PutFullStore();
     fake::SetCommandLine("perchling.exe");
-    EXPECT_EQ(RunProgram(platform::Module{}), 0);
-    EXPECT_STREQ(Program().LiveSettings.TargetDll, "chars.dll");
+    EXPECT_EQ(RunProgramToExit(), 0);
     EXPECT_EQ(Program().LiveSettings.DblClkAction, 9);
+    EXPECT_EQ(Program().LiveSettings.SaveStatus, 1);
 
     const size_t mark = fake::RegistryOpenLog().size();
     fake::SetCommandLine("perchling.exe /DEFAULT");
-    EXPECT_EQ(RunProgram(platform::Module{}), 0);
-    ExpectDefaults(Program().LiveSettings, 1);  // HideMascot stays what it was
+    EXPECT_EQ(RunProgramToExit(), 0);
+    EXPECT_EQ(Program().LiveSettings.DblClkAction, 0);
+    EXPECT_EQ(Program().LiveSettings.SaveStatus, 0);
     EXPECT_EQ(fake::RegistryOpenLog().size(), mark);  // the registry was not opened
     EXPECT_EQ(fake::FindRegistryDword(kConfig, "DblClkAction"), 9u);
     EXPECT_TRUE(fake::MessageBoxes().empty());
