@@ -1,0 +1,55 @@
+#include "tracking/about_box.h"
+
+#include <gtest/gtest.h>
+
+#include "app/resource_ids.h"
+#include "support/mascot_scene.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace msg = platform::msg;
+
+TEST(AboutBoxCentring, FromTheDesktopsOriginTowardZero) {
+    EXPECT_EQ(CentredDialogOrigin({0, 0, 275, 155}, {0, 0, 1920, 1080}), (Point{822, 462}));
+    // The desktop's own corner is not added.
+    EXPECT_EQ(CentredDialogOrigin({7, 9, 282, 164}, {-1920, 100, 0, 1180}), (Point{822, 462}));
+    // Larger than the desktop: a negative half, cut toward zero.
+    EXPECT_EQ(CentredDialogOrigin({0, 0, 301, 101}, {0, 0, 100, 100}), (Point{-100, 0}));
+}
+
+class AboutBoxTest : public MascotScene {
+protected:
+    platform::Window Open() {
+        const platform::Window dialog =
+            platform::CreateDialogFrom(Program().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
+        EXPECT_FALSE(platform::IsNone(dialog));
+        return dialog;
+    }
+};
+
+TEST_F(AboutBoxTest, OpensCentredAndShown) {
+    fake::SetDesktopRect({0, 0, 1600, 900});
+    const platform::Window dialog = Open();
+    EXPECT_EQ(Program().AboutDialog, dialog);
+    EXPECT_TRUE(fake::IsWindowVisible(dialog));
+    const Rect rect = RectOf(dialog);
+    EXPECT_EQ(rect.left, (1600 - rect.Width()) / 2);
+    EXPECT_EQ(rect.top, (900 - rect.Height()) / 2);
+}
+
+TEST_F(AboutBoxTest, OkAndCloseEndItOtherCommandsDoNot) {
+    platform::Window dialog = Open();
+    EXPECT_EQ(platform::SendToWindow(dialog, msg::Command, platform::kIdCancel, 0), 0);
+    EXPECT_TRUE(platform::IsLiveWindow(dialog));
+    EXPECT_NE(platform::SendToWindow(dialog, msg::Command, platform::kIdOk, 0), 0);
+    EXPECT_FALSE(platform::IsLiveWindow(dialog));
+    EXPECT_TRUE(platform::IsNone(Program().AboutDialog));
+
+    dialog = Open();
+    EXPECT_NE(platform::SendToWindow(dialog, msg::Close, 0, 0), 0);
+    EXPECT_FALSE(platform::IsLiveWindow(dialog));
+    EXPECT_TRUE(platform::IsNone(Program().AboutDialog));
+}
+
+}  // namespace

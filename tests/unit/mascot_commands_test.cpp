@@ -1,0 +1,258 @@
+#include "tracking/mascot_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/resource_ids.h"
+#include "support/mascot_scene.h"
+#include "tracking/target_selection.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace msg = platform::msg;
+namespace style = platform::style;
+
+// A skipped id of the range and a character id: both go to the character switch.
+constexpr uint32_t kSkippedId = 40003;
+const std::vector<uint32_t> kAllIds = {
+    IDM_EXIT,        IDM_ABOUT,          IDM_HOME,           IDM_FREE,      IDM_SETTINGS,
+    IDM_CLOSETARGET, IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_SWAPSIDES, IDM_HIDE,
+    kSkippedId,      IDM_SELECTCHARACTER};
+
+// A mascot perched on a target with both boxes, sides swappable.
+CommandState Perched() {
+    CommandState state;
+    state.HasTarget = true;
+    state.TargetCanMinimize = true;
+    state.TargetCanMaximize = true;
+    state.AllowHorzChg = true;
+    return state;
+}
+
+TEST(CommandGuards, IgnoredIdsBySituation) {
+    struct Case {
+        const char* name;
+        CommandState state;
+        std::vector<uint32_t> ignored;
+    };
+    CommandState hidden = Perched();
+    hidden.HiddenMode = true;
+    CommandState free = Perched();
+    free.FreePlacement = true;
+    CommandState notAllowed = Perched();  // free mode set, the character forbids it
+    notAllowed.FreeAllowed = false;
+    CommandState home = Perched();
+    home.HomeMode = true;
+    CommandState noTarget = Perched();
+    noTarget.HasTarget = false;
+    CommandState noMinimize = Perched();
+    noMinimize.TargetCanMinimize = false;
+    CommandState noMaximize = Perched();
+    noMaximize.TargetCanMaximize = false;
+    CommandState noSwap = Perched();
+    noSwap.AllowHorzChg = false;
+
+    const Case cases[] = {
+        {"perched", Perched(), {}},
+        {"hidden",
+         hidden,
+         {IDM_HOME, IDM_FREE, IDM_CLOSETARGET, IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET,
+          IDM_SWAPSIDES}},
+        {"free placement",
+         free,
+         {IDM_HOME, IDM_CLOSETARGET, IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_SWAPSIDES}},
+        {"character without free placement", notAllowed, {IDM_FREE}},
+        {"home",
+         home,
+         {IDM_FREE, IDM_CLOSETARGET, IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_SWAPSIDES}},
+        {"no target", noTarget, {IDM_CLOSETARGET, IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_SWAPSIDES}},
+        {"no minimize box", noMinimize, {IDM_MINIMIZETARGET}},
+        {"no maximize box", noMaximize, {IDM_MAXIMIZETARGET}},
+        {"side swap not allowed", noSwap, {IDM_SWAPSIDES}},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t id : kAllIds) {
+            SCOPED_TRACE(testing::Message() << c.name << ", id " << id);
+            const bool expected = std::find(c.ignored.begin(), c.ignored.end(), id) != c.ignored.end();
+            EXPECT_EQ(IsCommandIgnored(id, c.state), expected);
+        }
+    }
+}
+
+class MascotCommandsTest : public MascotScene {
+protected:
+    void Command(uint32_t id, uint32_t code = 0) {
+        platform::SendToWindow(mascot, msg::Command, (std::uintptr_t{code} << 16) | id, 0);
+    }
+    // A target the mascot sits on after one pass.
+    platform::Window Perch(uint32_t targetStyle = style::Visible | style::OverlappedWindow) {
+        ShowBuiltIn();
+        const platform::Window target = AddWindow("Document", {100, 100, 600, 400}, targetStyle);
+        fake::SetForeground(target);
+        reposition(mascot);
+        EXPECT_EQ(Program().TargetWindow, target);
+        return target;
+    }
+};
+
+TEST_F(MascotCommandsTest, HomeAndFreeModesToggleAndExcludeEachOther) {
+    RuntimeModes& modes = Program().Modes;
+    Command(IDM_FREE);
+    EXPECT_TRUE(modes.FreeMode);
+    Command(IDM_HOME);  // free placement in force: ignored
+    EXPECT_FALSE(modes.HomeMode);
+    Command(IDM_FREE);
+    EXPECT_FALSE(modes.FreeMode);
+    Command(IDM_HOME);
+    EXPECT_TRUE(modes.HomeMode);
+    Command(IDM_FREE);  // home: ignored
+    EXPECT_FALSE(modes.FreeMode);
+    Command(IDM_HOME);
+    EXPECT_FALSE(modes.HomeMode);
+
+    // Free mode with a character that forbids it: home works and ends free mode.
+    ShowBuiltIn().FreeAllowed = 0;
+    modes.FreeMode = true;
+    Command(IDM_HOME);
+    EXPECT_TRUE(modes.HomeMode);
+    EXPECT_FALSE(modes.FreeMode);
+}
+
+TEST_F(MascotCommandsTest, CloseAndMinimizeTheTarget) {
+    const platform::Window target = Perch();
+    Command(IDM_CLOSETARGET);
+    const auto posted = QueuedFor(target);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, msg::Close);
+    EXPECT_EQ(posted[0].wParam, 0u);
+    EXPECT_EQ(posted[0].lParam, 0);
+    fake::PumpMessages();  // a target gone meanwhile: commands on it do nothing
+    EXPECT_FALSE(platform::IsLiveWindow(target));
+    Command(IDM_MINIMIZETARGET);
+    Command(IDM_MAXIMIZETARGET);
+
+    const platform::Window next = AddWindow("Next");
+    fake::SetForeground(next);
+    reposition(mascot);
+    Command(IDM_MINIMIZETARGET);
+    EXPECT_NE(platform::ReadWindowStyle(next) & style::Minimize, 0u);
+}
+
+TEST_F(MascotCommandsTest, MaximizeOrRestoreTheTarget) {
+    const platform::Window target = Perch();
+    Command(IDM_MAXIMIZETARGET);
+    EXPECT_NE(platform::ReadWindowStyle(target) & style::Maximize, 0u);
+    Command(IDM_MAXIMIZETARGET);
+    EXPECT_EQ(platform::ReadWindowStyle(target) & style::Maximize, 0u);
+    EXPECT_EQ(RectOf(target), (Rect{100, 100, 600, 400}));
+}
+
+TEST_F(MascotCommandsTest, TargetWithoutBoxesIsNeitherMinimizedNorMaximized) {
+    const platform::Window target = Perch(style::Visible | style::Caption | style::SysMenu);
+    Command(IDM_MINIMIZETARGET);
+    Command(IDM_MAXIMIZETARGET);
+    EXPECT_EQ(platform::ReadWindowStyle(target) & (style::Minimize | style::Maximize), 0u);
+}
+
+TEST_F(MascotCommandsTest, DoubleClickGoesThroughTheSameGuards) {
+    const platform::Window target = Perch();
+    Program().LiveSettings.DblClkAction = 7;  // close the target
+    Program().Modes.HomeMode = true;
+    platform::SendToWindow(mascot, msg::LButtonDblClk, 0, 0);
+    fake::PumpMessages();
+    EXPECT_TRUE(platform::IsLiveWindow(target));
+
+    Program().Modes.HomeMode = false;
+    platform::SendToWindow(mascot, msg::LButtonDblClk, 0, 0);
+    fake::PumpMessages();
+    EXPECT_FALSE(platform::IsLiveWindow(target));
+}
+
+TEST_F(MascotCommandsTest, SwapSidesAndHide) {
+    Perch();
+    Command(IDM_SWAPSIDES);
+    EXPECT_TRUE(Program().Modes.SideReversedMode);
+    Command(IDM_SWAPSIDES);
+    EXPECT_FALSE(Program().Modes.SideReversedMode);
+
+    Command(IDM_HIDE);
+    EXPECT_TRUE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    Command(IDM_SWAPSIDES);  // hidden: ignored
+    EXPECT_FALSE(Program().Modes.SideReversedMode);
+    Command(IDM_HIDE);
+    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+}
+
+TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
+    for (const uint32_t id : kAllIds) {
+        SCOPED_TRACE(id);
+        Command(id, 1);
+    }
+    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(Program().Modes.FreeMode);
+    EXPECT_TRUE(fake::Dialogs().empty());
+    EXPECT_EQ(Program().ControllerWindow, controller);
+    EXPECT_EQ(Program().Catalogue.Current, nullptr);
+    // Any other code is a command.
+    Command(IDM_FREE, 2);
+    EXPECT_TRUE(Program().Modes.FreeMode);
+}
+
+TEST_F(MascotCommandsTest, OtherIdsSelectCharacters) {
+    ASSERT_EQ(Program().Catalogue.AddBuiltInCharacters(fake::ProgramModule()), 1);
+    Command(kSkippedId);
+    EXPECT_EQ(Program().Catalogue.Current, nullptr);
+    Command(IDM_SELECTCHARACTER);
+    EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(0));
+}
+
+TEST_F(MascotCommandsTest, EachDialogOpensOnceAndComesToTheFrontAgain) {
+    struct Case {
+        uint32_t command;
+        uint32_t templateId;
+        platform::Window ProgramValues::*handle;
+    };
+    const Case cases[] = {
+        {IDM_ABOUT, IDD_ABOUT, &ProgramValues::AboutDialog},
+        {IDM_SETTINGS, IDD_SETTINGS, &ProgramValues::SettingsDialog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        const size_t before = fake::Dialogs().size();
+        Command(c.command);
+        ASSERT_EQ(fake::Dialogs().size(), before + 1);
+        const fake::DialogRecord& record = fake::Dialogs().back();
+        EXPECT_EQ(record.templateId, c.templateId);
+        EXPECT_TRUE(platform::IsNone(record.parent));
+        EXPECT_EQ(record.parameter, 0);
+        const platform::Window dialog = Program().*c.handle;
+        EXPECT_EQ(dialog, record.dialog);
+
+        fake::SetForeground(mascot);
+        Command(c.command);
+        EXPECT_EQ(fake::Dialogs().size(), before + 1);
+        EXPECT_EQ(platform::ForegroundWindow(), dialog);
+    }
+}
+
+TEST_F(MascotCommandsTest, ExitClosesTheControllerOnceAndTheMascotsEndPostsNoMore) {
+    Command(IDM_EXIT);
+    EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
+    Command(IDM_EXIT);
+    const auto posted = QueuedFor(controller);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, msg::Close);
+
+    fake::PumpMessages();  // the controller goes, and the mascot it owns with it
+    EXPECT_FALSE(platform::IsLiveWindow(controller));
+    EXPECT_FALSE(platform::IsLiveWindow(mascot));
+    EXPECT_TRUE(fake::QueuedMessages().empty());
+}
+
+}  // namespace

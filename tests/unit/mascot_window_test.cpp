@@ -1,0 +1,211 @@
+#include "tracking/mascot_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/resource_ids.h"
+#include "support/mascot_scene.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace msg = platform::msg;
+
+using MascotWindowTest = MascotScene;
+
+TEST_F(MascotWindowTest, CreatedHiddenAndEmptyAtTheStoredPointWithItsTimer) {
+    EXPECT_EQ(Program().MascotWindow, mascot);
+    EXPECT_EQ(Program().ControllerWindow, controller);
+    EXPECT_EQ(fake::WindowClassName(mascot), "PerchlingWindow");
+    EXPECT_EQ(fake::WindowOwner(mascot), controller);
+    EXPECT_EQ(platform::ReadWindowStyle(mascot), platform::style::Popup);
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot), platform::exstyle::Topmost);
+    EXPECT_EQ(RectOf(mascot), (Rect{400, 200, 400, 200}));
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+
+    ASSERT_EQ(fake::ActiveTimers().size(), 1u);
+    EXPECT_EQ(fake::ActiveTimers()[0].window, mascot);
+    EXPECT_EQ(fake::ActiveTimers()[0].id, kMascotTimerId);
+    EXPECT_EQ(fake::ActiveTimers()[0].interval, 1u);
+    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_FALSE(platform::IsNone(Program().DragCursor));
+    EXPECT_FALSE(platform::IsNone(Program().ArrowCursor));
+    EXPECT_NE(Program().DragCursor, Program().ArrowCursor);
+}
+
+TEST_F(MascotWindowTest, ClassThatCannotBeRegisteredGivesNoWindow) {
+    // The class is taken already by the first window.
+    EXPECT_TRUE(platform::IsNone(CreateMascotWindow(Program().Instance, controller)));
+}
+
+TEST_F(MascotWindowTest, OwnTimerRunsOnePassAndStartsAgainOtherTimersRunNone) {
+    // Without a character a pass shows itself by its message box.
+    ASSERT_EQ(platform::StartTimer(mascot, 7, 100), 7u);
+    ASSERT_TRUE(fake::FireTimer(mascot, 7));
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    bool running = false;
+    for (const fake::TimerRecord& timer : fake::ActiveTimers()) {
+        running = running || (timer.window == mascot && timer.id == kMascotTimerId && timer.interval == 1);
+    }
+    EXPECT_TRUE(running);
+}
+
+TEST_F(MascotWindowTest, TimerPassMovesTheMascotOntoTheTarget) {
+    ShowBuiltIn();
+    fake::SetForeground(AddWindow());
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_EQ(Origin(mascot), (Point{91, 31}));
+}
+
+TEST_F(MascotWindowTest, PaintCopiesTheBoundingBoxFromThePicture) {
+    platform::SendToWindow(mascot, msg::Paint, 0, 0);
+    EXPECT_TRUE(fake::Blits().empty());
+
+    const CharacterRecord& character = ShowBuiltIn();
+    const size_t before = fake::Blits().size();
+    platform::SendToWindow(mascot, msg::Paint, 0, 0);
+    ASSERT_EQ(fake::Blits().size(), before + 1);
+    const fake::Blit& blit = fake::Blits().back();
+    const Rect& box = character.BoundingBox;
+    EXPECT_EQ(blit.destinationWindow, mascot);
+    EXPECT_EQ(blit.source, character.ImageSurface.get());
+    EXPECT_EQ((Rect{blit.x, blit.y, blit.x + blit.width, blit.y + blit.height}), box);
+    EXPECT_EQ(blit.sourceX, box.left);
+    EXPECT_EQ(blit.sourceY, box.top);
+}
+
+TEST_F(MascotWindowTest, CursorAndHitTestFollowFreePlacement) {
+    struct Case {
+        const char* name;
+        bool character;
+        bool freeMode;
+        bool freeAllowed;
+        bool free;
+    };
+    const Case cases[] = {
+        {"no character, free mode", false, true, true, true},
+        {"no character, no free mode", false, false, true, false},
+        {"free mode, character allows it", true, true, true, true},
+        {"free mode, character does not allow it", true, true, false, false},
+        {"no free mode", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.character && Program().Catalogue.Current == nullptr) ShowBuiltIn();
+        if (Program().Catalogue.Current != nullptr) {
+            Program().Catalogue.Current->FreeAllowed = c.freeAllowed ? 1 : 0;
+        }
+        Program().Modes.FreeMode = c.freeMode;
+
+        EXPECT_EQ(platform::SendToWindow(mascot, msg::SetCursor, 0, 0), 0);
+        EXPECT_EQ(fake::CurrentCursor(), c.free ? Program().DragCursor : Program().ArrowCursor);
+        const std::intptr_t hit = platform::SendToWindow(mascot, msg::NcHitTest, 0, 0);
+        if (c.free) {
+            EXPECT_EQ(hit, platform::kHitCaption);
+        } else {
+            EXPECT_EQ(hit, platform::CallDefaultProcedure(mascot, msg::NcHitTest, 0, 0));
+        }
+    }
+}
+
+TEST_F(MascotWindowTest, DoubleClickPostsTheActionsCommand) {
+    struct Case {
+        int32_t action;
+        uint32_t command;
+    };
+    const Case cases[] = {
+        {-1, 0},
+        {0, 0},
+        {1, IDM_SWAPSIDES},
+        {4, IDM_HIDE},
+        {6, IDM_MAXIMIZETARGET},
+        {8, IDM_SETTINGS},
+        {9, IDM_ABOUT},
+        {10, IDM_EXIT},
+        {11, 0},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t message : {msg::LButtonDblClk, msg::NcLButtonDblClk}) {
+            SCOPED_TRACE(testing::Message() << "action " << c.action << ", message " << message);
+            fake::ResetWindows();
+            mascot_scene::ResetProgram();
+            ASSERT_FALSE(platform::IsNone(mascot = CreateMascotWindow(platform::Module{}, {})));
+            Program().LiveSettings.DblClkAction = c.action;
+
+            EXPECT_EQ(platform::SendToWindow(mascot, message, 0, 0), 0);
+
+            const auto posted = QueuedFor(mascot);
+            if (c.command == 0) {
+                EXPECT_TRUE(posted.empty());
+            } else {
+                ASSERT_EQ(posted.size(), 1u);
+                EXPECT_EQ(posted[0].message, msg::Command);
+                EXPECT_EQ(posted[0].wParam, c.command);
+                EXPECT_EQ(posted[0].lParam, 0);
+            }
+        }
+    }
+}
+
+TEST_F(MascotWindowTest, RightClickAsksTheControllerForTheMenu) {
+    for (const uint32_t message : {msg::RButtonDown, msg::NcRButtonDown}) {
+        SCOPED_TRACE(message);
+        platform::SendToWindow(mascot, message, 0, 0x00500060);
+        const auto posted = QueuedFor(controller);
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].message, msg::RButtonDown);
+        EXPECT_EQ(posted[0].wParam, 0u);
+        EXPECT_EQ(posted[0].lParam, 0);
+        EXPECT_TRUE(QueuedFor(mascot).empty());
+        fake::PumpMessages();
+    }
+}
+
+TEST_F(MascotWindowTest, StoredCentreOfTheCharactersBox) {
+    const Rect box{10, 20, 81, 91};
+    EXPECT_EQ(StoredCentre({100, 300, 200, 400}, &box), (Point{145, 355}));
+    EXPECT_EQ(StoredCentre({100, 300, 200, 401}, nullptr), (Point{150, 350}));
+    // Toward zero on the left of the screen.
+    EXPECT_EQ(StoredCentre({-101, -101, -100, -100}, nullptr), (Point{-101, -101}));
+    // A box whose right edge on the screen would not fit 32 bits, though its middle does.
+    const Rect wide{0, 0, 2000000000, 10};
+    EXPECT_EQ(StoredCentre({1000000000, 0, 1000000000, 0}, &wide), (Point{2000000000, 5}));
+}
+
+TEST_F(MascotWindowTest, DestroyStoresTheCentreRemovesShapeAndTimerAndClosesTheController) {
+    const CharacterRecord& character = ShowBuiltIn();
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 100, 300, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    const Rect& box = character.BoundingBox;
+    ASSERT_FALSE(platform::IsNone(fake::WindowShape(mascot)));
+
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
+
+    EXPECT_EQ(Program().LiveSettings.XPosition, 100 + box.left + (box.right - box.left) / 2);
+    EXPECT_EQ(Program().LiveSettings.YPosition, 300 + box.top + (box.bottom - box.top) / 2);
+    EXPECT_EQ(Program().MascotTimer, 0u);
+    EXPECT_TRUE(platform::IsNone(Program().WindowRegion));
+    EXPECT_EQ(fake::LiveRegionCount(), 1);  // the character's own outline only
+    const auto posted = QueuedFor(controller);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, msg::Close);
+}
+
+TEST_F(MascotWindowTest, DestroyWithoutCharacterStoresTheWindowsCentre) {
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 100, 300, 71, 41,
+                          platform::swp::NoZOrder);
+    Program().ControllerWindow = platform::Window{};
+
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
+
+    EXPECT_EQ(Program().LiveSettings.XPosition, 135);
+    EXPECT_EQ(Program().LiveSettings.YPosition, 320);
+    EXPECT_TRUE(fake::QueuedMessages().empty());
+}
+
+}  // namespace
