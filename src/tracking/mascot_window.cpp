@@ -1,5 +1,7 @@
 #include "tracking/mascot_window.h"
 
+#include <cstddef>
+
 #include "app/program_values.h"
 #include "app/resource_ids.h"
 #include "platform/platform.h"
