@@ -1,6 +1,22 @@
 #include "app/program_values.h"
 
-ProgramValues& Program() {
-    static ProgramValues values;
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ProgramValues>& Storage() {
+    static std::unique_ptr<ProgramValues> values = std::make_unique<ProgramValues>();
     return values;
+}
+
+}  // namespace
+
+ProgramValues& Program() {
+    return *Storage();
+}
+
+void ResetProgramValues() {
+    // The fresh values are in place before the old ones go, so whatever the old
+    // records release on their way out still finds a program to look at.
+    Storage().reset(new ProgramValues);
 }

@@ -55,3 +55,6 @@ struct ProgramValues {
 };
 
 ProgramValues& Program();
+// Everything back to how it is before the entry runs: each handle held here is
+// released, the catalogue destroyed. A test starts each case from there.
+void ResetProgramValues();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 inline constexpr int32_t kTextFieldSize = 261;  // 260 bytes of text and a terminating zero
+inline constexpr int32_t kPercentCorner = 5;    // CornerPosition: placement by percentages of the target
 
 struct Settings {
     int32_t XOffsetMax = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "settings/settings.h"
 
 std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t message,
                                       std::uintptr_t wParam, std::intptr_t lParam);
@@ -14,7 +15,6 @@ std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t mes
 inline constexpr std::int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
 inline constexpr std::int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
 inline constexpr std::int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..10
-inline constexpr std::int32_t kPercentCorner = 5;           // CornerPosition by percentages
 
 // The display-corner texts; the home-corner list takes the first five.
 extern const char* const kCornerTexts[kDisplayCornerTextCount];

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "settings/settings.h"
 
 struct PlacementInput {
     bool HasTarget = false;
@@ -29,6 +30,5 @@ struct Placement {
     int32_t Y = 0;
 };
 
-inline constexpr int32_t kPercentCorner = 5;
 
 Placement ComputePlacement(const PlacementInput& input);

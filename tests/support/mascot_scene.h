@@ -19,28 +19,6 @@
 
 namespace mascot_scene {
 
-// Everything the mascot reads of the program, back to a fresh start.
-inline void ResetProgram() {
-    ProgramValues& program = Program();
-    program.Catalogue.ClearCatalogue();
-    program.CurrentIndex = -1;
-    program.Instance = platform::Module{};
-    program.ControllerWindow = platform::Window{};
-    program.MascotWindow = platform::Window{};
-    program.AboutDialog = platform::Window{};
-    program.SettingsDialog = platform::Window{};
-    program.LiveSettings = Settings{};
-    program.Snapshot = Settings{};
-    program.Modes = RuntimeModes{};
-    program.TrayIcon = platform::TrayIconRecord{};
-    program.WindowRegion = platform::Region{};
-    program.TargetWindow = platform::Window{};
-    program.TargetCanMinimize = false;
-    program.TargetCanMaximize = false;
-    program.MascotTimer = 0;
-    program.DragCursor = platform::Cursor{};
-    program.ArrowCursor = platform::Cursor{};
-}
 
 inline void ResetFakes() {
     fake::ResetWindows();
@@ -56,7 +34,7 @@ class MascotScene : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFakes();
-        ResetProgram();
+        ResetProgramValues();
         fake::SetWorkArea(kWorkArea);
         ProgramValues& program = Program();
         program.Instance = fake::ProgramModule();
@@ -71,7 +49,7 @@ protected:
         ASSERT_FALSE(platform::IsNone(mascot));
     }
     void TearDown() override {
-        ResetProgram();
+        ResetProgramValues();
         ResetFakes();
     }
 

@@ -133,7 +133,7 @@ TEST_F(MascotWindowTest, DoubleClickPostsTheActionsCommand) {
         for (const uint32_t message : {msg::LButtonDblClk, msg::NcLButtonDblClk}) {
             SCOPED_TRACE(testing::Message() << "action " << c.action << ", message " << message);
             fake::ResetWindows();
-            mascot_scene::ResetProgram();
+            ResetProgramValues();
             ASSERT_FALSE(platform::IsNone(mascot = CreateMascotWindow(platform::Module{}, {})));
             Program().LiveSettings.DblClkAction = c.action;
 

@@ -46,25 +46,6 @@ const std::string kNoMascotData =
 // マスコット選択(&S)
 const std::string kCharacterMenuText = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
 
-void ResetProgram() {
-    ProgramValues& program = Program();
-    program.Catalogue.ClearCatalogue();
-    program.Instance = platform::Module{};
-    program.SecondaryInstance = false;
-    program.ModuleDirectory[0] = '\0';
-    program.ControllerWindow = platform::Window{};
-    program.MascotWindow = platform::Window{};
-    program.AboutDialog = platform::Window{};
-    program.SettingsDialog = platform::Window{};
-    program.LiveSettings = Settings{};
-    program.Modes = RuntimeModes{};
-    program.CurrentIndex = -1;
-    program.TrayIcon = platform::TrayIconRecord{};
-    program.WindowRegion = platform::Region{};
-    program.TargetWindow = platform::Window{};
-    program.TargetCanMinimize = false;
-    program.TargetCanMaximize = false;
-}
 
 std::string Text(const std::optional<fake::RegistryValue>& value) {
     if (!value) return "<none>";
@@ -87,7 +68,7 @@ protected:
         fake::ResetProcess();
         fake::ResetWindows();
         fake::ResetRegistry();
-        ResetProgram();
+        ResetProgramValues();
         fake::SetCommandLine("perchling.exe");
         fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
         // Should the loop ever run dry, the fetch ends it instead of spinning.
@@ -96,7 +77,7 @@ protected:
     }
     void TearDown() override {
         fake::SetIdleHandler(nullptr);
-        ResetProgram();
+        ResetProgramValues();
         fake::ResetWindows();
         fake::ResetGraphics();
         fake::ResetProcess();

@@ -90,18 +90,11 @@ protected:
     void SetUp() override {
         fake::ResetWindows();
         fake::ResetRegistry();
-        ResetProgram();
+        ResetProgramValues();
     }
     void TearDown() override {
         if (platform::IsLiveWindow(dialog_)) platform::DestroyWindowOf(dialog_);
-        ResetProgram();
-    }
-    static void ResetProgram() {
-        ProgramValues& program = Program();
-        program.LiveSettings = Settings{};
-        program.Snapshot = Settings{};
-        program.SecondaryInstance = false;
-        program.SettingsDialog = Window{};
+        ResetProgramValues();
     }
 
     Window Open() {

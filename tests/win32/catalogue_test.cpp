@@ -53,25 +53,15 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         directory_ = dir_.string() + "\\";
-        ResetProgram();
+        ResetProgramValues();
         std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s",
                       directory_.c_str());
     }
     void TearDown() override {
-        ResetProgram();
+        ResetProgramValues();
         if (!platform::IsNone(mascot_)) DestroyWindow(reinterpret_cast<HWND>(mascot_));
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
-    }
-    static void ResetProgram() {
-        ProgramValues& program = Program();
-        program.Catalogue.ClearCatalogue();
-        program.CurrentIndex = -1;
-        program.Modes = RuntimeModes{};
-        program.WindowRegion = platform::Region{};
-        program.TrayIcon = platform::TrayIconRecord{};
-        program.LiveSettings = Settings{};
-        program.ModuleDirectory[0] = '\0';
     }
 
     // Copies a fixture module beside the program; false when this build has none.

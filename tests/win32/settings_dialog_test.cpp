@@ -42,21 +42,14 @@ class Win32SettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Veltrano");
-        ResetProgram();
+        ResetProgramValues();
         Program().Instance = platform::Module{reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))};
     }
     void TearDown() override {
         if (IsWindow(dialog_)) DestroyWindow(dialog_);
         DrainMessages(nullptr);
-        ResetProgram();
+        ResetProgramValues();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Veltrano");
-    }
-    static void ResetProgram() {
-        ProgramValues& program = Program();
-        program.LiveSettings = Settings{};
-        program.Snapshot = Settings{};
-        program.SecondaryInstance = false;
-        program.SettingsDialog = platform::Window{};
     }
 
     HWND Open() {
