@@ -4,6 +4,9 @@
 // that report the caller's line.
 #pragma once
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

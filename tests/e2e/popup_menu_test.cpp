@@ -1,0 +1,223 @@
+// The popup menu as a right click on the mascot opens it: where it opens, its items
+// with their texts and states in each mode, and that Escape closes it without a command.
+#include "support/mascot_session.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr UINT kGrayed = MFS_GRAYED;
+constexpr UINT kChecked = MFS_CHECKED;
+constexpr UINT kDefault = MFS_DEFAULT;
+constexpr UINT kSeparator = 0;  // id of a separator line
+constexpr WORD kHomeCommand = 40006;
+
+struct Item {
+    UINT id;
+    const char* text;  // CP932; null for a separator
+    UINT state;
+};
+
+// ホームポジション(&H)
+const char kHome[] = "\x83z\x81[\x83\x80\x83|\x83W\x83V\x83\x87\x83\x93(&H)";
+// 自由配置(&F)
+const char kFree[] = "\x8E\xA9\x97R\x94z\x92u(&F)";
+// 左右の入替え(&R)
+const char kSwap[] = "\x8D\xB6\x89""E\x82\xCC\x93\xFC\x91\xD6\x82\xA6(&R)";
+// マスコットを隠す(&V)
+const char kHide[] = "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x89""B\x82\xB7(&V)";
+// 対象を最小化(&N)
+const char kMinimize[] = "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)";
+// 対象を閉じる(&C)
+const char kClose[] = "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)";
+// 設定(&O)
+const char kSettings[] = "\x90\xDD\x92\xE8(&O)";
+// バージョン情報(&A)
+const char kAbout[] = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)";
+// 終了(&X)
+const char kExit[] = "\x8FI\x97\xB9(&X)";
+
+// The built-in character alone: no character submenu.
+std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT minimize, UINT close) {
+    return {{40006, kHome, home},         {40007, kFree, free},   {40021, kSwap, swap},
+            {40022, kHide, hide},         {kSeparator, nullptr, 0}, {40013, kMinimize, minimize},
+            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40011, kSettings, 0},
+            {40002, kAbout, kDefault},    {kSeparator, nullptr, 0}, {40001, kExit, 0}};
+}
+
+struct SeenMenu {
+    bool readable = false;
+    std::vector<Item> items;
+    std::vector<std::string> texts;  // kept alive for the items' pointers
+};
+
+std::string Cp932(const std::wstring& wide) {
+    const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(932, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
+    text.resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
+    return text;
+}
+
+// Reads the menu the window shows. The system lets another process read a menu by its
+// handle; where it does not, the menu counts as unreadable.
+SeenMenu ReadMenu(HWND menuWindow) {
+    SeenMenu seen;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(menuWindow, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) {
+        return seen;
+    }
+    HMENU menu = reinterpret_cast<HMENU>(result);
+    const int count = GetMenuItemCount(menu);
+    if (menu == nullptr || count < 0) return seen;
+    seen.readable = true;
+    seen.texts.reserve(static_cast<size_t>(count));
+    for (int position = 0; position < count; ++position) {
+        wchar_t text[128] = {};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 128;
+        GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+        const bool separator = (info.fType & MFT_SEPARATOR) != 0;
+        seen.texts.push_back(separator ? std::string() : Cp932(text));
+        seen.items.push_back({separator ? kSeparator : info.wID,
+                              separator ? nullptr : seen.texts.back().c_str(),
+                              info.fState & (kGrayed | kChecked | kDefault)});
+    }
+    return seen;
+}
+
+void ExpectItems(const SeenMenu& seen, const std::vector<Item>& expected,
+                 Where where = Where::current()) {
+    CallerTrace trace(where);
+    ASSERT_EQ(seen.items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("item at position " + std::to_string(i));
+        EXPECT_EQ(seen.items[i].id, expected[i].id);
+        if (expected[i].text != nullptr) {
+            ASSERT_NE(seen.items[i].text, nullptr);
+            EXPECT_EQ(std::string(seen.items[i].text), expected[i].text);
+        }
+        EXPECT_EQ(seen.items[i].state, expected[i].state) << "id " << expected[i].id;
+    }
+}
+
+HWND VisibleMenuWindow(DWORD processId) {
+    for (HWND window : ProcessWindows(processId, L"#32768")) {
+        if (IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+class PopupMenu : public MascotSession {};
+
+TEST_F(PopupMenu, OpensAtTheCursorWithTheStatesOfTheModesAndClosesOnEscape) {
+    struct Case {
+        const char* name;
+        std::vector<WORD> commands;  // given before the right click
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {"on a target", {}, MenuWith(0, 0, 0, 0, 0, 0)},
+        {"at home", {kHomeCommand}, MenuWith(kChecked, kGrayed, kGrayed, 0, kGrayed, kGrayed)},
+        {"hidden", {kHideCommand}, MenuWith(kGrayed, kGrayed, kGrayed, kChecked, kGrayed, kGrayed)},
+    };
+    bool menusReadable = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND target = OpenTarget(L"E2E target", {100, 100, 600, 400});
+        ASSERT_NE(target, nullptr);
+        ChildProcess& child = Start();
+        HWND mascot = WaitForMascot(child);
+        ASSERT_NE(mascot, nullptr);
+        ExpectWindowReaches(mascot, {91, 31});
+        for (WORD command : c.commands) PostCommand(mascot, command);
+        if (c.commands.empty() || c.commands.front() != kHideCommand) {
+            ExpectWindowReaches(mascot, c.commands.empty() ? POINT{91, 31} : BuiltInHome());
+        } else {
+            ExpectVisible(mascot, false);
+        }
+
+        const POINT cursor = {400, 300};
+        SetCursorPos(cursor.x, cursor.y);
+        PostMessageW(mascot, WM_RBUTTONDOWN, 0, 0);
+        HWND menuWindow = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (menuWindow = VisibleMenuWindow(child.Id())) != nullptr; }))
+            << "no popup menu opened";
+        const RECT menuRect = WindowRect(menuWindow);
+        EXPECT_EQ(menuRect.left, cursor.x) << "menu at " << Show(menuRect);
+        EXPECT_EQ(menuRect.top, cursor.y) << "menu at " << Show(menuRect);
+
+        const SeenMenu seen = ReadMenu(menuWindow);
+        if (seen.readable) {
+            ExpectItems(seen, c.items);
+        } else {
+            menusReadable = false;
+        }
+
+        PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitFor([&] { return VisibleMenuWindow(child.Id()) == nullptr; }))
+            << "Escape left the menu open";
+        // Closing without a choice sends no command: the mascot runs on where it was.
+        EXPECT_TRUE(child.Running());
+        EXPECT_EQ(IsWindowVisible(mascot) != FALSE, c.commands.empty() || c.commands.front() != kHideCommand);
+        ExitThroughCommand(child, mascot);
+        DestroyWindow(target);
+    }
+    if (!menusReadable) {
+        GTEST_SKIP() << "platform gap: this system does not let another process read a menu "
+                        "by its handle (MN_GETHMENU + GetMenuItemInfoW), so the items' texts and "
+                        "states were not checked; where and when the menu opens and closes was";
+    }
+}
+
+// Where the menu cannot be read from outside, its choices can still be made as a user
+// makes them: by an item's underlined letter. A grayed item must not carry out anything.
+TEST_F(PopupMenu, AnItemsLetterCarriesOutItsCommandOnlyWhileItIsEnabled) {
+    HWND target = OpenTarget(L"E2E target", {100, 100, 600, 400});
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    ExpectWindowReaches(mascot, {91, 31});
+    const auto openMenu = [&]() -> HWND {
+        PostMessageW(mascot, WM_RBUTTONDOWN, 0, 0);
+        HWND menuWindow = nullptr;
+        WaitFor([&] { return (menuWindow = VisibleMenuWindow(child.Id())) != nullptr; });
+        return menuWindow;
+    };
+
+    // At home "minimize the target" is grayed.
+    PostCommand(mascot, kHomeCommand);
+    ExpectWindowReaches(mascot, BuiltInHome());
+    HWND menuWindow = openMenu();
+    ASSERT_NE(menuWindow, nullptr) << "no popup menu opened";
+    PostMessageW(menuWindow, WM_CHAR, L'n', 0);
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitFor([&] { return VisibleMenuWindow(child.Id()) == nullptr; }));
+    EXPECT_FALSE(IsIconic(target)) << "a grayed item minimized the target";
+
+    // Home again by the menu's own letter; then the target can be minimized.
+    menuWindow = openMenu();
+    ASSERT_NE(menuWindow, nullptr);
+    PostMessageW(menuWindow, WM_CHAR, L'h', 0);
+    ExpectWindowReaches(mascot, {91, 31});
+    menuWindow = openMenu();
+    ASSERT_NE(menuWindow, nullptr);
+    PostMessageW(menuWindow, WM_CHAR, L'n', 0);
+    EXPECT_TRUE(WaitFor([&] { return IsIconic(target) != FALSE; })) << "the target stays open";
+    ExpectWindowReaches(mascot, BuiltInHome());
+
+    menuWindow = openMenu();
+    ASSERT_NE(menuWindow, nullptr);
+    PostMessageW(menuWindow, WM_CHAR, L'x', 0);
+    ASSERT_TRUE(child.WaitForExit()) << "the menu's exit item did not end the program";
+    EXPECT_EQ(child.ExitCode().value_or(0xFFFFFFFFu), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// A session with the running mascot: perchling.exe copied alone into a directory of its
+// own (so no stray definition file or module lies beside it), a clean store, target
+// windows made by the driver, and every program started ended again at teardown.
+#pragma once
+
+#include "e2e_driver.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// ペル=オーブリン
+inline const char kBuiltInName[] = "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93";
+inline const wchar_t kMutexName[] = L"VELTRANO_MUTEX_PERCHLING";
+
+constexpr WORD kExitCommand = 40001;
+constexpr WORD kSwapSidesCommand = 40021;
+constexpr WORD kHideCommand = 40022;
+
+// The built-in character's geometry, as its description in the program states it.
+constexpr RECT kBuiltInBase = {9, 69, 69, 76};
+constexpr RECT kBuiltInView = {5, 3, 75, 74};
+
+// The box of the pixels that are not the transparent colour, read from the bitmap in
+// the module; the program's outline must have exactly this box.
+inline std::optional<RECT> OpaqueBox(const std::wstring& modulePath, const wchar_t* bitmapName,
+                                     COLORREF transparent) {
+    HMODULE module = LoadLibraryExW(modulePath.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return std::nullopt;
+    HBITMAP bitmap = LoadBitmapW(module, bitmapName);
+    FreeLibrary(module);
+    if (bitmap == nullptr) return std::nullopt;
+    BITMAP info = {};
+    GetObjectW(bitmap, sizeof info, &info);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = info.bmWidth;
+    format.bmiHeader.biHeight = -info.bmHeight;  // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(),
+                               &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bitmap);
+    if (rows != info.bmHeight) return std::nullopt;
+
+    // 32-bit rows hold 0x00RRGGBB; a COLORREF is 0x00BBGGRR.
+    const DWORD key = (static_cast<DWORD>(GetRValue(transparent)) << 16) |
+                      (static_cast<DWORD>(GetGValue(transparent)) << 8) | GetBValue(transparent);
+    RECT box = {info.bmWidth, info.bmHeight, 0, 0};
+    for (LONG y = 0; y < info.bmHeight; ++y) {
+        for (LONG x = 0; x < info.bmWidth; ++x) {
+            if ((pixels[static_cast<size_t>(y) * info.bmWidth + x] & 0xFFFFFF) == key) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    if (box.left >= box.right) return std::nullopt;
+    return box;
+}
+
+// Where the built-in character perches with the stored defaults: on the target's top
+// edge at its left side, looping to the bottom edge when it would leave the work area
+// at the top, then kept inside the work area.
+inline POINT BuiltInPerch(const RECT& target) {
+    const RECT area = WorkArea();
+    LONG x = target.left - kBuiltInBase.left;
+    LONG y = target.top - kBuiltInBase.top;
+    if (y + kBuiltInView.top < area.top) y = target.bottom - kBuiltInBase.bottom;
+    if (x + kBuiltInView.left < area.left) {
+        x = area.left - kBuiltInView.left;
+    } else if (x + kBuiltInView.right > area.right) {
+        x = area.right - kBuiltInView.right;
+    }
+    if (y + kBuiltInView.top < area.top) {
+        y = area.top - kBuiltInView.top;
+    } else if (y + kBuiltInView.bottom > area.bottom) {
+        y = area.bottom - kBuiltInView.bottom;
+    }
+    return {x, y};
+}
+
+// The built-in character's home with the defaults: the bottom-left corner of the work area.
+inline POINT BuiltInHome() {
+    const RECT area = WorkArea();
+    return {area.left - kBuiltInView.left, area.bottom - kBuiltInView.bottom};
+}
+
+// The point the program stores at exit: the middle of the character's box on the screen.
+inline POINT ScreenCentre(const RECT& window, const RECT& box) {
+    const LONG left = window.left + box.left;
+    const LONG top = window.top + box.top;
+    return {left + (box.right - box.left) / 2, top + (box.bottom - box.top) / 2};
+}
+
+inline void PostCommand(HWND window, WORD id) { PostMessageW(window, WM_COMMAND, id, 0); }
+
+inline bool MutexHeld() {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kMutexName);
+    if (mutex == nullptr) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+// Would the program take this window as its target? The same tests it makes, read
+// from outside.
+inline bool QualifiesAsTarget(HWND window) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    return (style & WS_VISIBLE) && (style & (WS_BORDER | WS_DLGFRAME)) &&
+           !(style & (WS_MINIMIZE | WS_CHILD)) && !(extended & WS_EX_TOOLWINDOW) &&
+           !WindowText(window).empty();
+}
+
+// Wine shows the notification area as a titled window of its own when the display has
+// no tray; such a window would be a target, which a desktop of Windows never offers.
+// The driver hides every such stranger, so the only targets are the ones it opens.
+inline void HideForeignTargets(const std::vector<DWORD>& ownProcesses) {
+    struct Walk {
+        const std::vector<DWORD>* own;
+        std::vector<HWND> strangers;
+    } walk{&ownProcesses, {}};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* walk = reinterpret_cast<Walk*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == GetCurrentProcessId()) return TRUE;
+            for (DWORD own : *walk->own) {
+                if (owner == own) return TRUE;
+            }
+            if (QualifiesAsTarget(window)) walk->strangers.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    for (HWND stranger : walk.strangers) ShowWindow(stranger, SW_HIDE);
+    WaitFor([&] {
+        for (HWND stranger : walk.strangers) {
+            if (IsWindowVisible(stranger)) return false;
+        }
+        return true;
+    });
+}
+
+class MascotSession : public testing::Test {
+protected:
+    void SetUp() override {
+        DeleteTree(kApplication);
+        ASSERT_TRUE(MakeProgramDirectory()) << "cannot copy " << Narrow(ProgramPath());
+        RegisterTargetClass();
+    }
+
+    void TearDown() override {
+        children_.clear();  // each ends its program if it still runs
+        for (HWND target : targets_) {
+            if (IsWindow(target)) DestroyWindow(target);
+        }
+        DrainMessages();
+        RemoveProgramDirectory();
+        DeleteTree(kApplication);
+    }
+
+    const std::wstring& ProgramCopy() const { return program_; }
+
+    // Puts a file from the build beside the program copy.
+    bool AddBesideProgram(const std::wstring& source, const wchar_t* name) {
+        const std::wstring destination = directory_ + name;
+        if (!CopyFileW(source.c_str(), destination.c_str(), FALSE)) return false;
+        extraFiles_.push_back(destination);
+        return true;
+    }
+
+    // An ordinary titled window of the driver at the rectangle, made the foreground window.
+    HWND OpenTarget(const wchar_t* title, const RECT& rect) {
+        HWND target = CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                      rect.left, rect.top, rect.right - rect.left,
+                                      rect.bottom - rect.top, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        if (target == nullptr) return nullptr;
+        targets_.push_back(target);
+        SetForegroundWindow(target);
+        WaitFor([&] { return GetForegroundWindow() == target; });
+        return target;
+    }
+
+    ChildProcess& Start(const std::wstring& arguments = L"") {
+        children_.push_back(std::make_unique<ChildProcess>());
+        ChildProcess& child = *children_.back();
+        EXPECT_TRUE(child.Start(program_, arguments)) << "error " << GetLastError();
+        return child;
+    }
+
+    // The child's mascot window once the first character has been put up: shown, sized.
+    // By then the program has its tray icon, so the desktop is cleared of strangers.
+    HWND WaitForMascot(const ChildProcess& child) {
+        HWND mascot = nullptr;
+        WaitFor([&] {
+            if (!child.Running()) return true;
+            mascot = FindProcessWindow(child.Id(), L"PerchlingWindow");
+            if (mascot == nullptr || !IsWindowVisible(mascot)) return false;
+            const RECT rect = WindowRect(mascot);
+            return rect.right > rect.left && rect.bottom > rect.top;
+        });
+        HideForeignTargets(ChildIds());
+        return mascot != nullptr && IsWindowVisible(mascot) ? mascot : nullptr;
+    }
+
+    std::vector<DWORD> ChildIds() const {
+        std::vector<DWORD> ids;
+        for (const auto& child : children_) ids.push_back(child->Id());
+        return ids;
+    }
+
+    // Exit as the menu gives it, then the end of the process with code 0.
+    static void ExitThroughCommand(ChildProcess& child, HWND mascot, Where where = Where::current()) {
+        CallerTrace trace(where);
+        PostCommand(mascot, kExitCommand);
+        ASSERT_TRUE(child.WaitForExit()) << "perchling.exe did not end";
+        EXPECT_EQ(child.ExitCode().value_or(0xFFFFFFFFu), 0u);
+    }
+
+    std::optional<RECT> BuiltInBox() const {
+        return OpaqueBox(program_, L"IDB_CHRBITS", RGB(36, 0, 255));
+    }
+
+private:
+    static constexpr const wchar_t* kTargetClass = L"PerchlingE2ETarget";
+
+    static void RegisterTargetClass() {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = &DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        windowClass.lpszClassName = kTargetClass;
+        RegisterClassW(&windowClass);  // fails harmlessly when an earlier test registered it
+    }
+
+    bool MakeProgramDirectory() {
+        static int serial = 0;
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        directory_ = std::wstring(temp) + L"perchling-e2e-" + std::to_wstring(GetCurrentProcessId()) +
+                     L"-" + std::to_wstring(++serial) + L"\\";
+        if (!CreateDirectoryW(directory_.c_str(), nullptr)) return false;
+        program_ = directory_ + L"perchling.exe";
+        return CopyFileW(ProgramPath().c_str(), program_.c_str(), FALSE) != FALSE;
+    }
+
+    void RemoveProgramDirectory() {
+        for (const std::wstring& file : extraFiles_) DeleteFileW(file.c_str());
+        if (!program_.empty()) DeleteFileW(program_.c_str());
+        if (!directory_.empty()) RemoveDirectoryW(directory_.c_str());
+    }
+
+    std::wstring directory_;
+    std::wstring program_;
+    std::vector<std::wstring> extraFiles_;
+    std::vector<HWND> targets_;
+    std::vector<std::unique_ptr<ChildProcess>> children_;
+};
+
+}  // namespace e2e
