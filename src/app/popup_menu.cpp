@@ -102,8 +102,31 @@ MenuBuildResult BuildMenus(platform::Module instance) {
                                                  : MenuBuildResult::CharacterMenuFailed;
 }
 
+namespace {
+
+// Destroying a menu destroys the submenus its items hold, so the character submenu
+// leaves the popup before it goes; otherwise the popup would destroy its handle again.
+void DetachSubmenu(platform::Menu popup, platform::Menu submenu) {
+    const int32_t count = platform::MenuEntryCount(popup);
+    for (int32_t position = 0; position < count; ++position) {
+        platform::MenuItemReading reading;
+        const auto item = static_cast<uint32_t>(position);
+        if (platform::ReadMenuEntry(popup, item, true, reading) && reading.submenu == submenu) {
+            platform::MenuItem detached;
+            detached.mask = platform::menu::MaskSubMenu;
+            platform::UpdateMenuEntry(popup, item, true, detached);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void DestroyMenus() {
     ProgramValues& program = Program();
+    if (program.CharacterMenu && !platform::IsNone(program.PopupMenu)) {
+        DetachSubmenu(program.PopupMenu, program.CharacterMenu.get());
+    }
     program.CharacterMenu.reset();
     program.PopupMenu = platform::Menu{};
     program.MenuResource.reset();

@@ -219,6 +219,7 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     }
     DestroyMenus();
     EXPECT_EQ(fake::LiveMenuCount(), 0);
+    EXPECT_EQ(fake::StaleSubmenuDestroyCount(), 0);  // each menu destroyed once
 }
 
 TEST_F(PopupMenuTest, MissingMenuResourceIsReported) {

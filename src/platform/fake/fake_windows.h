@@ -92,6 +92,8 @@ struct MenuEntry {
 };
 std::vector<MenuEntry> MenuEntries(platform::Menu menu);
 std::int32_t LiveMenuCount();
+// Destroyed menus whose items still named a submenu that was already destroyed.
+std::int32_t StaleSubmenuDestroyCount();
 struct PopupRecord {
     platform::Menu menu{};
     std::uint32_t flags = 0;

@@ -28,6 +28,9 @@ struct MenuState {
     std::uintptr_t nextMenu = 0x40000;
     std::vector<fake::PopupRecord> popups;
     std::deque<std::uint32_t> choices;
+    // Submenu handles a destroyed menu still named although they were gone already:
+    // on Win32 such a handle may name another menu by then.
+    std::int32_t staleSubmenus = 0;
 };
 
 MenuState& State() {
@@ -161,8 +164,11 @@ bool DestroyMenuOf(Menu handle) {
     const std::vector<fake::MenuEntry> entries = data->entries;
     State().menus.erase(HandleValue(handle));
     for (const fake::MenuEntry& entry : entries) {
-        if (!IsNone(entry.submenu) && State().menus.count(HandleValue(entry.submenu))) {
+        if (IsNone(entry.submenu)) continue;
+        if (State().menus.count(HandleValue(entry.submenu)) != 0) {
             DestroyMenuOf(entry.submenu);
+        } else {
+            ++State().staleSubmenus;
         }
     }
     return true;
@@ -240,6 +246,8 @@ std::vector<MenuEntry> MenuEntries(platform::Menu handle) {
     const MenuData* data = Find(handle);
     return data != nullptr ? data->entries : std::vector<MenuEntry>{};
 }
+
+std::int32_t StaleSubmenuDestroyCount() { return State().staleSubmenus; }
 
 std::int32_t LiveMenuCount() { return static_cast<std::int32_t>(State().menus.size()); }
 const std::vector<PopupRecord>& Popups() { return State().popups; }
