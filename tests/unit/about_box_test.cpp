@@ -46,6 +46,11 @@ TEST_F(AboutBoxTest, OkAndCloseEndItOtherCommandsDoNot) {
     EXPECT_FALSE(platform::IsLiveWindow(dialog));
     EXPECT_TRUE(platform::IsNone(Program().AboutDialog));
 
+    // OK by its id alone, whatever the notification code.
+    dialog = Open();
+    EXPECT_NE(platform::SendToWindow(dialog, msg::Command, (1u << 16) | platform::kIdOk, 0), 0);
+    EXPECT_FALSE(platform::IsLiveWindow(dialog));
+
     dialog = Open();
     EXPECT_NE(platform::SendToWindow(dialog, msg::Close, 0, 0), 0);
     EXPECT_FALSE(platform::IsLiveWindow(dialog));

@@ -184,9 +184,11 @@ TEST_F(MascotCommandsTest, SwapSidesAndHide) {
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
     Command(IDM_SWAPSIDES);  // hidden: ignored
     EXPECT_FALSE(Program().Modes.SideReversedMode);
+    const size_t paintsBefore = fake::Blits().size();
     Command(IDM_HIDE);
     EXPECT_FALSE(Program().Modes.HiddenMode);
     EXPECT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(fake::Blits().size(), paintsBefore + 1) << "shown again and painted at once";
 }
 
 TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
@@ -244,6 +246,8 @@ TEST_F(MascotCommandsTest, EachDialogOpensOnceAndComesToTheFrontAgain) {
 TEST_F(MascotCommandsTest, ExitClosesTheControllerOnceAndTheMascotsEndPostsNoMore) {
     Command(IDM_EXIT);
     EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
+    // Posted: the controller is closed only once the command has been handled.
+    EXPECT_TRUE(platform::IsLiveWindow(controller));
     Command(IDM_EXIT);
     const auto posted = QueuedFor(controller);
     ASSERT_EQ(posted.size(), 1u);

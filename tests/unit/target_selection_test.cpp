@@ -174,6 +174,8 @@ TEST_F(TargetSelectionTest, TargetsBoxesAreNotedAndClearedWithoutTarget) {
 
 TEST_F(TargetSelectionTest, MascotAsTopWindowIsRaisedEveryPass) {
     ShowBuiltIn();
+    // Visible, so that a move that activated it would take the foreground.
+    platform::ShowWindowAs(mascot, platform::show::Show);
     const platform::Window target = AddWindow();
     fake::SetForeground(target);
     // Out of the topmost band but still the top window: the walk never meets it.
@@ -185,10 +187,13 @@ TEST_F(TargetSelectionTest, MascotAsTopWindowIsRaisedEveryPass) {
     EXPECT_TRUE(MascotTopmost());
     EXPECT_EQ(Depth(mascot), 0);
     EXPECT_EQ(Program().TargetWindow, target);
+    // Raised but never activated: the user keeps working in the target.
+    EXPECT_EQ(platform::ForegroundWindow(), target);
 }
 
 TEST_F(TargetSelectionTest, ForegroundOnTopWithMascotFurtherDownKeepsTheMascotBelowIt) {
     ShowBuiltIn();
+    platform::ShowWindowAs(mascot, platform::show::Show);
     const platform::Window foreground = AddTopmost("Foreground");
     fake::SetForeground(foreground);
     ASSERT_EQ(Depth(mascot), 1);
@@ -197,6 +202,7 @@ TEST_F(TargetSelectionTest, ForegroundOnTopWithMascotFurtherDownKeepsTheMascotBe
 
     EXPECT_EQ(Program().TargetWindow, foreground);
     EXPECT_EQ(Depth(mascot), 1);
+    EXPECT_EQ(platform::ForegroundWindow(), foreground);
 }
 
 TEST_F(TargetSelectionTest, AnotherTopmostAboveTheMascotStaysAboveItWhenTheTargetIsBelow) {
