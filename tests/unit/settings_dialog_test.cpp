@@ -34,6 +34,21 @@ std::vector<std::string> Texts(const char* const* texts, int count) {
     return std::vector<std::string>(texts, texts + count);
 }
 
+constexpr int32_t Settings::*kIntegerFields[] = {
+    &Settings::XOffsetMax,   &Settings::XOffsetMin,     &Settings::YOffsetMax,
+    &Settings::YOffsetMin,   &Settings::AllowVirtChg,   &Settings::AllowHorzChg,
+    &Settings::SaveStatus,   &Settings::HomePosition,   &Settings::CornerPosition,
+    &Settings::DblClkAction, &Settings::XOffset,        &Settings::YOffset,
+    &Settings::HomeChecked,  &Settings::FreeChecked,    &Settings::SideReversed,
+    &Settings::HideMascot,   &Settings::XPosition,      &Settings::YPosition};
+
+// Every field of a record, to compare two records whole.
+std::vector<std::string> Fields(const Settings& s) {
+    std::vector<std::string> fields{s.TargetDll, s.TargetCharacter};
+    for (int32_t Settings::*field : kIntegerFields) fields.push_back(std::to_string(s.*field));
+    return fields;
+}
+
 // --- The dialog's texts and numbers ---------------------------------------------------
 
 TEST(SettingsDialogTexts, DoubleClickListLeavesOutTheValuesWithoutText) {
@@ -219,6 +234,8 @@ TEST_F(SettingsDialogTest, CancelPutsBackTheWholeRecord) {
     s.XPosition = 10;
     s.YPosition = 20;
     s.SaveStatus = 1;
+    std::strcpy(s.TargetCharacter, "Shown");
+    const Settings opened = s;
     Open();
     ASSERT_TRUE(fake::MoveSlider(dialog_, IDC_XOFFSET, 37));
     EXPECT_EQ(Item(IDC_XOFFSET_TEXT).text, "37");
@@ -227,6 +244,12 @@ TEST_F(SettingsDialogTest, CancelPutsBackTheWholeRecord) {
     // The mascot was dragged meanwhile.
     s.XPosition = 500;
     s.YPosition = 600;
+    // Whatever else changed in the record comes back too: it is put back whole.
+    for (int32_t Settings::*field : kIntegerFields) {
+        if (field != &Settings::XPosition && field != &Settings::YPosition) s.*field += 1000;
+    }
+    std::strcpy(s.TargetDll, "other.dll");
+    std::strcpy(s.TargetCharacter, "Other");
 
     ASSERT_TRUE(fake::PressButton(dialog_, platform::kIdCancel));
     EXPECT_TRUE(Closed());
@@ -234,6 +257,7 @@ TEST_F(SettingsDialogTest, CancelPutsBackTheWholeRecord) {
     EXPECT_EQ(s.CornerPosition, 1);
     EXPECT_EQ(s.XPosition, 10);
     EXPECT_EQ(s.YPosition, 20);
+    EXPECT_EQ(Fields(s), Fields(opened));
     EXPECT_FALSE(fake::RegistryKeyExists(kVendorPath));
 }
 
@@ -287,6 +311,44 @@ TEST_F(SettingsDialogTest, OkStoresWhatTheControlsShow) {
         EXPECT_EQ(fake::FindRegistryDword(kConfigPath, value.name), value.value);
     }
     EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+TEST_F(SettingsDialogTest, OkReadsEveryControlAgain) {
+    Open();
+    // Controls changed without the notifications the dialog acts on: only OK's own
+    // reading brings them into the record.
+    const auto set = [this](std::int32_t id, std::uint32_t message, std::uintptr_t value) {
+        platform::SendItemMessage(dialog_, id, message, value, 0);
+    };
+    set(IDC_HOMEPOSITION, platform::msg::CbSetCurSel, 4);
+    set(IDC_CORNERPOSITION, platform::msg::CbSetCurSel, 3);
+    set(IDC_DBLCLKACTION, platform::msg::CbSetCurSel, 5);
+    set(IDC_ALLOWVIRTCHG, platform::msg::BmSetCheck, 0);
+    set(IDC_ALLOWHORZCHG, platform::msg::BmSetCheck, 0);
+    set(IDC_SAVESTATUS, platform::msg::BmSetCheck, 1);
+    platform::WriteItemText(dialog_, IDC_XOFFSET_TEXT, "12");
+    platform::WriteItemText(dialog_, IDC_YOFFSET_TEXT, " -7");
+    ASSERT_EQ(Live().SaveStatus, 0);
+
+    ASSERT_TRUE(fake::PressButton(dialog_, platform::kIdOk));
+    EXPECT_TRUE(Closed());
+    const struct {
+        const char* name;
+        int32_t Settings::*field;
+        int32_t value;
+    } expected[] = {{"HomePosition", &Settings::HomePosition, 4},
+                    {"CornerPosition", &Settings::CornerPosition, 3},
+                    {"DblClkAction", &Settings::DblClkAction, 5},
+                    {"AllowVirtChg", &Settings::AllowVirtChg, 0},
+                    {"AllowHorzChg", &Settings::AllowHorzChg, 0},
+                    {"SaveStatus", &Settings::SaveStatus, 1},
+                    {"XOffset", &Settings::XOffset, 12},
+                    {"YOffset", &Settings::YOffset, -7}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(Live().*e.field, e.value);
+    }
+    EXPECT_EQ(fake::FindRegistryDword(kConfigPath, "CornerPosition"), 3u);
 }
 
 TEST_F(SettingsDialogTest, PercentagesDisableTheLoopBoxWhoseCheckStillCounts) {
@@ -380,6 +442,12 @@ TEST_F(SettingsDialogTest, OtherMessagesAreNotHandled) {
     EXPECT_EQ(SettingsDialogProcedure(dialog_, platform::msg::Paint, 0, 0), 0);
     const std::uintptr_t unknownControl = 4242;
     EXPECT_EQ(SettingsDialogProcedure(dialog_, platform::msg::Command, unknownControl, 0), 0);
+    // Notification code 1 is ignored whichever control sends it, OK and Cancel too.
+    for (const std::uint32_t id : {platform::kIdOk, platform::kIdCancel}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(SettingsDialogProcedure(dialog_, platform::msg::Command, (1u << 16) | id, 0), 0);
+        EXPECT_TRUE(platform::IsLiveWindow(dialog_));
+    }
     EXPECT_EQ(Program().SettingsDialog, dialog_);
 }
 
