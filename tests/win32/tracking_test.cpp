@@ -194,6 +194,23 @@ TEST_F(TrackingWin32Test, TimerDrivesPassesWhileTheLoopRuns) {
     EXPECT_TRUE(PumpUntil([&] { return Origin(mascot) == moved; }));
 }
 
+TEST_F(TrackingWin32Test, FreePlacementMakesTheCharacterATitleBarThatDoubleClicksDoNotMaximize) {
+    const HWND hwnd = reinterpret_cast<HWND>(platform::HandleValue(mascot));
+    Rect rect;
+    ASSERT_TRUE(platform::ReadWindowRect(mascot, rect));
+    const LPARAM inside = MAKELPARAM(rect.left + 1, rect.top + 1);
+    EXPECT_NE(SendMessageW(hwnd, WM_NCHITTEST, 0, inside), HTCAPTION);
+
+    Program().Modes.FreeMode = true;
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, inside), HTCAPTION);
+    Program().LiveSettings.DblClkAction = 0;
+    SendMessageW(hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, inside);
+    DrainPending();
+    EXPECT_FALSE(IsZoomed(hwnd));
+    ASSERT_TRUE(platform::ReadWindowRect(mascot, rect));
+    EXPECT_EQ(rect.Width(), Program().Catalogue.Current->BoundingBox.right);
+}
+
 TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     const platform::Window target = AddTarget();
     reposition(mascot);
