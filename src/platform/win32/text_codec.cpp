@@ -46,9 +46,31 @@ int Cp932PrefixLength(const char* text, int length, int limit) {
 
 int CopyTextFromWide(const wchar_t* text, int length, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
-    const std::string narrow = TextFromWide(text, length);
-    return platform::CopyCp932Prefix(buffer, static_cast<std::int32_t>(size), narrow,
-                                     platform::LoneLeadByte::Drop);
+    // A zero output size would make the conversion report the size it needs instead.
+    if (text == nullptr || length <= 0 || size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    // Straight into the caller's buffer: titles are read on every reposition pass,
+    // which must not allocate.
+    int used = WideCharToMultiByte(kTextCodePage, 0, text, length, buffer, size - 1, nullptr, nullptr);
+    if (used <= 0) {
+        // Too long: take whole characters while they fit.
+        used = 0;
+        for (int i = 0; i < length;) {
+            const int units =
+                (IS_HIGH_SURROGATE(text[i]) && i + 1 < length && IS_LOW_SURROGATE(text[i + 1])) ? 2 : 1;
+            char piece[8];
+            const int bytes =
+                WideCharToMultiByte(kTextCodePage, 0, text + i, units, piece, sizeof piece, nullptr, nullptr);
+            if (bytes <= 0 || used + bytes > size - 1) break;
+            std::memcpy(buffer + used, piece, static_cast<size_t>(bytes));
+            used += bytes;
+            i += units;
+        }
+    }
+    buffer[used] = '\0';
+    return used;
 }
 
 }  // namespace platform::win32

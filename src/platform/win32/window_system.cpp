@@ -95,10 +95,16 @@ bool ReadWindowRect(Window window, Rect& rect) {
 std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
     if (buffer == nullptr || size <= 0) return 0;
     // size-1 wide characters make at least size-1 bytes, so nothing that fits is lost.
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    const int length = GetWindowTextW(ToHwnd(window), wide.data(), size);
-    wide.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return CopyWide(wide, buffer, size);
+    // Titles are read on every reposition pass: a stack buffer serves the usual sizes.
+    wchar_t local[kMaxPath + 1];
+    std::wstring large;
+    wchar_t* wide = local;
+    if (size > kMaxPath + 1) {
+        large.assign(static_cast<size_t>(size), L'\0');
+        wide = large.data();
+    }
+    const int length = GetWindowTextW(ToHwnd(window), wide, size);
+    return CopyTextFromWide(wide, length > 0 ? length : 0, buffer, size);
 }
 
 bool WriteWindowTitle(Window window, const char* title) {
