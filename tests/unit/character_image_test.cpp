@@ -12,6 +12,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
+#include "support/outline_cases.h"
 #include "support/outline_pictures.h"
 
 namespace {
@@ -81,37 +82,17 @@ protected:
     }
 };
 
-struct OutlineCase {
-    const char* name;
-    std::vector<std::string> rows;
-    uint32_t transColor;
-    std::vector<Rect> rects;
-    Rect box;
-    Rect base;
-};
-
 TEST_F(CharacterImageTest, OutlineBoxAndDefaultGeometryFollowThePicture) {
     const std::string gap(2, '.');
-    const std::vector<OutlineCase> cases = {
-        {"only columns 1 and 2 of row 1", {"....", ".##.", "...."}, kNoTransColor,
-         {{1, 1, 3, 2}}, {1, 1, 3, 2}, {2, 2, 2, 3}},
-        {"given colour occurs nowhere", {"#o.", "o.#"}, 0x00123456, {{0, 0, 3, 2}},
-         {0, 0, 3, 2}, {2, 1, 3, 1}},
-        {"all transparent", {"...", "..."}, kNoTransColor, {}, {}, {}},
-        {"runs reaching the right edge", {"...##", "#.###"}, kNoTransColor,
-         {{3, 0, 5, 1}, {0, 1, 1, 2}, {2, 1, 5, 2}}, {0, 0, 5, 2}, {3, 1, 4, 1}},
-        {"top-left colour is transparent inside the figure too", {".###.", "##.##", ".###."},
-         kNoTransColor, {{1, 0, 4, 1}, {0, 1, 2, 2}, {3, 1, 5, 2}, {1, 2, 4, 3}}, {0, 0, 5, 3},
-         {3, 2, 4, 3}},
-        {"given colour, top-left opaque", {"#..", "..#"}, kBack, {{0, 0, 1, 1}, {2, 1, 3, 2}},
-         {0, 0, 3, 2}, {2, 1, 3, 1}},
+    std::vector<OutlineCase> cases = SharedOutlineCases();
+    cases.insert(cases.end(), {
         {"rows with equal runs form one band", {"o...", ".##.", ".##.", "...."}, kBack,
          {{0, 0, 1, 1}, {1, 1, 3, 3}}, {0, 0, 3, 3}, {2, 2, 3, 3}},
         {"even width 76", {gap + std::string(76, '#') + gap}, kNoTransColor, {{2, 0, 78, 1}},
          {2, 0, 78, 1}, {40, 1, 40, 2}},
         {"odd width 77", {gap + std::string(77, '#') + '.'}, kNoTransColor, {{2, 0, 79, 1}},
          {2, 0, 79, 1}, {41, 1, 42, 2}},
-    };
+    });
     for (const OutlineCase& c : cases) {
         SCOPED_TRACE(c.name);
         fake::ResetGraphics();

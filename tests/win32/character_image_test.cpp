@@ -12,6 +12,7 @@
 #include "app/program_values.h"
 #include "character/character_record.h"
 #include "platform/platform.h"
+#include "support/outline_cases.h"
 #include "support/outline_pictures.h"
 
 namespace {
@@ -65,31 +66,8 @@ protected:
     std::filesystem::path dir_;
 };
 
-struct OutlineCase {
-    const char* name;
-    std::vector<std::string> rows;
-    uint32_t transColor;
-    std::vector<Rect> rects;
-    Rect box;
-    Rect base;
-};
-
 TEST_F(CharacterImageWin32Test, OutlineBoxAndDefaultGeometryFollowThePicture) {
-    const std::vector<OutlineCase> cases = {
-        {"only columns 1 and 2 of row 1", {"....", ".##.", "...."}, kNoTransColor,
-         {{1, 1, 3, 2}}, {1, 1, 3, 2}, {2, 2, 2, 3}},
-        {"given colour occurs nowhere", {"#o.", "o.#"}, 0x00123456, {{0, 0, 3, 2}},
-         {0, 0, 3, 2}, {2, 1, 3, 1}},
-        {"all transparent", {"...", "..."}, kNoTransColor, {}, {}, {}},
-        {"runs reaching the right edge", {"...##", "#.###"}, kNoTransColor,
-         {{3, 0, 5, 1}, {0, 1, 1, 2}, {2, 1, 5, 2}}, {0, 0, 5, 2}, {3, 1, 4, 1}},
-        {"top-left colour is transparent inside the figure too", {".###.", "##.##", ".###."},
-         kNoTransColor, {{1, 0, 4, 1}, {0, 1, 2, 2}, {3, 1, 5, 2}, {1, 2, 4, 3}}, {0, 0, 5, 3},
-         {3, 2, 4, 3}},
-        {"given colour, top-left opaque", {"#..", "..#"}, kBack, {{0, 0, 1, 1}, {2, 1, 3, 2}},
-         {0, 0, 3, 2}, {2, 1, 3, 1}},
-    };
-    for (const OutlineCase& c : cases) {
+    for (const OutlineCase& c : SharedOutlineCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = Write24("picture.bmp", c.rows);
         CharacterRecord record(0);
