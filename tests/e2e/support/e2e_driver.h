@@ -178,12 +178,18 @@ public:
         std::wstring commandLine = L"\"" + program + L"\" " + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &process_)) {
+        // Wine now and then fails a process start right after another process ended
+        // (ERROR_INTERNAL_ERROR); a second try a moment later goes through.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process_)) {
+                return true;
+            }
             process_ = {};
-            return false;
+            if (GetLastError() != ERROR_INTERNAL_ERROR) return false;
+            Sleep(500);
         }
-        return true;
+        return false;
     }
 
     bool Started() const { return process_.hProcess != nullptr; }
