@@ -1,22 +1,35 @@
-// Bitmap files are named by a definition file anyone can edit; the in-memory
-// decoder must refuse what it cannot read and never read past the data.
+// Pictures come from character packs, as files and as module resources: the reader must
+// refuse what it cannot take, never read past the data, and describe what it takes
+// consistently. The first byte picks the form, so one corpus of .bmp files serves both.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/fake/fake_graphics.h"
+#include "platform/bitmap_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    // The .bmp files of the corpus start with 'B'; any other first byte reads what follows
+    // the file header as a resource.
+    const bool asFile = data[0] == 'B';
+    const std::size_t skip = asFile ? 0 : (size > 14 ? 14 : size);
     // A copy of exactly the input's size, so the sanitizer sees any overread.
-    const std::vector<std::uint8_t> bytes(data, data + size);
-    fake::PixelGrid grid;
-    if (!fake::DecodeBitmapFile(bytes.data(), bytes.size(), grid)) return 0;
-    FUZZ_CHECK(grid.width > 0 && grid.height > 0);
-    FUZZ_CHECK(grid.pixels.size() == static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
-    for (std::uint32_t pixel : grid.pixels) FUZZ_CHECK(pixel <= 0x00FFFFFFu);
-    if (grid.bitsPerPixel <= 8) {
-        FUZZ_CHECK(!grid.palette.empty() && grid.palette.size() <= (1u << grid.bitsPerPixel));
+    const std::vector<std::uint8_t> bytes(data + skip, data + size);
+    platform::BitmapLayout layout;
+    if (!platform::ReadBitmapLayout(bytes.data(), bytes.size(),
+                                    asFile ? platform::BitmapForm::File : platform::BitmapForm::Resource,
+                                    layout)) {
+        return 0;
     }
+    FUZZ_CHECK(layout.width > 0 && layout.width <= platform::kMaxPictureSide);
+    FUZZ_CHECK(layout.height > 0 && layout.height <= platform::kMaxPictureSide);
+    FUZZ_CHECK(layout.pixelOffset + layout.stride * static_cast<std::size_t>(layout.height) <= bytes.size());
+    if (layout.bitsPerPixel <= 8) {
+        FUZZ_CHECK(!layout.palette.empty() && layout.palette.size() <= (1u << layout.bitsPerPixel));
+    }
+    const std::vector<std::uint32_t> pixels = platform::DecodeBitmapPixels(bytes.data(), layout);
+    FUZZ_CHECK(pixels.size() == static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
+    for (std::uint32_t pixel : pixels) FUZZ_CHECK(pixel <= 0x00FFFFFFu);
     return 0;
 }

@@ -89,7 +89,6 @@ TEST_F(BitmapsTest, TrueColorFilesLoadAtTheirOwnSize) {
 }
 
 TEST_F(BitmapsTest, TopDownFilesLoadTheRightWayUp) {
-    LAYER_SKIP_ON_WINE("LoadImage gives a black picture for a top-down file");
     for (const std::uint16_t bits : {24, 32}) {
         SCOPED_TRACE(bits);
         ExpectTrueColorLoads(bits, true);
@@ -195,15 +194,24 @@ TEST_F(BitmapsTest, BrokenFilesFailToLoad) {
         const char* what;
         std::vector<std::uint8_t> bytes;
     };
+    // A 40 x 40 picture whose file ends after 70 bytes: the system's own loader reads
+    // past such a file's end.
+    std::vector<std::uint8_t> promising = layer::BmpBytes({40, 40, 24, {}, std::vector<std::uint32_t>(1600, kRed), false});
+    promising.resize(70);
     std::vector<Case> cases = {
         {"empty", {}},
         {"garbage", std::vector<std::uint8_t>(200, 0x5A)},
         {"file header only", {good.begin(), good.begin() + 14}},
         {"not a bitmap", good},
         {"zero width", good},
+        {"40 x 40 promised, 70 bytes given", promising},
+        {"info header cut", {good.begin(), good.begin() + 40}},
+        {"last pixel row cut", {good.begin(), good.end() - 1}},
+        {"100000 x 100000", good},
     };
     cases[3].bytes[0] = 'X';
     cases[4].bytes[18] = 0;
+    for (std::size_t at : {18, 22}) layer::PutLeAt(cases[8].bytes, at, 100000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = files_.Write("broken.bmp", c.bytes);
@@ -213,6 +221,7 @@ TEST_F(BitmapsTest, BrokenFilesFailToLoad) {
     }
     const std::string missing = files_.Write("x.bmp", {}) + ".missing";
     EXPECT_TRUE(platform::IsNone(platform::LoadBitmapFile(missing.c_str())));
+    EXPECT_TRUE(platform::IsNone(platform::LoadBitmapFile(files_.MakeDirectory("folder.bmp").c_str())));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program_values.h"
+#include "layer/support/test_files.h"
 #include "character/character_record.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
@@ -242,6 +243,49 @@ TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
     }
     fake::FailPixelReadsAfter(-1);
     fake::FailRegionOperationsAfter(-1);
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+// Pictures from a pack may be cut anywhere; each such load fails quietly like a missing one.
+TEST_F(CharacterImageTest, CutPicturesFailQuietlyAndLeaveNothing) {
+    std::vector<std::uint8_t> file =
+        layer::BmpBytes({40, 40, 24, {}, std::vector<std::uint32_t>(1600, kFigure), false});
+    const std::vector<std::uint8_t> resource(file.begin() + 14, file.end());
+    const auto cut = [&](std::size_t size) {
+        return fake::BitmapSource::Bytes({resource.begin(), resource.begin() + static_cast<std::ptrdiff_t>(size)});
+    };
+    struct Case {
+        const char* name;
+        fake::BitmapTable bitmaps;
+        const char* mask;
+    };
+    const Case cases[] = {
+        {"image resource without its pixels", {{"IMAGE", cut(40)}}, ""},
+        {"image resource one byte short", {{"IMAGE", cut(resource.size() - 1)}}, ""},
+        {"mask resource cut in its header", {{"IMAGE", fake::BitmapSource::Bytes(resource)}, {"MASK", cut(20)}}, "MASK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::ResetGraphics();
+        AddModule(c.bitmaps);
+        CharacterRecord record(0);
+        UseModule(record, c.mask);
+        EXPECT_FALSE(record.LoadCharacterImage());
+        EXPECT_EQ(record.LoadFailed, 1);
+        ExpectNoImage(record);
+        ExpectNothingLive();
+    }
+
+    // The file that once took the program down: 40 x 40 promised, 70 bytes there.
+    file.resize(70);
+    const std::string path = TempFile("cut.bmp");
+    layer::WriteFile(path, file);
+    CharacterRecord record(0);
+    std::strcpy(record.ImageName, path.c_str());
+    EXPECT_FALSE(record.LoadCharacterImage());
+    EXPECT_EQ(record.LoadFailed, 1);
+    ExpectNoImage(record);
+    ExpectNothingLive();
     EXPECT_TRUE(fake::MessageBoxes().empty());
 }
 

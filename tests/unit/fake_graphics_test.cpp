@@ -1,5 +1,5 @@
-// What the in-memory graphics promise beyond the layer checks: strict file reading,
-// the rules of selection and deletion, leak counts, the program's own module and the
+// What the in-memory graphics promise beyond the layer checks: the rules of selection
+// and deletion, leak counts, the program's own module and the
 // controls tests use to make the platform fail.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,58 +23,6 @@ class FakeGraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override { fake::ResetGraphics(); }
 };
-
-std::vector<std::uint8_t> GoodFile() {
-    return layer::BmpBytes({3, 2, 8, {0, 0xFFFFFF, 0xC8}, {0, 1, 2, 1, 2, 0}, false});
-}
-
-bool Decodes(const std::vector<std::uint8_t>& bytes) {
-    fake::PixelGrid grid;
-    return fake::DecodeBitmapFile(bytes.data(), bytes.size(), grid);
-}
-
-TEST_F(FakeGraphicsTest, EveryCutOfABitmapFileIsRefused) {
-    const std::vector<std::uint8_t> good = GoodFile();
-    ASSERT_TRUE(Decodes(good));
-    for (std::size_t size = 0; size < good.size(); ++size) {
-        SCOPED_TRACE(size);
-        EXPECT_FALSE(Decodes({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)}));
-    }
-}
-
-TEST_F(FakeGraphicsTest, HeadersThatLieAreRefused) {
-    struct Case {
-        const char* what;
-        std::size_t offset;
-        std::vector<std::uint8_t> value;
-    };
-    const Case cases[] = {
-        {"huge width", 18, {0x00, 0x00, 0x00, 0x40}},
-        {"most negative height", 22, {0x00, 0x00, 0x00, 0x80}},
-        {"zero height", 22, {0, 0, 0, 0}},
-        {"two planes", 26, {2, 0}},
-        {"16 bits", 28, {16, 0}},
-        {"run-length coded", 30, {1, 0, 0, 0}},
-        {"palette larger than the depth allows", 46, {0x01, 0x01, 0, 0}},
-        {"pixels start past the end", 10, {0xFF, 0xFF, 0, 0}},
-        {"pixels start inside the palette", 10, {56, 0, 0, 0}},
-        {"header size past the end", 14, {0xFF, 0xFF, 0xFF, 0x7F}},
-        {"core header", 14, {12, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> bytes = GoodFile();
-        std::memcpy(bytes.data() + c.offset, c.value.data(), c.value.size());
-        EXPECT_FALSE(Decodes(bytes));
-    }
-}
-
-TEST_F(FakeGraphicsTest, AShortPaletteShowsStrayIndicesAsItsFirstColour) {
-    std::vector<std::uint8_t> bytes = layer::BmpBytes({2, 1, 8, {0x123456, 0xFFFFFF}, {1, 7}, false});
-    fake::PixelGrid grid;
-    ASSERT_TRUE(fake::DecodeBitmapFile(bytes.data(), bytes.size(), grid));
-    EXPECT_THAT(grid.pixels, ::testing::ElementsAre(0xFFFFFFu, 0x123456u));
-}
 
 TEST_F(FakeGraphicsTest, ABitmapIsSelectedIntoOneSurfaceAndNotDeletedThere) {
     const Bitmap bitmap = fake::CreateBitmapFromGrid(fake::FilledGrid(2, 2, 0x00FF0000u));

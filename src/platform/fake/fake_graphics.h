@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bitmap_reader.h"
 #include "platform/types.h"
 
 namespace fake {
@@ -25,13 +26,22 @@ struct PixelGrid {
 // A grid of one colour.
 PixelGrid FilledGrid(std::int32_t width, std::int32_t height, std::uint32_t color);
 
-// A bitmap resource of a module: a grid, or a .bmp file read when it is loaded.
+// A bitmap resource of a module: a grid; a .bmp file whose bytes after the file header
+// are the resource, as a resource compiler stores it; or the resource's bytes as given.
 struct BitmapSource {
     BitmapSource(PixelGrid pixels) : grid(std::move(pixels)) {}
     BitmapSource(std::string path) : file(std::move(path)) {}
     BitmapSource(const char* path) : file(path) {}
+    static BitmapSource Bytes(std::vector<std::uint8_t> resource) {
+        BitmapSource source{PixelGrid{}};
+        source.bytes = std::move(resource);
+        source.fromBytes = true;
+        return source;
+    }
     PixelGrid grid;
     std::string file;
+    std::vector<std::uint8_t> bytes;
+    bool fromBytes = false;
 };
 
 using StringTable = std::map<std::uint32_t, std::string>;      // id -> CP932 text
@@ -72,9 +82,13 @@ platform::Bitmap SelectedBitmap(platform::Surface surface);
 std::uint32_t WindowPixel(platform::Window window, std::int32_t x, std::int32_t y);
 const std::vector<Blit>& Blits();
 
-// Reads a .bmp file image (BITMAPFILEHEADER and BITMAPINFOHEADER, uncompressed
-// 1, 4, 8, 24 or 32 bits per pixel, either row order); false for anything else.
-bool DecodeBitmapFile(const std::uint8_t* data, std::size_t size, PixelGrid& grid);
+// A host file's bytes; false when it cannot be read or is larger than any picture may be.
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes);
+
+// Reads a picture with the program's bitmap reader (platform/bitmap_reader.h); false
+// for anything it refuses.
+bool DecodeBitmapBytes(const std::uint8_t* data, std::size_t size, platform::BitmapForm form,
+                       PixelGrid& grid);
 
 // Failure injection: after `successes` more successful calls, region creation and
 // combination (respectively pixel reads) fail; a negative value never fails.

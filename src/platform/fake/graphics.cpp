@@ -277,13 +277,15 @@ std::uint32_t WriteSurfacePixel(const SurfaceData& surface, std::int32_t x, std:
 
 bool ConsistentGrid(const PixelGrid& grid) {
     const std::int32_t bits = grid.bitsPerPixel;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
     if (grid.width <= 0 || grid.height <= 0) return false;
     if (grid.pixels.size() != static_cast<std::size_t>(grid.width) *
                                   static_cast<std::size_t>(grid.height))
         return false;
     return bits > 8 || (!grid.palette.empty() && grid.palette.size() <= (1u << bits));
 }
+
+}  // namespace
 
 // Backslashes are opened as slashes, as the fake's other files are (fake_process.h),
 // so a test can hand the program the backslash-separated paths it builds on Windows.
@@ -294,7 +296,7 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
     if (file == nullptr) return false;
     std::uint8_t chunk[65536];
     std::size_t got = 0;
-    constexpr std::size_t kMaxFileSize = std::size_t{1} << 28;
+    constexpr std::size_t kMaxFileSize = platform::kMaxPictureFileBytes;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= kMaxFileSize) {
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
@@ -302,8 +304,6 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
     std::fclose(file);
     return ok;
 }
-
-}  // namespace
 
 // --- Test controls -----------------------------------------------------------------
 
@@ -533,7 +533,7 @@ Bitmap LoadBitmapFile(const char* path) {
     std::vector<std::uint8_t> bytes;
     fake::PixelGrid grid;
     if (!fake::ReadWholeFile(path, bytes) ||
-        !fake::DecodeBitmapFile(bytes.data(), bytes.size(), grid))
+        !fake::DecodeBitmapBytes(bytes.data(), bytes.size(), platform::BitmapForm::File, grid))
         return Bitmap{};
     return fake::CreateBitmapFromGrid(grid);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
@@ -127,9 +128,19 @@ PixelGrid ScreenCompatible(PixelGrid grid) {
     return grid;
 }
 
+// The picture of a resource, read as the real modules' resources are; an empty grid
+// for a resource the reader refuses.
 PixelGrid GridOf(const BitmapSource& source) {
-    if (!source.file.empty()) return LoadGridFromFile(source.file.c_str());
-    return source.grid;
+    constexpr std::size_t kFileHeaderSize = 14;
+    std::vector<std::uint8_t> bytes = source.bytes;
+    if (!source.fromBytes) {
+        if (source.file.empty()) return source.grid;
+        if (!ReadWholeFile(source.file.c_str(), bytes) || bytes.size() < kFileHeaderSize) return {};
+        bytes.erase(bytes.begin(), bytes.begin() + kFileHeaderSize);
+    }
+    PixelGrid grid;
+    if (!DecodeBitmapBytes(bytes.data(), bytes.size(), platform::BitmapForm::Resource, grid)) return {};
+    return grid;
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "platform/bitmap_reader.h"
 #include "platform/graphics.h"
+#include "platform/win32/bitmap_section.h"
 #include "platform/win32/text_codec.h"
 
 namespace platform {
@@ -53,6 +56,28 @@ private:
     HBITMAP placeholder_ = nullptr;
     HGDIOBJ restore_ = nullptr;
 };
+
+// A picture file's bytes, refused unread when it is larger than any picture may be.
+bool ReadPictureFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart >= 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) <= kMaxPictureFileBytes;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        std::size_t filled = 0;
+        while (ok && filled < bytes.size()) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>((std::min)(bytes.size() - filled, std::size_t{1} << 24));
+            ok = ReadFile(file, bytes.data() + filled, want, &got, nullptr) != FALSE && got > 0;
+            filled += got;
+        }
+    }
+    CloseHandle(file);
+    return ok;
+}
 
 }  // namespace
 
@@ -164,10 +189,13 @@ bool DeleteBitmap(Bitmap bitmap) { return DeleteObject(ToBitmap(bitmap)) != FALS
 
 Bitmap LoadBitmapFile(const char* path) {
     if (path == nullptr) return Bitmap{};
-    // Not LR_SHARED: the picture is deleted by its owner, and a shared image must never be.
-    const std::wstring widePath = win32::WideFromText(path);
-    return FromBitmap(LoadImageW(nullptr, widePath.c_str(), IMAGE_BITMAP, 0, 0,
-                                 LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
+    std::vector<std::uint8_t> bytes;
+    BitmapLayout layout;
+    if (!ReadPictureFile(win32::WideFromText(path), bytes) ||
+        !ReadBitmapLayout(bytes.data(), bytes.size(), BitmapForm::File, layout)) {
+        return Bitmap{};
+    }
+    return FromBitmap(win32::SectionInPictureFormat(bytes.data(), layout));
 }
 
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap_reader.h"
 #include "platform/resources.h"
+#include "platform/win32/bitmap_section.h"
 #include "platform/win32/text_codec.h"
 
 namespace platform {
@@ -80,55 +82,16 @@ bool FindModuleString(HMODULE module, std::uint32_t id, const wchar_t*& text, in
     return true;
 }
 
-bool SupportedLayout(const BITMAPINFOHEADER& header) {
-    const WORD bits = header.biBitCount;
-    const bool bitsOk = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    const bool compressionOk = header.biCompression == BI_RGB ||
-                               (header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32));
-    return bitsOk && compressionOk && header.biPlanes == 1 && header.biWidth > 0 &&
-           header.biWidth <= 65536 && header.biHeight != 0 && header.biHeight >= -65536 &&
-           header.biHeight <= 65536 &&
-           std::int64_t{header.biWidth} * std::abs(std::int64_t{header.biHeight}) <= (1 << 26);
+// A bitmap resource checked by our reader within the size the module gives for it.
+bool ReadResourceLayout(const ResourceBytes& resource, BitmapLayout& layout) {
+    return resource.data != nullptr &&
+           ReadBitmapLayout(resource.data, resource.size, BitmapForm::Resource, layout);
 }
 
-// Builds the bitmap from the resource's own bytes, for when the system declines to
-// load it from a module opened as a data file. Nothing is read past the resource.
-HBITMAP BitmapFromResourceBytes(const ResourceBytes& resource) {
-    BITMAPINFOHEADER header{};
-    if (resource.data == nullptr || resource.size < sizeof header) return nullptr;
-    std::memcpy(&header, resource.data, sizeof header);
-    if (header.biSize < sizeof header || header.biSize > resource.size || !SupportedLayout(header))
-        return nullptr;
-
-    std::uint64_t colors = header.biClrUsed;
-    if (header.biBitCount <= 8) {
-        const std::uint64_t full = std::uint64_t{1} << header.biBitCount;
-        if (colors > full) return nullptr;
-        if (colors == 0) colors = full;
-    } else if (colors > 256) {
-        return nullptr;
-    }
-    const std::uint64_t masks =
-        header.biCompression == BI_BITFIELDS && header.biSize == sizeof header ? 3 * sizeof(DWORD) : 0;
-    const std::uint64_t tableEnd = header.biSize + masks + colors * sizeof(RGBQUAD);
-    const std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(header.biWidth)} *
-                                      header.biBitCount + 31) / 32 * 4;
-    const std::uint64_t bitsSize = stride * static_cast<std::uint64_t>(std::abs(std::int64_t{header.biHeight}));
-    if (tableEnd + bitsSize > resource.size) return nullptr;
-
-    // The description is copied so the section gets it aligned and whole.
-    std::vector<std::uint8_t> info(resource.data, resource.data + tableEnd);
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(info.data()),
-                                       DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    if (section == nullptr || bits == nullptr) {
-        if (section != nullptr) DeleteObject(section);
-        return nullptr;
-    }
-    std::memcpy(bits, resource.data + tableEnd, static_cast<std::size_t>(bitsSize));
-    return section;
+ResourceBytes FindBitmapBytes(Module module, const char* name) {
+    const ResourceName resource(name);
+    if (!resource.valid()) return {};
+    return FindResourceBytes(ToModule(module), resource.get(), MAKEINTRESOURCEW(2));  // RT_BITMAP
 }
 
 }  // namespace
@@ -153,20 +116,16 @@ std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std
 }
 
 bool HasBitmapResource(Module module, const char* name) {
-    const ResourceName resource(name);
-    if (!resource.valid()) return false;
-    return FindResourceBytes(ToModule(module), resource.get(), MAKEINTRESOURCEW(2)).data != nullptr;  // RT_BITMAP
+    BitmapLayout layout;
+    return ReadResourceLayout(FindBitmapBytes(module, name), layout);
 }
 
+// Never the system's own resource loader: it would decode the module's bytes unchecked.
 Bitmap LoadBitmapResource(Module module, const char* name) {
-    const ResourceName resource(name);
-    if (!resource.valid()) return Bitmap{};
-    HBITMAP bitmap = LoadBitmapW(reinterpret_cast<HINSTANCE>(ToModule(module)), resource.get());
-    if (bitmap == nullptr) {
-        bitmap = BitmapFromResourceBytes(
-            FindResourceBytes(ToModule(module), resource.get(), MAKEINTRESOURCEW(2)));  // RT_BITMAP
-    }
-    return FromBitmap(bitmap);
+    const ResourceBytes resource = FindBitmapBytes(module, name);
+    BitmapLayout layout;
+    if (!ReadResourceLayout(resource, layout)) return Bitmap{};
+    return FromBitmap(win32::ScreenFormatSection(resource.data, layout));
 }
 
 }  // namespace platform

@@ -43,6 +43,10 @@ inline void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+inline void PutLeAt(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 inline std::vector<std::uint8_t> BmpBytes(const BmpImage& image) {
     const std::uint32_t stride = (static_cast<std::uint32_t>(image.width) * image.bitsPerPixel + 31) / 32 * 4;
     const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(image.height);
@@ -90,6 +94,11 @@ inline std::vector<std::uint8_t> BmpBytes(const BmpImage& image) {
     return out;
 }
 
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // A directory of its own for one test, removed with everything in it afterwards.
 class TempDirectory {
 public:
@@ -108,9 +117,14 @@ public:
 
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const std::filesystem::path file = path_ / name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteFile(file.string(), bytes);
         return file.string();
+    }
+
+    std::string MakeDirectory(const std::string& name) const {
+        const std::filesystem::path directory = path_ / name;
+        std::filesystem::create_directories(directory);
+        return directory.string();
     }
 
 private:

@@ -1,0 +1,20 @@
+#pragma once
+// Bitmaps the program owns, made from pictures its own reader has checked: the system
+// is handed a header we wrote and pixel rows we copied, never the outside bytes to decode.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/bitmap_reader.h"
+
+namespace platform::win32 {
+
+// A section in the picture's own format (depth, palette, masks, row order), so a colour
+// written into it is stored as the picture can hold it, as for a bitmap file.
+HBITMAP SectionInPictureFormat(const std::uint8_t* data, const BitmapLayout& layout);
+// A 32-bit section holding the picture's colours, as a resource bitmap made
+// compatible with the screen holds them.
+HBITMAP ScreenFormatSection(const std::uint8_t* data, const BitmapLayout& layout);
+
+}  // namespace platform::win32
