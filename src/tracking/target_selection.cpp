@@ -28,39 +28,65 @@ constexpr uint32_t kKeepOrderFlags =
 // Otherwise raise it to the top of the topmost windows.
 constexpr uint32_t kRaiseFlags = swp::NoSize | swp::NoActivate;  // 0x11
 
-// What one z-order walk learned. The mascot-above flags stay false when the walk
-// never meets the mascot.
-struct WalkResult {
-    platform::Window highest{};  // the first qualifying window below the top one
-    bool mascotAboveForeground = false;
-    bool mascotAbovePrevious = false;
-    bool mascotAboveHighest = false;
+// The tests of eligibility, the cheapest reads first: the style settles most windows,
+// the extended style a few more, and only a window that passes both has its title read.
+// A window that is gone reads as style 0 and fails at once. windowStyle is what was read.
+bool JudgeEligibility(platform::Window window, uint32_t& windowStyle) {
+    windowStyle = 0;
+    if (platform::IsNone(window)) return false;
+    const ProgramValues& program = Program();
+    if (window == program.AboutDialog || window == program.SettingsDialog) return false;
+    windowStyle = platform::ReadWindowStyle(window);
+    if ((windowStyle & style::Visible) == 0) return false;
+    if ((windowStyle & (style::Border | style::DlgFrame)) == 0) return false;
+    if ((windowStyle & (style::Minimize | style::Child)) != 0) return false;
+    if ((platform::ReadWindowExStyle(window) & platform::exstyle::ToolWindow) != 0) return false;
+    char title[kTitleBufferSize];
+    return platform::ReadWindowTitle(window, title, kTitleBufferSize) > 0 && title[0] != '\0';
+}
+
+// One pass judges each window at most once: the previous target and the foreground
+// window are judged before the walk, and the walk reuses those verdicts. The style read
+// for a verdict is kept for the target's boxes.
+class PassJudge {
+public:
+    bool Eligible(platform::Window window) { return Judge(window).eligible; }
+    uint32_t StyleOf(platform::Window window) { return Judge(window).style; }
+
+private:
+    struct Verdict {
+        platform::Window window{};
+        bool eligible = false;
+        uint32_t style = 0;
+    };
+    const Verdict& Judge(platform::Window window) {
+        for (int32_t i = 0; i < count_; ++i) {
+            if (judged_[i].window == window) return judged_[i];
+        }
+        Verdict verdict;
+        verdict.window = window;
+        verdict.eligible = JudgeEligibility(window, verdict.style);
+        // The walk judges windows until it finds one that qualifies, so only the two
+        // judged before it and that one are ever asked for again.
+        Verdict& slot = judged_[count_ < kSlots ? count_++ : kSlots - 1];
+        slot = verdict;
+        return slot;
+    }
+    static constexpr int32_t kSlots = 4;
+    Verdict judged_[kSlots];
+    int32_t count_ = 0;
 };
 
-// The top window itself is never examined: the walk starts below it.
-WalkResult WalkZOrder(platform::Window mascot, platform::Window foreground,
-                      platform::Window previous) {
-    WalkResult result;
-    bool foregroundSeen = false;
-    bool previousSeen = false;
-    bool highestFound = false;
-    const platform::Window top = platform::TopChildWindow(platform::DesktopWindow());
-    platform::Window w = platform::IsNone(top) ? platform::Window{} : platform::WindowBelow(top);
-    while (!platform::IsNone(w)) {
-        if (w == mascot) {
-            result.mascotAboveForeground = !foregroundSeen;
-            result.mascotAbovePrevious = !previousSeen;
-            result.mascotAboveHighest = !highestFound;
-        }
-        if (w == foreground) foregroundSeen = true;
-        if (w == previous) previousSeen = true;
-        if (!highestFound && IsEligibleTarget(w)) {
-            result.highest = w;
-            highestFound = true;
-        }
-        w = platform::WindowBelow(w);
+// Where the mascot lies relative to a known target: above it when the walk meets the
+// mascot first. The walk ends as soon as it meets either (the top window itself is never
+// examined; a mascot the walk never meets counts as not above).
+bool MascotAbove(platform::Window top, platform::Window mascot, platform::Window target) {
+    for (platform::Window w = platform::IsNone(top) ? platform::Window{} : platform::WindowBelow(top);
+         !platform::IsNone(w); w = platform::WindowBelow(w)) {
+        if (w == mascot) return true;
+        if (w == target) return false;
     }
-    return result;
+    return false;
 }
 
 struct TargetChoice {
@@ -68,17 +94,29 @@ struct TargetChoice {
     bool mascotAboveTarget = false;
 };
 
-TargetChoice ChooseTarget(platform::Window foreground, platform::Window previous,
-                          const WalkResult& walk) {
-    if (!platform::IsNone(foreground)) return {foreground, walk.mascotAboveForeground};
-    if (!platform::IsNone(previous)) return {previous, walk.mascotAbovePrevious};
-    return {walk.highest, walk.mascotAboveHighest};
+// With neither a foreground window nor a previous target: the highest qualifying window
+// below the top one. The walk ends at the first one; the mascot counts as above it when
+// the walk met the mascot before it (or met the mascot and found none).
+TargetChoice HighestQualifying(platform::Window top, platform::Window mascot, PassJudge& judge) {
+    TargetChoice choice;
+    for (platform::Window w = platform::IsNone(top) ? platform::Window{} : platform::WindowBelow(top);
+         !platform::IsNone(w); w = platform::WindowBelow(w)) {
+        if (w == mascot) {
+            choice.mascotAboveTarget = true;  // the mascot's own window never qualifies
+            continue;
+        }
+        if (judge.Eligible(w)) {
+            choice.target = w;
+            return choice;
+        }
+    }
+    return choice;
 }
 
-void StoreTarget(platform::Window target) {
+
+void StoreTarget(platform::Window target, uint32_t targetStyle) {
     ProgramValues& program = Program();
     program.TargetWindow = target;
-    const uint32_t targetStyle = platform::IsNone(target) ? 0 : platform::ReadWindowStyle(target);
     program.TargetCanMinimize = (targetStyle & style::MinimizeBox) != 0;
     program.TargetCanMaximize = (targetStyle & style::MaximizeBox) != 0;
 }
@@ -124,32 +162,48 @@ bool GatherPlacement(const CharacterRecord& character, platform::Window target,
 }  // namespace
 
 bool IsEligibleTarget(platform::Window window) {
-    if (!platform::IsLiveWindow(window)) return false;
-    const ProgramValues& program = Program();
-    if (window == program.AboutDialog || window == program.SettingsDialog) return false;
+    uint32_t windowStyle = 0;
+    return JudgeEligibility(window, windowStyle);
+}
 
-    char title[kTitleBufferSize];
-    platform::ReadWindowTitle(window, title, kTitleBufferSize);
-    const uint32_t windowStyle = platform::ReadWindowStyle(window);
-    const uint32_t exStyle = platform::ReadWindowExStyle(window);
-
-    if ((windowStyle & style::Visible) == 0) return false;
-    if ((windowStyle & (style::Border | style::DlgFrame)) == 0) return false;
-    if (title[0] == '\0') return false;
-    if ((windowStyle & (style::Minimize | style::Child)) != 0) return false;
-    if ((exStyle & platform::exstyle::ToolWindow) != 0) return false;
-    return true;
+// Whether the mascot must be moved or raised at all: a call that would change nothing
+// is not made (on some systems every such call costs a round trip to the window server).
+// Raising changes nothing when the mascot already is the top window of the z-order
+// and topmost.
+void MoveMascot(platform::Window mascot, platform::Window top, const Placement& placement,
+                bool mascotAboveTarget) {
+    const bool raise = !mascotAboveTarget &&
+                       !(top == mascot &&
+                         (platform::ReadWindowExStyle(mascot) & platform::exstyle::Topmost) != 0);
+    bool move = placement.Move;
+    Rect now;
+    if (move && platform::ReadWindowRect(mascot, now) && now.left == placement.X &&
+        now.top == placement.Y) {
+        move = false;
+    }
+    if (!move && !raise) return;
+    const uint32_t flags = (raise ? kRaiseFlags : kKeepOrderFlags) | (move ? 0 : swp::NoMove);
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, move ? placement.X : 0,
+                          move ? placement.Y : 0, 0, 0, flags);
 }
 
 void reposition(platform::Window mascot) {
     ProgramValues& program = Program();
-    if (!IsEligibleTarget(program.TargetWindow)) program.TargetWindow = platform::Window{};
+    PassJudge judge;
+    if (!judge.Eligible(program.TargetWindow)) program.TargetWindow = platform::Window{};
 
     platform::Window foreground = platform::ForegroundWindow();
-    if (!IsEligibleTarget(foreground)) foreground = platform::Window{};
+    if (!judge.Eligible(foreground)) foreground = platform::Window{};
 
-    const WalkResult walk = WalkZOrder(mascot, foreground, program.TargetWindow);
-    const TargetChoice choice = ChooseTarget(foreground, program.TargetWindow, walk);
+    const platform::Window top = platform::TopChildWindow(platform::DesktopWindow());
+    TargetChoice choice;
+    if (!platform::IsNone(foreground)) {
+        choice = {foreground, MascotAbove(top, mascot, foreground)};
+    } else if (!platform::IsNone(program.TargetWindow)) {
+        choice = {program.TargetWindow, MascotAbove(top, mascot, program.TargetWindow)};
+    } else {
+        choice = HighestQualifying(top, mascot, judge);
+    }
 
     const CharacterRecord* character = program.Catalogue.Current;
     if (character == nullptr) {
@@ -157,15 +211,9 @@ void reposition(platform::Window mascot) {
         return;
     }
 
-    StoreTarget(choice.target);
-    const uint32_t flags = choice.mascotAboveTarget ? kKeepOrderFlags : kRaiseFlags;
+    StoreTarget(choice.target, judge.StyleOf(choice.target));
 
     PlacementInput input;
     if (!GatherPlacement(*character, choice.target, input)) return;
-    const Placement placement = ComputePlacement(input);
-    if (placement.Move) {
-        platform::PlaceWindow(mascot, platform::kInsertTopmost, placement.X, placement.Y, 0, 0, flags);
-    } else {
-        platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, flags | swp::NoMove);
-    }
+    MoveMascot(mascot, top, ComputePlacement(input), choice.mascotAboveTarget);
 }

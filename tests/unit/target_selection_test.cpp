@@ -305,3 +305,64 @@ TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a still desktop a pass reads what it must and moves nothing; every change of the
+// target's place, title or the foreground is still seen by the next pass.
+TEST_F(TargetSelectionTest, APassOnAStillDesktopMovesNothingYetSeesEveryChange) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+    reposition(mascot);
+    ASSERT_EQ(Origin(mascot), kOnTarget);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        fake::WindowCalls() = {};
+        reposition(mascot);
+        EXPECT_EQ(fake::WindowCalls().place, 0) << "pass " << pass;
+        EXPECT_EQ(Origin(mascot), kOnTarget);
+    }
+
+    platform::PlaceWindow(target, platform::Window{}, 200, 150, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder | platform::swp::NoActivate);
+    fake::WindowCalls() = {};
+    reposition(mascot);
+    EXPECT_EQ(fake::WindowCalls().place, 1);
+    EXPECT_EQ(Origin(mascot), (Point{kOnTarget.x + 100, kOnTarget.y + 50}));
+
+    // A title that empties makes the target no target: the mascot goes home.
+    platform::WriteWindowTitle(target, "");
+    reposition(mascot);
+    EXPECT_EQ(Origin(mascot), kHome);
+    EXPECT_EQ(Program().TargetWindow, platform::Window{});
+}
+
+TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust) {
+    ShowBuiltIn();
+    const platform::Window highest = AddWindow("Highest");
+    std::vector<platform::Window> tools;
+    for (int i = 0; i < 3; ++i) tools.push_back(AddWindow("Tool", {0, 0, 50, 50}, kOrdinary, exstyle::ToolWindow));
+    for (int i = 0; i < 20; ++i) AddWindow("Below", {0, 0, 50, 50});
+    // The twenty lie below the tools only once the tools are raised above them.
+    for (platform::Window tool : tools) {
+        platform::PlaceWindow(tool, platform::Window{}, 0, 0, 0, 0,
+                              platform::swp::NoMove | platform::swp::NoSize | platform::swp::NoActivate);
+    }
+    platform::PlaceWindow(highest, tools.front(), 0, 0, 0, 0,
+                          platform::swp::NoMove | platform::swp::NoSize | platform::swp::NoActivate);
+    // A tool window in front: judged once before the walk, and not again in it.
+    fake::SetForeground(tools[1]);
+    ASSERT_EQ(Depth(mascot), 0);
+
+    fake::WindowCalls() = {};
+    reposition(mascot);
+
+    EXPECT_EQ(Program().TargetWindow, highest);
+    const fake::WindowCallCounts calls = fake::WindowCalls();
+    EXPECT_EQ(calls.style, 4) << "three tool windows and the highest, each once";
+    EXPECT_EQ(calls.title, 1) << "only a window that passes the style tests has its title read";
+    EXPECT_LE(calls.below, 4) << "the walk ends at the first qualifying window";
+}
+
+}  // namespace

@@ -56,6 +56,17 @@ bool IsWindowVisible(platform::Window window);
 platform::Window WindowOwner(platform::Window window);
 std::string WindowClassName(platform::Window window);
 
+// --- What the program asked of the window system ----------------------------------
+// Calls since the last reset, for the tests of what a pass costs.
+struct WindowCallCounts {
+    std::int32_t place = 0;    // PlaceWindow
+    std::int32_t below = 0;    // WindowBelow
+    std::int32_t style = 0;    // ReadWindowStyle
+    std::int32_t exStyle = 0;  // ReadWindowExStyle
+    std::int32_t title = 0;    // ReadWindowTitle
+};
+WindowCallCounts& WindowCalls();
+
 // --- Messages --------------------------------------------------------------------
 void SetIdleFetchResult(std::int32_t result);
 // Called by FetchMessage on an empty queue; returning true asks it to look again.

@@ -323,6 +323,7 @@ Window TopChildWindow(Window parent) {
 }
 
 Window WindowBelow(Window window) {
+    ++fake::WindowCalls().below;
     WindowState& state = State();
     const WindowData* data = Find(window);
     if (data == nullptr) return Window{};
@@ -353,6 +354,7 @@ bool ReadWindowRect(Window window, Rect& rect) {
 }
 
 std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
+    ++fake::WindowCalls().title;
     const WindowData* data = FindQuietly(window);
     if (data == nullptr) {
         if (buffer != nullptr && size > 0) buffer[0] = '\0';
@@ -369,11 +371,13 @@ bool WriteWindowTitle(Window window, const char* title) {
 }
 
 std::uint32_t ReadWindowStyle(Window window) {
+    ++fake::WindowCalls().style;
     const WindowData* data = FindQuietly(window);
     return data != nullptr ? data->style : 0;
 }
 
 std::uint32_t ReadWindowExStyle(Window window) {
+    ++fake::WindowCalls().exStyle;
     const WindowData* data = FindQuietly(window);
     return data != nullptr ? data->exStyle : 0;
 }
@@ -504,6 +508,7 @@ bool UpdateWindowNow(Window window) {
 
 bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
                  std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    ++fake::WindowCalls().place;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     if ((flags & swp::NoMove) == 0) {
@@ -746,7 +751,13 @@ bool IsWindowInputEnabled(Window window) {
 
 namespace fake {
 
+WindowCallCounts& WindowCalls() {
+    static WindowCallCounts counts;
+    return counts;
+}
+
 void ResetWindows() {
+    WindowCalls() = WindowCallCounts{};
     WindowState& state = State();
     for (const auto& [value, data] : state.windows) {
         if (!platform::IsNone(data.shape)) platform::DeleteRegion(data.shape);
