@@ -104,6 +104,7 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
 
 // Returns the code the quit message carries.
 int32_t RunMessageLoop() {
+    const ProgramValues& program = Program();
     platform::Message message;
     for (;;) {
         const int32_t fetched = platform::FetchMessage(message);
@@ -114,6 +115,12 @@ int32_t RunMessageLoop() {
         // Right-button-down messages are posted with lParam 0 by the tray callback and
         // the mascot window; the point recorded at posting is where the menu opens.
         if (message.message == msg::RButtonDown) message.lParam = PointParam(message.point);
+        // The modeless dialogs get the keyboard as dialogs do: Tab, arrows, Enter, Esc
+        // and their mnemonics.
+        if (platform::RouteToDialog(program.AboutDialog, message) ||
+            platform::RouteToDialog(program.SettingsDialog, message)) {
+            continue;
+        }
         platform::TranslateAndDispatch(message);
     }
     return static_cast<int32_t>(message.wParam);

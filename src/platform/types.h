@@ -52,6 +52,12 @@ inline constexpr std::uint32_t SetCursor = 0x0020;
 inline constexpr std::uint32_t NcHitTest = 0x0084;
 inline constexpr std::uint32_t NcLButtonDblClk = 0x00A3;
 inline constexpr std::uint32_t NcRButtonDown = 0x00A4;
+inline constexpr std::uint32_t KeyDown = 0x0100;
+inline constexpr std::uint32_t KeyUp = 0x0101;
+inline constexpr std::uint32_t Char = 0x0102;
+inline constexpr std::uint32_t SysKeyDown = 0x0104;
+inline constexpr std::uint32_t SysKeyUp = 0x0105;
+inline constexpr std::uint32_t SysChar = 0x0106;
 inline constexpr std::uint32_t InitDialog = 0x0110;
 inline constexpr std::uint32_t Command = 0x0111;
 inline constexpr std::uint32_t Timer = 0x0113;
@@ -121,6 +127,13 @@ inline constexpr std::int32_t Restore = 9;
 }  // namespace show
 
 inline constexpr std::intptr_t kHitCaption = 2;  // HTCAPTION
+// Virtual keys the dialog navigation answers to.
+namespace key {
+inline constexpr std::uint32_t Tab = 0x09;
+inline constexpr std::uint32_t Return = 0x0D;
+inline constexpr std::uint32_t Escape = 0x1B;
+}  // namespace key
+
 inline constexpr std::uint32_t kIdOk = 1;
 inline constexpr std::uint32_t kIdCancel = 2;
 

@@ -136,6 +136,11 @@ std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t mess
 std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text);  // CB_ADDSTRING
 bool WriteItemText(Window dialog, std::int32_t id, const char* text);
 std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int32_t size);
+// The system's keyboard navigation of a modeless dialog (Tab, the arrow keys, Enter as
+// the default button, Esc as Cancel, the mnemonics of its controls): true when the
+// message was meant for the dialog or one of its controls and has been handled there,
+// so the message loop must not dispatch it again.
+bool RouteToDialog(Window dialog, const Message& message);
 bool EnableWindowInput(Window window, bool enable);
 bool IsWindowInputEnabled(Window window);
 

@@ -21,8 +21,10 @@ std::intptr_t OnInitDialog(platform::Window dialog) {
     return 1;
 }
 
+// OK, or Esc (which the dialog navigation turns into Cancel): the box has nothing to undo.
 std::intptr_t OnCommand(platform::Window dialog, std::uintptr_t wParam) {
-    if ((wParam & 0xFFFFu) != platform::kIdOk) return 0;
+    const std::uintptr_t id = wParam & 0xFFFFu;
+    if (id != platform::kIdOk && id != platform::kIdCancel) return 0;
     platform::DestroyWindowOf(dialog);
     return 1;
 }

@@ -62,7 +62,7 @@ void BM_OutlineOnePass(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({185, 130})->Args({512, 512})->Args({2048, 2048})->Unit(benchmark::kMillisecond);
+    b->Args({185, 130})->Args({512, 512})->Args({2048, 2048})->Args({4096, 4096})->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_OutlineReference)->Apply(Sizes);

@@ -38,9 +38,9 @@ TEST_F(AboutBoxTest, OpensCentredAndShown) {
     EXPECT_EQ(rect.top, (900 - rect.Height()) / 2);
 }
 
-TEST_F(AboutBoxTest, OkAndCloseEndItOtherCommandsDoNot) {
+TEST_F(AboutBoxTest, OkCancelAndCloseEndItOtherCommandsDoNot) {
     platform::Window dialog = Open();
-    EXPECT_EQ(platform::SendToWindow(dialog, msg::Command, platform::kIdCancel, 0), 0);
+    EXPECT_EQ(platform::SendToWindow(dialog, msg::Command, 3, 0), 0);
     EXPECT_TRUE(platform::IsLiveWindow(dialog));
     EXPECT_NE(platform::SendToWindow(dialog, msg::Command, platform::kIdOk, 0), 0);
     EXPECT_FALSE(platform::IsLiveWindow(dialog));
@@ -49,6 +49,11 @@ TEST_F(AboutBoxTest, OkAndCloseEndItOtherCommandsDoNot) {
     // OK by its id alone, whatever the notification code.
     dialog = Open();
     EXPECT_NE(platform::SendToWindow(dialog, msg::Command, (1u << 16) | platform::kIdOk, 0), 0);
+    EXPECT_FALSE(platform::IsLiveWindow(dialog));
+
+    // Cancel is what Esc gives: the box has nothing to undo and closes.
+    dialog = Open();
+    EXPECT_NE(platform::SendToWindow(dialog, msg::Command, platform::kIdCancel, 0), 0);
     EXPECT_FALSE(platform::IsLiveWindow(dialog));
 
     dialog = Open();

@@ -409,3 +409,43 @@ TEST(DirectoryOfPath, FailsWhenTheDirectoryDoesNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loop hands the dialogs their keyboard: Esc is Cancel and Enter is OK, from the
+// dialog itself or from any of its controls; nothing else in the program sees those keys.
+TEST_F(ProgramTest, EscAndEnterReachTheOpenDialogsThroughTheLoop) {
+    bool settingsOpened = false;
+    bool settingsClosed = false;
+    bool aboutOpened = false;
+    bool aboutClosed = false;
+    const auto press = [](platform::Window window, uint32_t key) {
+        platform::PostToWindow(window, msg::KeyDown, key, 0);
+    };
+    steps_.push_back([] { platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_SETTINGS, 0); });
+    steps_.push_back([&] {
+        settingsOpened = !platform::IsNone(Program().SettingsDialog);
+        press(platform::DialogItem(Program().SettingsDialog, IDC_SAVESTATUS), platform::key::Escape);
+    });
+    steps_.push_back([&] {
+        settingsClosed = platform::IsNone(Program().SettingsDialog);
+        platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_ABOUT, 0);
+    });
+    steps_.push_back([&] {
+        aboutOpened = !platform::IsNone(Program().AboutDialog);
+        press(Program().AboutDialog, platform::key::Return);
+    });
+    steps_.push_back([&] {
+        aboutClosed = platform::IsNone(Program().AboutDialog);
+        platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_ABOUT, 0);
+    });
+    steps_.push_back([&] { press(Program().AboutDialog, platform::key::Escape); });
+    steps_.push_back([&] { aboutClosed = aboutClosed && platform::IsNone(Program().AboutDialog); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(settingsOpened);
+    EXPECT_TRUE(settingsClosed) << "Esc did not cancel the Settings dialog";
+    EXPECT_TRUE(aboutOpened);
+    EXPECT_TRUE(aboutClosed) << "Enter or Esc did not close the About box";
+}
+
+}  // namespace

@@ -101,7 +101,7 @@ void MeasureOne(const char* kind, HBITMAP picture, int32_t width, int32_t height
 int main() {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "perchling_outline_driver";
     std::filesystem::create_directories(dir);
-    const struct { int32_t width, height; } sizes[] = {{185, 130}, {512, 512}, {2048, 2048}};
+    const struct { int32_t width, height; } sizes[] = {{185, 130}, {512, 512}, {2048, 2048}, {4096, 4096}};
     for (const auto& size : sizes) {
         const std::vector<std::uint32_t> figure = outline_pictures::Figure(size.width, size.height);
         const std::string path = (dir / "figure.bmp").string();

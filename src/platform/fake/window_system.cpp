@@ -735,6 +735,21 @@ std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int
     return platform::CopyCp932Prefix(buffer, size, item->title, platform::LoneLeadByte::Drop);
 }
 
+// The dialog manager's part of input: what is meant for the dialog or one of its
+// controls is handled there; Enter presses the default button (OK), Esc presses Cancel.
+bool RouteToDialog(Window dialog, const Message& message) {
+    if (IsNone(dialog) || FindQuietly(dialog) == nullptr) return false;
+    const WindowData* target = FindQuietly(message.window);
+    if (message.window != dialog && (target == nullptr || target->parent != dialog)) return false;
+    if (message.message == msg::KeyDown &&
+        (message.wParam == key::Return || message.wParam == key::Escape)) {
+        SendToWindow(dialog, msg::Command, message.wParam == key::Return ? kIdOk : kIdCancel, 0);
+        return true;
+    }
+    TranslateAndDispatch(message);
+    return true;
+}
+
 bool EnableWindowInput(Window window, bool enable) {
     WindowData* data = Find(window);
     if (data == nullptr) return false;

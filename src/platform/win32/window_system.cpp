@@ -208,6 +208,18 @@ void TranslateAndDispatch(const Message& message) {
     DispatchMessageW(&record);
 }
 
+bool RouteToDialog(Window dialog, const Message& message) {
+    if (IsNone(dialog)) return false;
+    MSG record{};
+    record.hwnd = ToHwnd(message.window);
+    record.message = message.message;
+    record.wParam = message.wParam;
+    record.lParam = message.lParam;
+    record.time = static_cast<DWORD>(GetMessageTime());
+    record.pt = POINT{message.point.x, message.point.y};
+    return IsDialogMessageW(ToHwnd(dialog), &record) != FALSE;
+}
+
 bool PostToWindow(Window window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     return PostMessageW(ToHwnd(window), message, wParam, lParam) != FALSE;
 }

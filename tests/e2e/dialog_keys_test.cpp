@@ -1,0 +1,160 @@
+// The two dialogs answer the keyboard as dialogs do, with real key presses: Esc
+// cancels, Enter confirms, Tab moves on, and every mnemonic of the Settings dialog
+// reaches its control.
+#include "support/mascot_session.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr WORD kAboutCommand = 40002;
+constexpr WORD kSettingsCommand = 40011;
+
+// Controls of the Settings dialog, as its template numbers them.
+constexpr int kHomePosition = 1002;
+constexpr int kXOffset = 1004;
+constexpr int kAllowVirtChg = 1007;
+constexpr int kCornerPosition = 1008;
+constexpr int kAllowHorzChg = 1009;
+constexpr int kYOffset = 1010;
+constexpr int kSaveStatus = 1013;
+constexpr int kDblClkAction = 1014;
+
+void Press(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The window with the keyboard focus in the program's thread.
+HWND FocusOf(HWND dialog) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+// The control of the dialog that holds the focus (a combo box's own edit part counts
+// as the combo box).
+int FocusedControl(HWND dialog) {
+    for (HWND window = FocusOf(dialog); window != nullptr && window != dialog;
+         window = GetParent(window)) {
+        if (GetParent(window) == dialog) return GetDlgCtrlID(window);
+    }
+    return 0;
+}
+
+bool Checked(HWND dialog, int id) {
+    return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+class DialogKeys : public MascotSession {
+protected:
+    // Opens a dialog through its command and gives it the keyboard, as a click would.
+    HWND OpenDialog(const ChildProcess& child, HWND mascot, WORD command,
+                    Where where = Where::current()) {
+        CallerTrace trace(where);
+        PostCommand(mascot, command);
+        HWND dialog = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            dialog = FindProcessWindow(child.Id(), L"#32770");
+            return dialog != nullptr && IsWindowVisible(dialog);
+        })) << "the dialog did not open";
+        if (dialog == nullptr) return nullptr;
+        SetForegroundWindow(dialog);
+        EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }))
+            << "the dialog did not take the foreground";
+        return dialog;
+    }
+
+    static void ExpectClosed(HWND dialog, Where where = Where::current()) {
+        CallerTrace trace(where);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the dialog is still open";
+    }
+};
+
+TEST_F(DialogKeys, EscCancelsTheSettingsDialogAndEnterConfirmsIt) {
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+
+    HWND dialog = OpenDialog(child, mascot, kSettingsCommand);
+    ASSERT_NE(dialog, nullptr);
+    Press({VK_ESCAPE});
+    ExpectClosed(dialog);
+
+    // Saving switched on with its mnemonic, then OK with Enter: the options are stored.
+    dialog = OpenDialog(child, mascot, kSettingsCommand);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(Checked(dialog, kSaveStatus));
+    Press({VK_MENU, 'S'});
+    EXPECT_TRUE(WaitFor([&] { return Checked(dialog, kSaveStatus); })) << "Alt+S left the box unchecked";
+    Press({VK_RETURN});
+    ExpectClosed(dialog);
+    EXPECT_TRUE(KeyExists(kConfig)) << "OK did not store the options";
+
+    ExitThroughCommand(child, mascot);
+}
+
+TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    HWND dialog = OpenDialog(child, mascot, kSettingsCommand);
+    ASSERT_NE(dialog, nullptr);
+
+    // A label's mnemonic gives the focus to the control after it.
+    struct Focus {
+        WORD key;
+        int control;
+    };
+    for (const Focus& f : {Focus{'H', kHomePosition}, Focus{'P', kCornerPosition},
+                           Focus{'D', kDblClkAction}, Focus{'X', kXOffset}, Focus{'Y', kYOffset}}) {
+        SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
+        Press({VK_MENU, f.key});
+        EXPECT_TRUE(WaitFor([&] { return FocusedControl(dialog) == f.control; }))
+            << "focus on control " << FocusedControl(dialog);
+    }
+    // A check box's mnemonic turns it over.
+    for (const Focus& f : {Focus{'L', kAllowVirtChg}, Focus{'W', kAllowHorzChg}}) {
+        SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
+        const bool before = Checked(dialog, f.control);
+        Press({VK_MENU, f.key});
+        EXPECT_TRUE(WaitFor([&] { return Checked(dialog, f.control) != before; }));
+    }
+    const int before = FocusedControl(dialog);
+    Press({VK_TAB});
+    EXPECT_TRUE(WaitFor([&] { return FocusedControl(dialog) != before && FocusedControl(dialog) != 0; }))
+        << "Tab left the focus on control " << before;
+
+    // Cancel by its mnemonic: the dialog closes and nothing was stored.
+    Press({VK_MENU, 'C'});
+    ExpectClosed(dialog);
+    EXPECT_FALSE(KeyExists(kConfig));
+
+    // The About box closes on Enter and on Esc.
+    for (WORD key : {static_cast<WORD>(VK_RETURN), static_cast<WORD>(VK_ESCAPE)}) {
+        HWND about = OpenDialog(child, mascot, kAboutCommand);
+        ASSERT_NE(about, nullptr);
+        Press({key});
+        ExpectClosed(about);
+    }
+    ExitThroughCommand(child, mascot);
+}
+
+}  // namespace
