@@ -11,6 +11,7 @@ namespace {
 namespace msg = platform::msg;
 
 constexpr char kTrayTip[] = "PerchlingWindow";
+constexpr char kTaskbarCreated[] = "TaskbarCreated";
 constexpr int32_t kTrayIconSize = 16;
 
 // The icon's events come back as the controller's own mouse messages through the
@@ -64,6 +65,7 @@ platform::Window CreateControllerWindow(platform::Module instance) {
         0, kControllerClassName, kControllerClassName, platform::style::Popup | platform::style::Caption,
         0, 0, 0, 0, platform::Window{}, instance);
     if (platform::IsNone(window)) return window;
+    Program().TaskbarCreatedMessage = platform::RegisterNamedMessage(kTaskbarCreated);
     platform::ShowWindowAs(window, platform::show::Hide);
     platform::UpdateWindowNow(window);
     return window;
@@ -83,6 +85,16 @@ void AddTrayIcon(platform::Module instance, platform::Window controller) {
     record.callbackMessage = msg::TrayCallback;
     record.icon = program.TrayIconImage.get();
     CopyTipText(record.tip, sizeof record.tip, kTrayTip);
+    platform::NotifyTray(platform::tray::Add, record);
+}
+
+// A task bar made anew has none of the old icons: the icon goes back with the tip and
+// picture it has now (a character switch may have changed the tip since it was added).
+void ReAddTrayIcon() {
+    platform::TrayIconRecord record = Program().TrayIcon;
+    if (platform::IsNone(record.window)) return;
+    record.flags = platform::tray::FlagMessage | platform::tray::FlagTip;
+    if (!platform::IsNone(record.icon)) record.flags |= platform::tray::FlagIcon;
     platform::NotifyTray(platform::tray::Add, record);
 }
 
@@ -109,6 +121,10 @@ std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std
         platform::PostQuit(0);
         return 0;
     default:
+        if (message != 0 && message == Program().TaskbarCreatedMessage) {
+            ReAddTrayIcon();
+            return 0;
+        }
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
 }

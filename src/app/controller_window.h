@@ -16,6 +16,8 @@ platform::Window CreateControllerWindow(platform::Module instance);
 // the result of adding it is not examined.
 void AddTrayIcon(platform::Module instance, platform::Window controller);
 // Removes the icon (also when it was never added) and frees its picture.
+// Puts the icon back on a task bar that was made anew, with its current tip and picture.
+void ReAddTrayIcon();
 void RemoveTrayIcon();
 
 std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std::uintptr_t wParam,

@@ -31,6 +31,9 @@ struct ProgramValues {
     platform::TrayIconRecord TrayIcon;
     // The picture the tray icon record names.
     platform::IconHandle TrayIconImage;
+    // The task bar announces with this message that it was made anew (after the shell
+    // restarted), without the icons it had; 0 when it could not be registered.
+    uint32_t TaskbarCreatedMessage = 0;
 
     // The loaded menu resource, its first popup (the menu shown, part of the resource)
     // and the character submenu, which exists only with more than one character.

@@ -72,6 +72,9 @@ bool PostToWindow(Window window, std::uint32_t message, std::uintptr_t wParam, s
 std::intptr_t SendToWindow(Window window, std::uint32_t message, std::uintptr_t wParam,
                            std::intptr_t lParam);
 void PostQuit(std::int32_t exitCode);
+// The message id the system gives a named message shared by every program (the task
+// bar's "TaskbarCreated"); 0 on failure.
+std::uint32_t RegisterNamedMessage(const char* name);
 
 // --- Timer -----------------------------------------------------------------------
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds);  // 0: failed

@@ -449,3 +449,30 @@ TEST_F(ProgramTest, EscAndEnterReachTheOpenDialogsThroughTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the shell restarts, its new task bar says so to every program; the icon comes
+// back with the tip the current character gave it, its picture and its callback.
+TEST_F(ProgramTest, ANewTaskBarGetsTheIconBackWithItsCurrentTip) {
+    std::string tipBefore;
+    steps_.push_back([&] {
+        tipBefore = Program().TrayIcon.tip;
+        platform::SendToWindow(Program().ControllerWindow,
+                               platform::RegisterNamedMessage("TaskbarCreated"), 0, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    std::vector<fake::TrayCall> adds;
+    for (const fake::TrayCall& call : fake::TrayCalls()) {
+        if (call.operation == platform::tray::Add) adds.push_back(call);
+    }
+    ASSERT_EQ(adds.size(), 2u);
+    const platform::TrayIconRecord& again = adds[1].record;
+    EXPECT_EQ(std::string(again.tip), tipBefore);
+    EXPECT_NE(tipBefore, "PerchlingWindow") << "the tip is the character's, set after the first add";
+    EXPECT_EQ(again.callbackMessage, msg::TrayCallback);
+    EXPECT_EQ(again.icon, adds[0].record.icon);
+    EXPECT_EQ(again.flags, adds[0].record.flags);
+}
+
+}  // namespace

@@ -735,6 +735,18 @@ std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int
     return platform::CopyCp932Prefix(buffer, size, item->title, platform::LoneLeadByte::Drop);
 }
 
+// Named messages take ids from the range the system uses for them, one per name for the
+// life of the process, as on Windows.
+std::uint32_t RegisterNamedMessage(const char* name) {
+    static std::map<std::string, std::uint32_t> registered;
+    if (name == nullptr || name[0] == '\0') return 0;
+    const auto found = registered.find(name);
+    if (found != registered.end()) return found->second;
+    const std::uint32_t id = 0xC000u + static_cast<std::uint32_t>(registered.size());
+    registered.emplace(name, id);
+    return id;
+}
+
 // The dialog manager's part of input: what is meant for the dialog or one of its
 // controls is handled there; Enter presses the default button (OK), Esc presses Cancel.
 bool RouteToDialog(Window dialog, const Message& message) {

@@ -231,6 +231,11 @@ std::intptr_t SendToWindow(Window window, std::uint32_t message, std::uintptr_t 
 
 void PostQuit(std::int32_t exitCode) { PostQuitMessage(exitCode); }
 
+std::uint32_t RegisterNamedMessage(const char* name) {
+    if (name == nullptr) return 0;
+    return RegisterWindowMessageW(win32::WideFromText(name).c_str());
+}
+
 // --- Timer -------------------------------------------------------------------------
 
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds) {
