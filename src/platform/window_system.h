@@ -33,6 +33,10 @@ Window TopChildWindow(Window parent);  // the top of the z-order below parent
 Window WindowBelow(Window window);     // next in z-order, none after the last
 bool IsLiveWindow(Window window);
 bool ReadWindowRect(Window window, Rect& rect);
+// What the user sees of the window: the window manager's extended frame bounds where
+// it gives them (its outer rectangle may hold invisible resize borders), else the
+// window rectangle.
+bool ReadVisibleFrame(Window window, Rect& rect);
 // Copies at most size-1 bytes and a terminating zero; returns the bytes copied.
 std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size);
 bool WriteWindowTitle(Window window, const char* title);

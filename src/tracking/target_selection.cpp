@@ -154,7 +154,7 @@ bool GatherPlacement(const CharacterRecord& character, platform::Window target,
     // The target's rectangle is read only when the mascot will really perch on it.
     const bool free = FreePlacementInForce(input.FreeMode, input.FreeAllowed);
     if (input.HasTarget && !free && !input.HomeMode) {
-        return platform::ReadWindowRect(target, input.Target);
+        return platform::ReadVisibleFrame(target, input.Target);
     }
     return true;
 }

@@ -366,3 +366,22 @@ TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust
 }
 
 }  // namespace
+
+namespace {
+
+// Where the window manager says a window's visible frame lies inside its rectangle
+// (invisible resize borders), the mascot perches on what the user sees; without that
+// it perches on the rectangle.
+TEST_F(TargetSelectionTest, TheMascotPerchesOnTheVisibleFrame) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+    reposition(mascot);
+    EXPECT_EQ(Origin(mascot), kOnTarget);
+
+    fake::SetFrameInsets(target, {7, 0, 7, 7});
+    reposition(mascot);
+    EXPECT_EQ(Origin(mascot), (Point{kOnTarget.x + 7, kOnTarget.y}));
+}
+
+}  // namespace

@@ -48,6 +48,10 @@ struct ForeignWindow {
 platform::Window AddForeignWindow(const ForeignWindow& window);
 const std::vector<platform::Message>& ForeignMessages(platform::Window window);
 
+// Gives the window a visible frame inside its rectangle (as a window manager with
+// invisible resize borders reports one): insets per side; none by default.
+void SetFrameInsets(platform::Window window, const Rect& insets);
+
 // Top-level windows, top of the z-order first.
 std::vector<platform::Window> ZOrder();
 // The region the window holds now (none when it has no shape).

@@ -74,6 +74,7 @@ struct WindowData {
     std::uint32_t exStyle = 0;
     Rect rect;
     Rect normalRect;  // the place a maximised window comes back to
+    Rect frameInsets;  // how far the visible frame lies inside the rectangle, each side
     Window owner{};
     Window parent{};  // the dialog of a control
     std::int32_t itemId = 0;
@@ -350,6 +351,14 @@ bool ReadWindowRect(Window window, Rect& rect) {
     const WindowData* data = FindQuietly(window);
     if (data == nullptr) return false;
     rect = data->rect;
+    return true;
+}
+
+bool ReadVisibleFrame(Window window, Rect& rect) {
+    const WindowData* data = FindQuietly(window);
+    if (data == nullptr) return ReadWindowRect(window, rect);
+    rect = Rect{data->rect.left + data->frameInsets.left, data->rect.top + data->frameInsets.top,
+                data->rect.right - data->frameInsets.right, data->rect.bottom - data->frameInsets.bottom};
     return true;
 }
 
@@ -777,6 +786,10 @@ bool IsWindowInputEnabled(Window window) {
 }  // namespace platform
 
 namespace fake {
+
+void SetFrameInsets(Window window, const Rect& insets) {
+    if (WindowData* data = FindQuietly(window); data != nullptr) data->frameInsets = insets;
+}
 
 WindowCallCounts& WindowCalls() {
     static WindowCallCounts counts;

@@ -92,6 +92,37 @@ bool ReadWindowRect(Window window, Rect& rect) {
     return true;
 }
 
+namespace {
+
+using FrameAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+constexpr DWORD kExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
+
+// The window manager's attribute call, looked up once and from the system folder only;
+// none where the system has no such window manager.
+FrameAttributeCall FrameAttribute() {
+    static const FrameAttributeCall call = [] {
+        HMODULE manager = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (manager == nullptr) return FrameAttributeCall{};
+        return reinterpret_cast<FrameAttributeCall>(
+            reinterpret_cast<void*>(GetProcAddress(manager, "DwmGetWindowAttribute")));
+    }();
+    return call;
+}
+
+}  // namespace
+
+bool ReadVisibleFrame(Window window, Rect& rect) {
+    if (const FrameAttributeCall call = FrameAttribute(); call != nullptr) {
+        RECT frame{};
+        if (SUCCEEDED(call(ToHwnd(window), kExtendedFrameBounds, &frame, sizeof frame)) &&
+            frame.right > frame.left && frame.bottom > frame.top) {
+            rect = FromRect(frame);
+            return true;
+        }
+    }
+    return ReadWindowRect(window, rect);
+}
+
 std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
     if (buffer == nullptr || size <= 0) return 0;
     // size-1 wide characters make at least size-1 bytes, so nothing that fits is lost.
