@@ -51,6 +51,9 @@ struct ProgramValues {
 
     // The mascot window's heartbeat: the id its timer runs under, 0 while none runs.
     std::uintptr_t MascotTimer = 0;
+    // The mascot is hidden because fullscreen work is in front (the user's hidden mode
+    // is not changed by it).
+    bool HiddenForFullscreen = false;
     // Shown over the mascot: the hand while it can be dragged, the arrow otherwise.
     // Shared cursors of the system and of the program's resources; never destroyed.
     platform::Cursor DragCursor{};

@@ -6,6 +6,7 @@
 #include "app/resource_ids.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
+#include "tracking/fullscreen_work.h"
 #include "tracking/mascot_commands.h"
 #include "tracking/target_selection.h"
 
@@ -28,7 +29,7 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
     // Stopped for the length of the pass: a message box shown inside it runs its own
     // message loop, which must not start a second pass.
     platform::StopTimer(window, program.MascotTimer);
-    reposition(window);
+    if (!KeepOutOfFullscreenWork(window)) reposition(window);
     program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
 }

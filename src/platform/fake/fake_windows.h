@@ -44,9 +44,13 @@ struct ForeignWindow {
     std::uint32_t style = platform::style::Visible | platform::style::OverlappedWindow;
     std::uint32_t exStyle = 0;
     Rect rect{100, 100, 500, 400};
+    std::string className = "ForeignWindow";
 };
 platform::Window AddForeignWindow(const ForeignWindow& window);
 const std::vector<platform::Message>& ForeignMessages(platform::Window window);
+
+// What the system answers when asked whether the user is in fullscreen work.
+bool& SystemFullscreenState();
 
 // Gives the window a visible frame inside its rectangle (as a window manager with
 // invisible resize borders reports one): insets per side; none by default.

@@ -354,6 +354,21 @@ bool ReadWindowRect(Window window, Rect& rect) {
     return true;
 }
 
+bool ReadMonitorRect(Window, Rect& monitor) {
+    monitor = State().desktop;
+    return true;
+}
+
+std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    const WindowData* data = FindQuietly(window);
+    if (data == nullptr) return 0;
+    return platform::CopyCp932Prefix(buffer, size, data->className, platform::LoneLeadByte::Drop);
+}
+
+bool SystemInFullscreenState() { return fake::SystemFullscreenState(); }
+
 bool ReadVisibleFrame(Window window, Rect& rect) {
     const WindowData* data = FindQuietly(window);
     if (data == nullptr) return ReadWindowRect(window, rect);
@@ -787,6 +802,11 @@ bool IsWindowInputEnabled(Window window) {
 
 namespace fake {
 
+bool& SystemFullscreenState() {
+    static bool state = false;
+    return state;
+}
+
 void SetFrameInsets(Window window, const Rect& insets) {
     if (WindowData* data = FindQuietly(window); data != nullptr) data->frameInsets = insets;
 }
@@ -798,6 +818,7 @@ WindowCallCounts& WindowCalls() {
 
 void ResetWindows() {
     WindowCalls() = WindowCallCounts{};
+    SystemFullscreenState() = false;
     WindowState& state = State();
     for (const auto& [value, data] : state.windows) {
         if (!platform::IsNone(data.shape)) platform::DeleteRegion(data.shape);
@@ -815,7 +836,7 @@ void SetForeground(Window window) { State().foreground = window; }
 
 Window AddForeignWindow(const ForeignWindow& window) {
     WindowData data;
-    data.className = "ForeignWindow";
+    data.className = window.className;
     data.title = window.title;
     data.style = window.style;
     data.exStyle = window.exStyle;

@@ -111,6 +111,42 @@ FrameAttributeCall FrameAttribute() {
 
 }  // namespace
 
+bool ReadMonitorRect(Window window, Rect& monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST), &info)) return false;
+    monitor = FromRect(info.rcMonitor);
+    return true;
+}
+
+std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    wchar_t name[kMaxPath + 1];
+    const int length = GetClassNameW(ToHwnd(window), name, kMaxPath + 1);
+    if (length <= 0) return 0;
+    return win32::CopyTextFromWide(name, length, buffer, size);
+}
+
+bool SystemInFullscreenState() {
+    // QUERY_USER_NOTIFICATION_STATE: busy (a fullscreen program), a Direct3D program in
+    // fullscreen, presentation mode. Looked up at run time: older systems lack the call.
+    using StateCall = HRESULT(WINAPI*)(int*);
+    static const StateCall call = [] {
+        HMODULE shell = GetModuleHandleW(L"shell32.dll");
+        if (shell == nullptr) shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (shell == nullptr) return StateCall{};
+        return reinterpret_cast<StateCall>(
+            reinterpret_cast<void*>(GetProcAddress(shell, "SHQueryUserNotificationState")));
+    }();
+    int state = 0;
+    if (call == nullptr || FAILED(call(&state))) return false;
+    constexpr int kBusy = 2;
+    constexpr int kFullscreenDirect3D = 3;
+    constexpr int kPresentation = 4;
+    return state == kBusy || state == kFullscreenDirect3D || state == kPresentation;
+}
+
 bool ReadVisibleFrame(Window window, Rect& rect) {
     if (const FrameAttributeCall call = FrameAttribute(); call != nullptr) {
         RECT frame{};

@@ -1,0 +1,71 @@
+#include "tracking/fullscreen_work.h"
+
+#include <cstring>
+
+#include "app/program_values.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace style = platform::style;
+
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
+// The shell's desktop windows: the background and the window behind the icons.
+bool IsDesktopBackground(platform::Window window) {
+    if (window == platform::DesktopWindow()) return true;
+    char name[16];
+    if (platform::ReadWindowClass(window, name, sizeof name) == 0) return false;
+    return std::strcmp(name, "Progman") == 0 || std::strcmp(name, "WorkerW") == 0;
+}
+
+bool IsOurs(platform::Window window) {
+    const ProgramValues& program = Program();
+    return window == program.MascotWindow || window == program.ControllerWindow ||
+           window == program.AboutDialog || window == program.SettingsDialog;
+}
+
+}  // namespace
+
+bool IsFullscreenWork(const FrontWindowFacts& front) {
+    if (!front.present || front.ours || front.desktopBackground) return false;
+    if ((front.style & style::Visible) == 0) return false;
+    if ((front.style & style::Caption) == style::Caption) return false;
+    return Covers(front.rect, front.monitor);
+}
+
+bool FullscreenWorkInFront() {
+    if (platform::SystemInFullscreenState()) return true;
+    FrontWindowFacts front;
+    const platform::Window window = platform::ForegroundWindow();
+    front.present = !platform::IsNone(window);
+    if (!front.present) return false;
+    front.ours = IsOurs(window);
+    front.style = platform::ReadWindowStyle(window);
+    // The cheap tests first: most windows in front have a caption.
+    if (front.ours || (front.style & style::Caption) == style::Caption) return false;
+    if (!platform::ReadWindowRect(window, front.rect) ||
+        !platform::ReadMonitorRect(window, front.monitor)) {
+        return false;
+    }
+    front.desktopBackground = Covers(front.rect, front.monitor) && IsDesktopBackground(window);
+    return IsFullscreenWork(front);
+}
+
+bool KeepOutOfFullscreenWork(platform::Window mascot) {
+    ProgramValues& program = Program();
+    const bool fullscreen = FullscreenWorkInFront();
+    if (fullscreen == program.HiddenForFullscreen) return fullscreen;
+    program.HiddenForFullscreen = fullscreen;
+    if (fullscreen) {
+        platform::ShowWindowAs(mascot, platform::show::Hide);
+    } else if (!program.Modes.HiddenMode) {
+        namespace swp = platform::swp;
+        platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0,
+                              swp::NoMove | swp::NoSize | swp::NoActivate | swp::ShowWindow);
+    }
+    return fullscreen;
+}

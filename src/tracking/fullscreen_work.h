@@ -1,0 +1,29 @@
+#pragma once
+// Fullscreen work: a game, a video or a slide show in front. The mascot keeps out of
+// its way, hidden until it ends, without the user's hidden mode changing.
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/types.h"
+
+// What decides whether the window in front is fullscreen work.
+struct FrontWindowFacts {
+    bool present = false;            // there is a foreground window
+    bool ours = false;               // the mascot, the controller or one of the dialogs
+    bool desktopBackground = false;  // the desktop's own windows, which cover a monitor too
+    std::uint32_t style = 0;
+    Rect rect;
+    Rect monitor;  // the whole monitor nearest the window
+};
+
+// A visible window without a caption that covers the whole of its monitor.
+bool IsFullscreenWork(const FrontWindowFacts& front);
+
+// Whether the user is in fullscreen work now: the system says so, or the window in
+// front is fullscreen work.
+bool FullscreenWorkInFront();
+
+// Hides the mascot when fullscreen work begins and shows it again when it ends (unless
+// the user hid it meanwhile); true while it is kept out of the way, when the pass that
+// would place it has nothing to do.
+bool KeepOutOfFullscreenWork(platform::Window mascot);

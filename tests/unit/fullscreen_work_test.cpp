@@ -1,0 +1,103 @@
+// Fullscreen work in front hides the mascot until it ends, and never touches the
+// user's own hidden mode.
+#include "tracking/fullscreen_work.h"
+
+#include <gtest/gtest.h>
+
+#include "support/mascot_scene.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace style = platform::style;
+
+constexpr Rect kMonitor{0, 0, 1920, 1080};
+
+TEST(FullscreenWork, IsACaptionlessVisibleWindowCoveringItsMonitor) {
+    struct Case {
+        const char* name;
+        FrontWindowFacts front;
+        bool fullscreen;
+    };
+    const uint32_t popup = style::Visible | style::Popup;
+    const Case cases[] = {
+        {"a popup covering the monitor", {true, false, false, popup, kMonitor, kMonitor}, true},
+        {"reaching past every edge", {true, false, false, popup, {-8, -8, 1928, 1088}, kMonitor}, true},
+        {"a window with a caption", {true, false, false, popup | style::Caption, kMonitor, kMonitor}, false},
+        {"a border alone is no caption", {true, false, false, popup | style::Border, kMonitor, kMonitor}, true},
+        {"one pixel short", {true, false, false, popup, {0, 0, 1920, 1079}, kMonitor}, false},
+        {"invisible", {true, false, false, style::Popup, kMonitor, kMonitor}, false},
+        {"one of ours", {true, true, false, popup, kMonitor, kMonitor}, false},
+        {"the desktop's background", {true, false, true, popup, kMonitor, kMonitor}, false},
+        {"no window in front", {false, false, false, popup, kMonitor, kMonitor}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsFullscreenWork(c.front), c.fullscreen);
+    }
+}
+
+class FullscreenWorkScene : public MascotScene {
+protected:
+    void Tick() { ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId)); }
+    bool Shown() const { return fake::IsWindowVisible(mascot); }
+};
+
+TEST_F(FullscreenWorkScene, HidesTheMascotWhileItLastsAndShowsItAfter) {
+    ShowBuiltIn();
+    platform::ShowWindowAs(mascot, platform::show::Show);
+    const platform::Window document = AddWindow();
+    fake::SetForeground(document);
+    Tick();
+    ASSERT_TRUE(Shown());
+
+    const platform::Window game =
+        fake::AddForeignWindow({"Game", style::Visible | style::Popup, 0, {0, 0, 1920, 1080}});
+    fake::SetForeground(game);
+    Tick();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_EQ(fake::ActiveTimers().size(), 1u) << "the heartbeat goes on";
+
+    fake::SetForeground(document);
+    Tick();
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(platform::ForegroundWindow(), document) << "shown without taking the foreground";
+
+    // The system's own report counts too, whatever window is in front.
+    fake::SystemFullscreenState() = true;
+    Tick();
+    EXPECT_FALSE(Shown());
+    fake::SystemFullscreenState() = false;
+    Tick();
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(FullscreenWorkScene, AMascotTheUserHidMeanwhileStaysHidden) {
+    ShowBuiltIn();
+    platform::ShowWindowAs(mascot, platform::show::Show);
+    const platform::Window game =
+        fake::AddForeignWindow({"Game", style::Visible | style::Popup, 0, {0, 0, 1920, 1080}});
+    fake::SetForeground(game);
+    Tick();
+    ASSERT_FALSE(Shown());
+    Program().Modes.HiddenMode = true;
+    fake::SetForeground(AddWindow());
+    Tick();
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(FullscreenWorkScene, TheDesktopsBackgroundInFrontIsNoFullscreenWork) {
+    ShowBuiltIn();
+    platform::ShowWindowAs(mascot, platform::show::Show);
+    for (const char* className : {"Progman", "WorkerW"}) {
+        SCOPED_TRACE(className);
+        const platform::Window background = fake::AddForeignWindow(
+            {"", style::Visible | style::Popup, 0, {0, 0, 1920, 1080}, className});
+        fake::SetForeground(background);
+        Tick();
+        EXPECT_TRUE(Shown());
+    }
+}
+
+}  // namespace
