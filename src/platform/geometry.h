@@ -18,3 +18,11 @@ struct Rect {
     int32_t Height() const { return bottom - top; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The top-left corner that centres a box of the given size within an area (division
+// truncating toward zero).
+inline Point CentredOrigin(const Rect& box, const Rect& area) {
+    const int64_t x = (int64_t{area.right} - area.left - (int64_t{box.right} - box.left)) / 2;
+    const int64_t y = (int64_t{area.bottom} - area.top - (int64_t{box.bottom} - box.top)) / 2;
+    return Point{static_cast<int32_t>(area.left + x), static_cast<int32_t>(area.top + y)};
+}

@@ -44,8 +44,9 @@ std::uint32_t ReadWindowStyle(Window window);
 std::uint32_t ReadWindowExStyle(Window window);
 // The work area of the primary screen (SPI_GETWORKAREA).
 bool ReadWorkArea(Rect& area);
-// The whole of the monitor nearest the window.
+// The whole of the monitor nearest the window, and that monitor's work area.
 bool ReadMonitorRect(Window window, Rect& monitor);
+bool ReadMonitorWorkArea(Window window, Rect& area);
 // The window's class name; returns the bytes copied (at most size-1), 0 on failure.
 std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size);
 // Whether the system reports that the user is in fullscreen work or presenting (a game,

@@ -7,6 +7,7 @@
 #include "character/character_record.h"
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
+#include "tracking/about_box.h"
 
 const char* const kCornerTexts[kDisplayCornerTextCount] = {
     "\x8BK\x92\xE8\x92l",      // 規定値
@@ -112,17 +113,6 @@ void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
                                 VerticalLoopBoxEnabled(cornerPosition));
 }
 
-void CentreOnDesktop(Window dialog) {
-    Rect desktop;
-    Rect own;
-    if (!platform::ReadWindowRect(platform::DesktopWindow(), desktop) ||
-        !platform::ReadWindowRect(dialog, own)) {
-        return;
-    }
-    platform::MoveWindowTo(dialog, (desktop.Width() - own.Width()) / 2,
-                           (desktop.Height() - own.Height()) / 2, own.Width(), own.Height(), true);
-}
-
 void FillControls(Window dialog, const Settings& s) {
     const ListEntries corners = NonEmptyTexts(kCornerTexts, kDisplayCornerTextCount);
     ListEntries homeCorners = corners;
@@ -144,7 +134,7 @@ void FillControls(Window dialog, const Settings& s) {
 std::intptr_t OnInitDialog(Window dialog) {
     ProgramValues& program = Program();
     program.SettingsDialog = dialog;
-    CentreOnDesktop(dialog);
+    CentreOnMascotMonitor(dialog);
     FillControls(dialog, program.LiveSettings);
     // A second copy never saves its state at exit, so it does not offer to switch saving.
     if (program.SecondaryInstance) {

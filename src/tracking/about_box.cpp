@@ -9,13 +9,7 @@ namespace msg = platform::msg;
 
 std::intptr_t OnInitDialog(platform::Window dialog) {
     Program().AboutDialog = dialog;
-    Rect box;
-    Rect desktop;
-    if (platform::ReadWindowRect(dialog, box) &&
-        platform::ReadWindowRect(platform::DesktopWindow(), desktop)) {
-        const Point origin = CentredDialogOrigin(box, desktop);
-        platform::MoveWindowTo(dialog, origin.x, origin.y, box.Width(), box.Height(), true);
-    }
+    CentreOnMascotMonitor(dialog);
     // The template is not visible by itself.
     platform::ShowWindowAs(dialog, platform::show::Show);
     return 1;
@@ -31,12 +25,16 @@ std::intptr_t OnCommand(platform::Window dialog, std::uintptr_t wParam) {
 
 }  // namespace
 
-Point CentredDialogOrigin(const Rect& dialog, const Rect& desktop) {
-    const std::int64_t x = (std::int64_t{desktop.right} - desktop.left -
-                            (std::int64_t{dialog.right} - dialog.left)) / 2;
-    const std::int64_t y = (std::int64_t{desktop.bottom} - desktop.top -
-                            (std::int64_t{dialog.bottom} - dialog.top)) / 2;
-    return Point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+void CentreOnMascotMonitor(platform::Window dialog) {
+    Rect box;
+    Rect area;
+    if (!platform::ReadWindowRect(dialog, box)) return;
+    if (!platform::ReadMonitorRect(Program().MascotWindow, area) &&
+        !platform::ReadWindowRect(platform::DesktopWindow(), area)) {
+        return;
+    }
+    const Point origin = CentredOrigin(box, area);
+    platform::MoveWindowTo(dialog, origin.x, origin.y, box.Width(), box.Height(), true);
 }
 
 std::intptr_t AboutDialogProcedure(platform::Window dialog, std::uint32_t message,

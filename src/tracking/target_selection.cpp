@@ -147,16 +147,17 @@ PlacementInput PlacementFor(const CharacterRecord& character, const Rect& workAr
 // a place computed from an empty rectangle.
 bool GatherPlacement(const CharacterRecord& character, platform::Window target,
                      PlacementInput& input) {
-    Rect workArea;
-    if (!platform::ReadWorkArea(workArea)) return false;
-    input = PlacementFor(character, workArea);
+    input = PlacementFor(character, Rect{});
     input.HasTarget = !platform::IsNone(target);
-    // The target's rectangle is read only when the mascot will really perch on it.
+    // Perched on a target, the mascot is kept on the monitor that holds the target;
+    // at home, or without a target, it sits on the primary monitor. The target's
+    // rectangle is read only when the mascot will really perch on it.
     const bool free = FreePlacementInForce(input.FreeMode, input.FreeAllowed);
     if (input.HasTarget && !free && !input.HomeMode) {
-        return platform::ReadVisibleFrame(target, input.Target);
+        return platform::ReadVisibleFrame(target, input.Target) &&
+               platform::ReadMonitorWorkArea(target, input.WorkArea);
     }
-    return true;
+    return platform::ReadWorkArea(input.WorkArea);
 }
 
 }  // namespace

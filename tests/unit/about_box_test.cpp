@@ -10,12 +10,12 @@ namespace {
 using mascot_scene::MascotScene;
 namespace msg = platform::msg;
 
-TEST(AboutBoxCentring, FromTheDesktopsOriginTowardZero) {
-    EXPECT_EQ(CentredDialogOrigin({0, 0, 275, 155}, {0, 0, 1920, 1080}), (Point{822, 462}));
-    // The desktop's own corner is not added.
-    EXPECT_EQ(CentredDialogOrigin({7, 9, 282, 164}, {-1920, 100, 0, 1180}), (Point{822, 462}));
-    // Larger than the desktop: a negative half, cut toward zero.
-    EXPECT_EQ(CentredDialogOrigin({0, 0, 301, 101}, {0, 0, 100, 100}), (Point{-100, 0}));
+TEST(DialogCentring, WithinTheAreaTowardZero) {
+    EXPECT_EQ(CentredOrigin({0, 0, 275, 155}, {0, 0, 1920, 1080}), (Point{822, 462}));
+    // A monitor left of and below the primary: its corner counts.
+    EXPECT_EQ(CentredOrigin({7, 9, 282, 164}, {-1920, 100, 0, 1180}), (Point{-1098, 562}));
+    // Larger than the area: a negative half, cut toward zero.
+    EXPECT_EQ(CentredOrigin({0, 0, 301, 101}, {0, 0, 100, 100}), (Point{-100, 0}));
 }
 
 class AboutBoxTest : public MascotScene {
@@ -60,6 +60,26 @@ TEST_F(AboutBoxTest, OkCancelAndCloseEndItOtherCommandsDoNot) {
     EXPECT_NE(platform::SendToWindow(dialog, msg::Close, 0, 0), 0);
     EXPECT_FALSE(platform::IsLiveWindow(dialog));
     EXPECT_TRUE(platform::IsNone(Program().AboutDialog));
+}
+
+}  // namespace
+
+namespace {
+
+class AboutBoxMonitors : public MascotScene {};
+
+// The dialog opens on the monitor the mascot is on, not on the primary.
+TEST_F(AboutBoxMonitors, OpensCentredOnTheMascotsMonitor) {
+    fake::SetMonitors({{{0, 0, 1600, 900}, {0, 0, 1600, 860}},
+                       {{-1280, 100, 0, 1124}, {-1280, 100, 0, 1084}}});
+    platform::MoveWindowTo(mascot, -700, 500, 80, 80, false);
+    platform::PostToWindow(mascot, msg::Command, IDM_ABOUT, 0);
+    fake::PumpMessages();
+    const platform::Window dialog = Program().AboutDialog;
+    ASSERT_FALSE(platform::IsNone(dialog));
+    const Rect rect = RectOf(dialog);
+    EXPECT_EQ(rect.left, -1280 + (1280 - rect.Width()) / 2);
+    EXPECT_EQ(rect.top, 100 + (1024 - rect.Height()) / 2);
 }
 
 }  // namespace

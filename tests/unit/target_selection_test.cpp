@@ -385,3 +385,41 @@ TEST_F(TargetSelectionTest, TheMascotPerchesOnTheVisibleFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several monitors: perched on a target, the mascot keeps to the work area of the
+// monitor that holds the target (the one it overlaps most); at home it sits on the
+// primary monitor.
+TEST_F(TargetSelectionTest, OnSeveralMonitorsTheTargetsMonitorKeepsTheMascot) {
+    fake::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 738}},
+                       {{1024, 0, 2048, 768}, {1024, 0, 2048, 738}},
+                       {{-1280, -200, 0, 824}, {-1280, -200, 0, 794}}});
+    ShowBuiltIn();
+    struct Case {
+        const char* name;
+        Rect target;
+        Point mascot;
+    };
+    const Case cases[] = {
+        // The same place as on a single monitor: the offsets from the target.
+        {"on the second monitor", {1500, 100, 2000, 400}, {1491, 31}},
+        // The primary's work area would push it right of x 0 and loop it to the bottom.
+        {"on a monitor at negative coordinates", {-1000, -100, -500, 300}, {-1009, -169}},
+        // Mostly on the second monitor: kept inside the second one's left edge.
+        {"spanning two monitors", {900, 100, 1900, 400}, {1019, 31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Window target = AddWindow("Target", c.target);
+        fake::SetForeground(target);
+        reposition(mascot);
+        EXPECT_EQ(Origin(mascot), c.mascot);
+        platform::DestroyWindowOf(target);
+    }
+    fake::SetForeground(platform::Window{});
+    reposition(mascot);
+    EXPECT_EQ(Origin(mascot), kHome) << "home is on the primary monitor";
+}
+
+}  // namespace

@@ -32,6 +32,15 @@ void ResetWindows();
 // --- The desktop ---------------------------------------------------------------------
 void SetDesktopRect(const Rect& rect);  // default 0, 0, 1920, 1080
 void SetWorkArea(const Rect& area);     // default 0, 0, 1920, 1040
+// Several monitors, the primary first: the desktop and the work area become the
+// primary's. Without this call there is one monitor, the desktop with its work area.
+struct Monitor {
+    Rect rect;
+    Rect workArea;
+};
+void SetMonitors(const std::vector<Monitor>& monitors);
+// The monitor the system takes as nearest the window.
+Monitor NearestMonitor(platform::Window window);
 void SetCursorPoint(const Point& point);
 // The window the user works in; changes nothing else (no raise).
 void SetForeground(platform::Window window);

@@ -96,6 +96,7 @@ struct WindowState {
     Window foreground{};
     Rect desktop{0, 0, 1920, 1080};
     Rect workArea{0, 0, 1920, 1040};
+    std::vector<fake::Monitor> monitors;  // none: one monitor, the desktop
     Point cursorPoint{};
     Cursor currentCursor{};
     std::deque<Message> queue;
@@ -354,8 +355,13 @@ bool ReadWindowRect(Window window, Rect& rect) {
     return true;
 }
 
-bool ReadMonitorRect(Window, Rect& monitor) {
-    monitor = State().desktop;
+bool ReadMonitorRect(Window window, Rect& monitor) {
+    monitor = fake::NearestMonitor(window).rect;
+    return true;
+}
+
+bool ReadMonitorWorkArea(Window window, Rect& area) {
+    area = fake::NearestMonitor(window).workArea;
     return true;
 }
 
@@ -831,6 +837,49 @@ void ResetWindows() {
 
 void SetDesktopRect(const Rect& rect) { State().desktop = rect; }
 void SetWorkArea(const Rect& area) { State().workArea = area; }
+
+void SetMonitors(const std::vector<Monitor>& monitors) {
+    State().monitors = monitors;
+    if (monitors.empty()) return;
+    State().desktop = monitors.front().rect;
+    State().workArea = monitors.front().workArea;
+}
+
+namespace {
+
+std::int64_t Overlap(const Rect& a, const Rect& b) {
+    const std::int64_t w = std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
+    const std::int64_t h = std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+std::int64_t Distance(const Rect& a, const Rect& b) {
+    const std::int64_t dx = std::max<std::int64_t>({0, std::int64_t{b.left} - a.right, std::int64_t{a.left} - b.right});
+    const std::int64_t dy = std::max<std::int64_t>({0, std::int64_t{b.top} - a.bottom, std::int64_t{a.top} - b.bottom});
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+// As the system picks the nearest monitor: the one the window overlaps most, else the
+// closest; the primary when there is a tie or no such window.
+Monitor NearestMonitor(Window window) {
+    const WindowState& state = State();
+    std::vector<Monitor> monitors = state.monitors;
+    if (monitors.empty()) monitors.push_back({state.desktop, state.workArea});
+    Rect rect;
+    if (!platform::ReadWindowRect(window, rect)) return monitors.front();
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < monitors.size(); ++i) {
+        const std::int64_t overlap = Overlap(rect, monitors[i].rect);
+        const std::int64_t bestOverlap = Overlap(rect, monitors[best].rect);
+        if (overlap > bestOverlap ||
+            (overlap == 0 && bestOverlap == 0 && Distance(rect, monitors[i].rect) < Distance(rect, monitors[best].rect))) {
+            best = i;
+        }
+    }
+    return monitors[best];
+}
 void SetCursorPoint(const Point& point) { State().cursorPoint = point; }
 void SetForeground(Window window) { State().foreground = window; }
 

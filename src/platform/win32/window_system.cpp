@@ -111,11 +111,27 @@ FrameAttributeCall FrameAttribute() {
 
 }  // namespace
 
-bool ReadMonitorRect(Window window, Rect& monitor) {
-    MONITORINFO info{};
+namespace {
+
+bool ReadNearestMonitor(Window window, MONITORINFO& info) {
+    info = MONITORINFO{};
     info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST), &info)) return false;
+    return GetMonitorInfoW(MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST), &info) != FALSE;
+}
+
+}  // namespace
+
+bool ReadMonitorRect(Window window, Rect& monitor) {
+    MONITORINFO info;
+    if (!ReadNearestMonitor(window, info)) return false;
     monitor = FromRect(info.rcMonitor);
+    return true;
+}
+
+bool ReadMonitorWorkArea(Window window, Rect& area) {
+    MONITORINFO info;
+    if (!ReadNearestMonitor(window, info)) return false;
+    area = FromRect(info.rcWork);
     return true;
 }
 
