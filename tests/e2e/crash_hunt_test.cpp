@@ -57,7 +57,7 @@ struct Pack {
     std::string name;
     std::vector<PackFile> files;
     std::vector<Character> characters;
-    // The names are whatever the definition file says: any character of it may show.
+    // The names are whatever the pack's own bytes say: any character of it may show.
     bool namesFromFile = false;
     // The character the store asks for first, when not the catalogue's first one.
     std::wstring startModule;
@@ -409,14 +409,18 @@ std::vector<Pack> MutantPacks(const Sources& s, std::uint32_t count, std::uint32
             Bytes module = WithResourceBytes(s.module, bitmap, picture);
             if (picture.size() < bitmap.size) module = With(module, bitmap.SizeField(), picture.size());
             if (random.OneIn(4)) module = With(module, bitmap.SizeField(), ExtremeValue(random));
-            if (random.OneIn(3)) {
+            // Now and then the strings too, and with them the characters' names.
+            const bool stringsMutated = random.OneIn(3);
+            if (stringsMutated) {
                 const ResourceSpot& strings = *s.strings;
                 module = random.OneIn(2)
                              ? WithResourceBytes(module, strings,
                                                  FlipBits(ResourceBytes(module, strings), random))
                              : With(module, strings.SizeField(), ExtremeValue(random));
             }
-            packs.push_back(ModulePack(prefix + "_module", module, Verdict::Either));
+            Pack pack = ModulePack(prefix + "_module", module, Verdict::Either);
+            pack.namesFromFile = stringsMutated;
+            packs.push_back(std::move(pack));
             break;
         }
         }
