@@ -98,6 +98,16 @@ void SetTrayTip(const char* text) {
     platform::NotifyTray(platform::tray::Modify, tray);
 }
 
+// For a program about to end: the report it shows waits in a message loop of its own,
+// which would run the passes of the mascot's timer, and with no character each pass
+// reports again, one box behind the other.
+void StopHeartbeat(platform::Window mascot) {
+    ProgramValues& program = Program();
+    if (program.MascotTimer == 0) return;
+    platform::StopTimer(mascot, program.MascotTimer);
+    program.MascotTimer = 0;
+}
+
 // The first selection must end with some character shown: try the others in turn.
 int32_t SwitchToAnyOther(platform::Window mascot, int32_t failed) {
     const int32_t count = Program().Catalogue.Count;
@@ -176,6 +186,7 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
         }
         shown = SwitchToAnyOther(mascot, index);
         if (shown < 0) {
+            StopHeartbeat(mascot);
             Report(kSelectFailedEnding);
             platform::SendToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
             return;

@@ -13,6 +13,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
+#include "tracking/mascot_window.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ protected:
         program.CurrentIndex = -1;
         program.Modes = RuntimeModes{};
         program.WindowRegion = platform::Region{};
+        program.MascotTimer = 0;
         fake::ResetWindows();
         fake::ResetGraphics();
     }
@@ -307,6 +309,23 @@ TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {
     EXPECT_FALSE(platform::IsLiveWindow(Program().ControllerWindow));
     EXPECT_TRUE(repositions.empty());
     EXPECT_EQ(fake::LiveBitmapCount(), 0);
+}
+
+// The report waits for the user in a message loop of its own, which would run the
+// mascot's timer; with no character each pass reports again, one box behind the other
+// for as long as the first stays open.
+TEST_F(CharacterSwitchTest, TheClosingReportWaitsWithoutTheHeartbeat) {
+    AddThree({"A", "B", "C"});
+    Program().MascotTimer = platform::StartTimer(mascot, kMascotTimerId, kMascotTimerInterval);
+    ASSERT_NE(Program().MascotTimer, 0u);
+    std::vector<size_t> timersWhileShown;
+    fake::SetMessageBoxHandler([&](const fake::MessageBoxRecord&) {
+        timersWhileShown.push_back(fake::ActiveTimers().size());
+    });
+    Select(0);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(timersWhileShown, std::vector<size_t>{0});
+    EXPECT_EQ(Program().MascotTimer, 0u);
 }
 
 TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {

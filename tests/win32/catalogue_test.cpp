@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/program_values.h"
+#include "e2e/support/hostile_bytes.h"
 #include "character/catalogue.h"
 #include "character/character_switch.h"
 #include "character/definition_file.h"
@@ -178,6 +180,32 @@ TEST_F(CatalogueWin32Test, MissingSourcesGiveNothingQuietly) {
     EXPECT_EQ(catalogue.AddBuiltInCharacters(ProgramModule()), 0);
     EXPECT_EQ(catalogue.AddModuleFile(directory_.c_str(), "absent.dll"), 0);
     EXPECT_EQ(catalogue.Count, 0);
+}
+
+// A module's resource directory can claim more bytes for its string block than the
+// module holds, and the system passes the claim on unchecked: such a block is missing,
+// and no read goes past the module. With its true size the same module gives its two.
+TEST_F(CatalogueWin32Test, AModuleWhoseStringsClaimMoreThanItHoldsAddsNothing) {
+    std::ifstream in(FixtureModules() / "sample64.dll", std::ios::binary);
+    const hostile::Bytes module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (module.empty()) GTEST_SKIP() << "no sample64.dll in " << FixtureModules().string();
+    const auto strings = hostile::FindResourceSpot(module, 6, {1, L""});  // RT_STRING, block 1
+    ASSERT_TRUE(strings.has_value());
+
+    struct Case {
+        uint32_t size;
+        int32_t added;
+    };
+    // 64 KiB reaches past the module's last page; the others past any module at all.
+    for (const Case c : {Case{strings->size, 2}, Case{0x10000, 0}, Case{0x7FFFFFF0, 0},
+                         Case{0xFFFFFFFF, 0}}) {
+        SCOPED_TRACE("claimed size " + std::to_string(c.size));
+        const hostile::Bytes patched = hostile::With(module, strings->SizeField(), c.size);
+        WriteFile("claims.dll", std::string(patched.begin(), patched.end()));
+        CharacterCatalogue catalogue;
+        EXPECT_EQ(catalogue.AddModuleFile(directory_.c_str(), "claims.dll"), c.added);
+        EXPECT_EQ(catalogue.Count, c.added);
+    }
 }
 
 std::intptr_t PlainProcedure(platform::Window window, uint32_t message, uintptr_t wParam,

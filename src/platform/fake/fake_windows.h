@@ -175,6 +175,9 @@ struct MessageBoxRecord {
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
+// Runs while a box is shown, where a real box runs its own message loop and with it the
+// caller's timers; none until a test sets one, and none again after ResetWindows.
+void SetMessageBoxHandler(std::function<void(const MessageBoxRecord&)> handler);
 
 // --- The tray --------------------------------------------------------------------
 struct TrayCall {

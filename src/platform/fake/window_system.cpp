@@ -833,6 +833,7 @@ void ResetWindows() {
     detail::ResetMenus();
     detail::ResetTray();
     ClearMessageBoxes();
+    SetMessageBoxHandler({});
 }
 
 void SetDesktopRect(const Rect& rect) { State().desktop = rect; }

@@ -62,12 +62,28 @@ ResourceBytes FindResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type) {
     return {static_cast<const std::uint8_t*>(LockResource(loaded)), SizeofResource(module, found)};
 }
 
+// A module's resource directory can claim more bytes than the module holds, and the
+// system hands the claim on unchecked. The readable pages where the data starts bound
+// it: a resource that runs past them counts as missing, instead of sending a read past
+// the module.
+bool WithinMappedPages(const ResourceBytes& resource) {
+    MEMORY_BASIC_INFORMATION pages{};
+    if (resource.data == nullptr ||
+        VirtualQuery(resource.data, &pages, sizeof pages) != sizeof pages ||
+        pages.State != MEM_COMMIT || (pages.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) {
+        return false;
+    }
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(resource.data);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(pages.BaseAddress) + pages.RegionSize;
+    return resource.size <= end - start;
+}
+
 // Strings are kept in blocks of sixteen, each a length and that many UTF-16 units.
 bool FindModuleString(HMODULE module, std::uint32_t id, const wchar_t*& text, int& length) {
     if (id > 0xFFFF) return false;
     const ResourceBytes block =
         FindResourceBytes(module, MAKEINTRESOURCEW(id / 16 + 1), MAKEINTRESOURCEW(6));  // RT_STRING
-    if (block.data == nullptr) return false;
+    if (!WithinMappedPages(block)) return false;
     const std::size_t units = block.size / sizeof(WCHAR);
     std::vector<WCHAR> copy(units);
     std::memcpy(copy.data(), block.data, units * sizeof(WCHAR));

@@ -174,7 +174,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess() { Kill(); }
 
-    bool Start(const std::wstring& program, const std::wstring& arguments) {
+    // Without a directory the program starts in the driver's current directory.
+    bool Start(const std::wstring& program, const std::wstring& arguments,
+               const wchar_t* directory = nullptr) {
         std::wstring commandLine = L"\"" + program + L"\" " + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
@@ -182,7 +184,7 @@ public:
         // (ERROR_INTERNAL_ERROR); a second try a moment later goes through.
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process_)) {
+                               directory, &startup, &process_)) {
                 return true;
             }
             process_ = {};

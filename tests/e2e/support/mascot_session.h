@@ -6,6 +6,7 @@
 #include "e2e_driver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,30 @@ protected:
         return true;
     }
 
+    // Writes a file of these bytes beside the program copy.
+    bool WriteBesideProgram(const std::wstring& name, const std::vector<uint8_t>& bytes) {
+        const std::wstring path = directory_ + name;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        extraFiles_.push_back(path);
+        DWORD written = 0;
+        const bool whole = bytes.empty() ||
+                           (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                                      nullptr) &&
+                            written == bytes.size());
+        CloseHandle(file);
+        return whole;
+    }
+
+    // An empty directory beside the program copy, where a file might be expected.
+    bool MakeDirectoryBesideProgram(const std::wstring& name) {
+        const std::wstring path = directory_ + name;
+        if (!CreateDirectoryW(path.c_str(), nullptr)) return false;
+        extraDirectories_.push_back(path);
+        return true;
+    }
+
     // An ordinary titled window of the driver at the rectangle, made the foreground window.
     HWND OpenTarget(const wchar_t* title, const RECT& rect) {
         HWND target = CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -196,6 +221,14 @@ protected:
         children_.push_back(std::make_unique<ChildProcess>());
         ChildProcess& child = *children_.back();
         EXPECT_TRUE(child.Start(program_, arguments)) << "error " << GetLastError();
+        return child;
+    }
+
+    // As a start from the desktop would: relative paths are found beside the program.
+    ChildProcess& StartInProgramDirectory(const std::wstring& arguments = L"") {
+        children_.push_back(std::make_unique<ChildProcess>());
+        ChildProcess& child = *children_.back();
+        EXPECT_TRUE(child.Start(program_, arguments, directory_.c_str())) << "error " << GetLastError();
         return child;
     }
 
@@ -258,6 +291,7 @@ private:
 
     void RemoveProgramDirectory() {
         for (const std::wstring& file : extraFiles_) DeleteFileW(file.c_str());
+        for (const std::wstring& folder : extraDirectories_) RemoveDirectoryW(folder.c_str());
         if (!program_.empty()) DeleteFileW(program_.c_str());
         if (!directory_.empty()) RemoveDirectoryW(directory_.c_str());
     }
@@ -265,6 +299,7 @@ private:
     std::wstring directory_;
     std::wstring program_;
     std::vector<std::wstring> extraFiles_;
+    std::vector<std::wstring> extraDirectories_;
     std::vector<HWND> targets_;
     std::vector<std::unique_ptr<ChildProcess>> children_;
 };
