@@ -54,14 +54,6 @@ struct ResourceBytes {
     DWORD size = 0;
 };
 
-ResourceBytes FindResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type) {
-    HRSRC found = FindResourceW(module, name, type);
-    if (found == nullptr) return {};
-    HGLOBAL loaded = LoadResource(module, found);
-    if (loaded == nullptr) return {};
-    return {static_cast<const std::uint8_t*>(LockResource(loaded)), SizeofResource(module, found)};
-}
-
 // A module's resource directory can claim more bytes than the module holds, and the
 // system hands the claim on unchecked. The readable pages where the data starts bound
 // it: a resource that runs past them counts as missing, instead of sending a read past
@@ -78,12 +70,22 @@ bool WithinMappedPages(const ResourceBytes& resource) {
     return resource.size <= end - start;
 }
 
+ResourceBytes FindResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    HRSRC found = FindResourceW(module, name, type);
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    if (loaded == nullptr) return {};
+    const ResourceBytes resource{static_cast<const std::uint8_t*>(LockResource(loaded)),
+                                 SizeofResource(module, found)};
+    return WithinMappedPages(resource) ? resource : ResourceBytes{};
+}
+
 // Strings are kept in blocks of sixteen, each a length and that many UTF-16 units.
 bool FindModuleString(HMODULE module, std::uint32_t id, const wchar_t*& text, int& length) {
     if (id > 0xFFFF) return false;
     const ResourceBytes block =
         FindResourceBytes(module, MAKEINTRESOURCEW(id / 16 + 1), MAKEINTRESOURCEW(6));  // RT_STRING
-    if (!WithinMappedPages(block)) return false;
+    if (block.data == nullptr) return false;
     const std::size_t units = block.size / sizeof(WCHAR);
     std::vector<WCHAR> copy(units);
     std::memcpy(copy.data(), block.data, units * sizeof(WCHAR));
