@@ -16,6 +16,7 @@
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
 #include "tracking/mascot_window.h"
+#include "tracking/window_events.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
 
     program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
     if (platform::IsNone(program.MascotWindow)) return Fail(kMascotWindowFailed);
+    StartFollowingWindowEvents();
 
     // The select command ignores the index already current, and the start may be 0.
     program.CurrentIndex = -1;
@@ -128,6 +130,7 @@ int32_t RunMessageLoop() {
 
 // Stage 18; skips what was never made.
 void ShutDown(ProgramValues& program) {
+    StopFollowingWindowEvents();
     if (CharacterRecord* current = program.Catalogue.Current; current != nullptr) {
         current->ReleaseImage();
         if (!program.SecondaryInstance) {

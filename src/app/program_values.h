@@ -54,6 +54,11 @@ struct ProgramValues {
     // The mascot is hidden because fullscreen work is in front (the user's hidden mode
     // is not changed by it).
     bool HiddenForFullscreen = false;
+    // A pass is under way: one started by a window event inside it (in a message box's
+    // own loop) must not run a second one.
+    bool PassRunning = false;
+    // The watch on other programs' windows that runs a pass as soon as one changes.
+    platform::EventHookHandle WindowEventWatch;
     // Shown over the mascot: the hand while it can be dragged, the arrow otherwise.
     // Shared cursors of the system and of the program's resources; never destroyed.
     platform::Cursor DragCursor{};

@@ -56,6 +56,7 @@ using WindowHandle = Owned<Window, &DestroyWindowOf>;
 using FileHandle = Owned<File, &CloseFile>;
 using FileSearchHandle = Owned<FileSearch, &EndFileSearch>;
 using RegKeyHandle = Owned<RegKey, &CloseRegistryKeyHandle>;
+using EventHookHandle = Owned<EventHook, &StopWatchingWindowEvents>;
 
 // A window's drawing context, borrowed for a scope (GetDC/ReleaseDC).
 class WindowSurfaceScope {

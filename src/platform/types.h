@@ -24,6 +24,7 @@ enum class Mutex : std::uintptr_t {};
 enum class RegKey : std::uintptr_t {};
 enum class FileSearch : std::uintptr_t {};
 enum class File : std::uintptr_t {};
+enum class EventHook : std::uintptr_t {};  // a watch on other programs' window events
 
 template <typename Handle>
 constexpr bool IsNone(Handle h) {

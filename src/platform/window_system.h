@@ -88,6 +88,22 @@ void PostQuit(std::int32_t exitCode);
 // bar's "TaskbarCreated"); 0 on failure.
 std::uint32_t RegisterNamedMessage(const char* name);
 
+// --- Other programs' windows changing ------------------------------------------------
+// What the system can tell as it happens, without waiting for the next tick.
+enum class WindowEvent {
+    ForegroundChanged,
+    MinimizeStarted,
+    MinimizeEnded,
+    Destroyed,
+    MovedOrSized,
+};
+// Called on this thread from the message loop (never inside another call of ours).
+using WindowEventHandler = void (*)(WindowEvent event, Window window);
+// Watches the top-level windows of every other program; none where the system has no
+// such events for this program.
+EventHook WatchWindowEvents(WindowEventHandler handler);
+bool StopWatchingWindowEvents(EventHook hook);
+
 // --- Timer -----------------------------------------------------------------------
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds);  // 0: failed
 bool StopTimer(Window window, std::uintptr_t id);

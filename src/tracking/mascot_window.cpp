@@ -29,7 +29,7 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
     // Stopped for the length of the pass: a message box shown inside it runs its own
     // message loop, which must not start a second pass.
     platform::StopTimer(window, program.MascotTimer);
-    if (!KeepOutOfFullscreenWork(window)) reposition(window);
+    RunPass(window);
     program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
 }
@@ -139,6 +139,14 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
         platform::exstyle::Topmost, kMascotClassName, kMascotClassName, platform::style::Popup,
         settings.XPosition, settings.YPosition, 0, 0, controller, instance);
     return program.MascotWindow;
+}
+
+void RunPass(platform::Window mascot) {
+    ProgramValues& program = Program();
+    if (program.PassRunning) return;
+    program.PassRunning = true;
+    if (!KeepOutOfFullscreenWork(mascot)) reposition(mascot);
+    program.PassRunning = false;
 }
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,

@@ -58,6 +58,13 @@ struct ForeignWindow {
 platform::Window AddForeignWindow(const ForeignWindow& window);
 const std::vector<platform::Message>& ForeignMessages(platform::Window window);
 
+// Hands an event of another program's window to the watch, as the message loop would;
+// false when nothing watches.
+bool RaiseWindowEvent(platform::WindowEvent event, platform::Window window);
+namespace detail {
+platform::WindowEventHandler& EventHandler();
+}
+
 // What the system answers when asked whether the user is in fullscreen work.
 bool& SystemFullscreenState();
 

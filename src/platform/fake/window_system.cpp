@@ -765,6 +765,18 @@ std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int
     return platform::CopyCp932Prefix(buffer, size, item->title, platform::LoneLeadByte::Drop);
 }
 
+EventHook WatchWindowEvents(WindowEventHandler handler) {
+    if (handler == nullptr || fake::detail::EventHandler() != nullptr) return EventHook{};
+    fake::detail::EventHandler() = handler;
+    return EventHook{1};
+}
+
+bool StopWatchingWindowEvents(EventHook hook) {
+    if (IsNone(hook) || fake::detail::EventHandler() == nullptr) return false;
+    fake::detail::EventHandler() = nullptr;
+    return true;
+}
+
 // Named messages take ids from the range the system uses for them, one per name for the
 // life of the process, as on Windows.
 std::uint32_t RegisterNamedMessage(const char* name) {
@@ -808,6 +820,20 @@ bool IsWindowInputEnabled(Window window) {
 
 namespace fake {
 
+namespace detail {
+platform::WindowEventHandler& EventHandler() {
+    static platform::WindowEventHandler handler = nullptr;
+    return handler;
+}
+}  // namespace detail
+
+bool RaiseWindowEvent(platform::WindowEvent event, Window window) {
+    const platform::WindowEventHandler handler = detail::EventHandler();
+    if (handler == nullptr) return false;
+    handler(event, window);
+    return true;
+}
+
 bool& SystemFullscreenState() {
     static bool state = false;
     return state;
@@ -825,6 +851,7 @@ WindowCallCounts& WindowCalls() {
 void ResetWindows() {
     WindowCalls() = WindowCallCounts{};
     SystemFullscreenState() = false;
+    detail::EventHandler() = nullptr;
     WindowState& state = State();
     for (const auto& [value, data] : state.windows) {
         if (!platform::IsNone(data.shape)) platform::DeleteRegion(data.shape);

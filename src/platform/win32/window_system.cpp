@@ -291,6 +291,73 @@ void TranslateAndDispatch(const Message& message) {
     DispatchMessageW(&record);
 }
 
+namespace {
+
+// One watch per process: the system's callback carries no context of ours.
+WindowEventHandler g_eventHandler = nullptr;
+
+void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
+                            DWORD, DWORD) {
+    // Only top-level windows themselves: not their carets, cursors or parts.
+    if (g_eventHandler == nullptr || window == nullptr || object != OBJID_WINDOW ||
+        child != CHILDID_SELF || GetAncestor(window, GA_ROOT) != window) {
+        return;
+    }
+    WindowEvent what;
+    switch (event) {
+    case EVENT_SYSTEM_FOREGROUND: what = WindowEvent::ForegroundChanged; break;
+    case EVENT_SYSTEM_MINIMIZESTART: what = WindowEvent::MinimizeStarted; break;
+    case EVENT_SYSTEM_MINIMIZEEND: what = WindowEvent::MinimizeEnded; break;
+    case EVENT_OBJECT_DESTROY: what = WindowEvent::Destroyed; break;
+    case EVENT_OBJECT_LOCATIONCHANGE: what = WindowEvent::MovedOrSized; break;
+    default: return;
+    }
+    g_eventHandler(what, FromHwnd(window));
+}
+
+struct WatchedEvents {
+    DWORD first;
+    DWORD last;
+};
+// Foreground changes, minimising and restoring, destruction, moves and resizes.
+constexpr WatchedEvents kWatched[] = {
+    {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
+    {EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND},
+    {EVENT_OBJECT_DESTROY, EVENT_OBJECT_DESTROY},
+    {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE},
+};
+constexpr std::size_t kWatchedCount = sizeof kWatched / sizeof kWatched[0];
+HWINEVENTHOOK g_hooks[kWatchedCount] = {};
+
+}  // namespace
+
+EventHook WatchWindowEvents(WindowEventHandler handler) {
+    if (handler == nullptr || g_eventHandler != nullptr) return EventHook{};
+    for (std::size_t i = 0; i < kWatchedCount; ++i) {
+        // Out of context: nothing of ours is loaded into other programs; our own
+        // windows' events (the pass's own moves among them) are skipped.
+        g_hooks[i] = SetWinEventHook(kWatched[i].first, kWatched[i].last, nullptr, &OnWindowEvent, 0, 0,
+                                     WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+        if (g_hooks[i] == nullptr) {
+            for (std::size_t j = 0; j < i; ++j) UnhookWinEvent(g_hooks[j]);
+            return EventHook{};
+        }
+    }
+    g_eventHandler = handler;
+    return EventHook{1};
+}
+
+bool StopWatchingWindowEvents(EventHook hook) {
+    if (IsNone(hook) || g_eventHandler == nullptr) return false;
+    bool stopped = true;
+    for (HWINEVENTHOOK& installed : g_hooks) {
+        stopped = UnhookWinEvent(installed) != FALSE && stopped;
+        installed = nullptr;
+    }
+    g_eventHandler = nullptr;
+    return stopped;
+}
+
 bool RouteToDialog(Window dialog, const Message& message) {
     if (IsNone(dialog)) return false;
     MSG record{};

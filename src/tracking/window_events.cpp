@@ -1,0 +1,29 @@
+#include "tracking/window_events.h"
+
+#include "app/program_values.h"
+#include "platform/platform.h"
+#include "tracking/mascot_window.h"
+
+namespace {
+
+void OnWindowEvent(platform::WindowEvent event, platform::Window window) {
+    const ProgramValues& program = Program();
+    if (platform::IsNone(program.MascotWindow) ||
+        !EventCallsForPass(event, window, program.TargetWindow)) {
+        return;
+    }
+    RunPass(program.MascotWindow);
+}
+
+}  // namespace
+
+bool EventCallsForPass(platform::WindowEvent event, platform::Window window, platform::Window target) {
+    if (event == platform::WindowEvent::ForegroundChanged) return true;
+    return !platform::IsNone(target) && window == target;
+}
+
+void StartFollowingWindowEvents() {
+    Program().WindowEventWatch.reset(platform::WatchWindowEvents(&OnWindowEvent));
+}
+
+void StopFollowingWindowEvents() { Program().WindowEventWatch.reset(); }
