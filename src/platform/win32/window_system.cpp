@@ -279,7 +279,9 @@ std::int32_t FetchMessage(Message& message) {
     return result > 0 ? 1 : static_cast<std::int32_t>(result);
 }
 
-void TranslateAndDispatch(const Message& message) {
+namespace {
+
+MSG RecordOf(const Message& message) {
     MSG record{};
     record.hwnd = ToHwnd(message.window);
     record.message = message.message;
@@ -287,6 +289,13 @@ void TranslateAndDispatch(const Message& message) {
     record.lParam = message.lParam;
     record.time = static_cast<DWORD>(GetMessageTime());
     record.pt = POINT{message.point.x, message.point.y};
+    return record;
+}
+
+}  // namespace
+
+void TranslateAndDispatch(const Message& message) {
+    MSG record = RecordOf(message);
     TranslateMessage(&record);
     DispatchMessageW(&record);
 }
@@ -360,13 +369,7 @@ bool StopWatchingWindowEvents(EventHook hook) {
 
 bool RouteToDialog(Window dialog, const Message& message) {
     if (IsNone(dialog)) return false;
-    MSG record{};
-    record.hwnd = ToHwnd(message.window);
-    record.message = message.message;
-    record.wParam = message.wParam;
-    record.lParam = message.lParam;
-    record.time = static_cast<DWORD>(GetMessageTime());
-    record.pt = POINT{message.point.x, message.point.y};
+    MSG record = RecordOf(message);
     return IsDialogMessageW(ToHwnd(dialog), &record) != FALSE;
 }
 
