@@ -54,6 +54,9 @@ struct ProgramValues {
     // The mascot is hidden because fullscreen work is in front (the user's hidden mode
     // is not changed by it).
     bool HiddenForFullscreen = false;
+    // The system's last answer on fullscreen work, and the ticks until it is asked again.
+    bool SystemFullscreen = false;
+    int32_t FullscreenQueryCountdown = 0;
     // A pass is under way: one started by a window event inside it (in a message box's
     // own loop) must not run a second one.
     bool PassRunning = false;

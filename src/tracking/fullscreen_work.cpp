@@ -37,8 +37,26 @@ bool IsFullscreenWork(const FrontWindowFacts& front) {
     return Covers(front.rect, front.monitor);
 }
 
+namespace {
+
+// Asking the system about fullscreen work may cost a call into the shell: it is asked
+// on one tick in this many, the window in front is looked at on every one.
+constexpr int32_t kTicksPerSystemQuery = 25;
+
+bool SystemReportsFullscreen() {
+    ProgramValues& program = Program();
+    if (program.FullscreenQueryCountdown <= 0) {
+        program.FullscreenQueryCountdown = kTicksPerSystemQuery;
+        program.SystemFullscreen = platform::SystemInFullscreenState();
+    }
+    --program.FullscreenQueryCountdown;
+    return program.SystemFullscreen;
+}
+
+}  // namespace
+
 bool FullscreenWorkInFront() {
-    if (platform::SystemInFullscreenState()) return true;
+    if (SystemReportsFullscreen()) return true;
     FrontWindowFacts front;
     const platform::Window window = platform::ForegroundWindow();
     front.present = !platform::IsNone(window);

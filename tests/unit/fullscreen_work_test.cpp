@@ -40,6 +40,10 @@ TEST(FullscreenWork, IsACaptionlessVisibleWindowCoveringItsMonitor) {
 class FullscreenWorkScene : public MascotScene {
 protected:
     void Tick() { ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId)); }
+    // The system's own report is asked for on one tick in a few; a second is plenty.
+    void TickWhile(bool shown) {
+        for (int tick = 0; tick < 100 && Shown() == shown; ++tick) Tick();
+    }
     bool Shown() const { return fake::IsWindowVisible(mascot); }
 };
 
@@ -66,10 +70,10 @@ TEST_F(FullscreenWorkScene, HidesTheMascotWhileItLastsAndShowsItAfter) {
 
     // The system's own report counts too, whatever window is in front.
     fake::SystemFullscreenState() = true;
-    Tick();
+    TickWhile(true);
     EXPECT_FALSE(Shown());
     fake::SystemFullscreenState() = false;
-    Tick();
+    TickWhile(false);
     EXPECT_TRUE(Shown());
 }
 
