@@ -8,6 +8,7 @@
 # wineserver requests a timer tick. Prints a Markdown table.
 #   tests/bench/wine_cost_compare.sh [--build DIR] [--before REV]... [--rounds N]
 #   tests/bench/wine_cost_compare.sh --memory-minutes N     (perchling.exe alone, moving)
+#   tests/bench/wine_cost_compare.sh --table LOGDIR         (the table of an earlier run)
 # Each earlier commit (5fbe5d5 unless named) is built once into /tmp (win64 preset, the
 # perchling target only).
 set -euo pipefail
@@ -16,16 +17,79 @@ build=$root/build/win64
 befores=()
 rounds=1
 memory_minutes=0
+table_only=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --before) befores+=("$2"); shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --memory-minutes) memory_minutes=$2; shift 2 ;;
+    --table) table_only=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--before REV]... [--rounds N] [--memory-minutes N]" >&2; exit 2 ;;
   esac
 done
 [ ${#befores[@]} -gt 0 ] || befores=(5fbe5d5)
+# The table from a run's logs: one row a program, the figures of several rounds as their range.
+print_table() {
+local logs=$1 rounds
+rounds=$(cat "$logs/rounds")
+NAMES=$(cat "$logs/names") awk -v rounds="$rounds" -v count="$(wc -l <"$logs/names")" -v logs="$logs" '
+  function range(lo, hi, fmt) { return sprintf(fmt, lo) (sprintf(fmt, lo) == sprintf(fmt, hi) ? "" : "–" sprintf(fmt, hi)) }
+  function note(key, value) {
+    if (!(key in lo) || value < lo[key]) lo[key] = value
+    if (!(key in hi) || value > hi[key]) hi[key] = value
+    sum[key] += value; n[key]++
+  }
+  function mean(key) { return n[key] ? sum[key] / n[key] : 0 }
+  function fields(line, v,   i, kv, n, parts) {
+    n = split(line, parts, " ")
+    for (i = 3; i <= n; i++) { split(parts[i], kv, "="); v[kv[1]] = kv[2] }
+  }
+  BEGIN {
+    split(ENVIRON["NAMES"], name, "\n")
+    print "| Program | CPU, still target | CPU, moving target | wineserver requests a tick, still / moving | follow median / p95 | working set |"
+    print "|---|---|---|---|---|---|"
+    for (p = 0; p < count; p++) {
+      delete lo; delete hi; delete sum; delete n; delete req
+      for (r = 1; r <= rounds; r++) {
+        file = logs "/cpu-" p "-" r ".log"
+        while ((getline line < file) > 0) {
+          split(line, w, " ")
+          if (w[1] == "summary-cpu") { delete v; fields(line, v); note(w[2] "cpu", v["program"] + v["wineserver"]) }
+          if (w[1] == "summary") {
+            delete v; fields(line, v)
+            if (w[2] == "still") note("ws", v["working_set_end"] / 1024)
+            if (w[2] == "moving" && v["followed"] > 0) {
+              note("median", v["median_ms"]); note("p95", v["p95_ms"]); note("followed", v["followed"]); moves = v["moves"]
+            }
+          }
+        }
+        close(file)
+      }
+      file = logs "/count-" p ".log"
+      while ((getline line < file) > 0) {
+        split(line, w, " ")
+        if (w[1] == "summary-requests") { delete v; fields(line, v); req[w[2]] = v["ticks"] > 0 ? sprintf("%.1f", v["per_tick"]) : (v["requests"] > 0 ? "no ticks" : "none") }
+      }
+      close(file)
+      if (p == 1) base = mean("stillcpu")
+      still = range(lo["stillcpu"], hi["stillcpu"], "%.2f") " %"
+      if (p >= 2 && base > 0) still = still sprintf(" (× %.2f)", mean("stillcpu") / base)
+      follow = ("median" in lo) ? range(lo["median"], hi["median"], "%.1f") " / " range(lo["p95"], hi["p95"], "%.1f") " ms, " range(lo["followed"], hi["followed"], "%d") " of " moves " followed" : "—"
+      printf "| %s | %s | %s | %s / %s | %s | %s MiB |\n", name[p + 1], still,
+             range(lo["movingcpu"], hi["movingcpu"], "%.2f") " %", req["still"], req["moving"], follow,
+             range(lo["ws"], hi["ws"], "%.1f")
+    }
+  }'
+echo
+echo "CPU: the program's Linux process plus its session's wineserver, % of one core, range"
+echo "over $rounds run(s); (× n): mean against the timer-only program's mean. 20 s still,"
+echo "400 moves every 50 ms; requests counted in a run of their own."
+}
+
+
+[ -z "$table_only" ] || { print_table "$table_only"; exit 0; }
+
 driver=$build/tests/bench/cost_driver.exe
 bench=$build/tests/bench
 for f in "$driver" "$bench/bench_empty_window.exe" "$bench/bench_timer_window.exe" \
@@ -68,6 +132,9 @@ git -C "$root" diff --quiet HEAD -- src resources || after_rev="$after_rev with 
 names+=("perchling.exe $after_rev (this build)")
 programs+=("$build/perchling.exe")
 
+printf '%s\n' "${names[@]}" >"$logs/names"
+echo "$rounds" >"$logs/rounds"
+
 echo "load average at start: $(load)"
 for ((i = 0; i < ${#programs[@]}; i++)); do
   for ((r = 1; r <= rounds; r++)); do
@@ -80,54 +147,4 @@ done
 echo "load average at end: $(load)"
 echo "logs: $logs"
 echo
-
-# One row a program: figures of several rounds as their range.
-NAMES=$(printf '%s\n' "${names[@]}") awk -v rounds="$rounds" -v count="${#programs[@]}" -v logs="$logs" '
-  function range(lo, hi, fmt) { return sprintf(fmt, lo) (sprintf(fmt, lo) == sprintf(fmt, hi) ? "" : "–" sprintf(fmt, hi)) }
-  function note(key, value) {
-    if (!(key in lo) || value < lo[key]) lo[key] = value
-    if (!(key in hi) || value > hi[key]) hi[key] = value
-  }
-  function fields(line, v,   i, kv, n, parts) {
-    n = split(line, parts, " ")
-    for (i = 3; i <= n; i++) { split(parts[i], kv, "="); v[kv[1]] = kv[2] }
-  }
-  BEGIN {
-    split(ENVIRON["NAMES"], name, "\n")
-    print "| Program | CPU, still target | CPU, moving target | wineserver requests a tick, still / moving | follow median / p95 | working set |"
-    print "|---|---|---|---|---|---|"
-    for (p = 0; p < count; p++) {
-      delete lo; delete hi
-      for (r = 1; r <= rounds; r++) {
-        file = logs "/cpu-" p "-" r ".log"
-        while ((getline line < file) > 0) {
-          split(line, w, " ")
-          if (w[1] == "summary-cpu") { delete v; fields(line, v); note(w[2] "cpu", v["program"] + v["wineserver"]) }
-          if (w[1] == "summary") {
-            delete v; fields(line, v)
-            if (w[2] == "still") note("ws", v["working_set_end"] / 1024)
-            if (w[2] == "moving" && v["followed"] > 0) {
-              note("median", v["median_ms"]); note("p95", v["p95_ms"]); note("followed", v["followed"]); moves = v["moves"]
-            }
-          }
-        }
-        close(file)
-      }
-      file = logs "/count-" p ".log"
-      while ((getline line < file) > 0) {
-        split(line, w, " ")
-        if (w[1] == "summary-requests") { delete v; fields(line, v); req[w[2]] = v["ticks"] > 0 ? sprintf("%.1f", v["per_tick"]) : "no ticks" }
-      }
-      close(file)
-      if (p == 1) { base_lo = lo["stillcpu"]; base_hi = hi["stillcpu"] }
-      still = range(lo["stillcpu"], hi["stillcpu"], "%.2f") " %"
-      if (p >= 2 && base_lo > 0) still = still " (× " range(lo["stillcpu"] / base_hi, hi["stillcpu"] / base_lo, "%.2f") ")"
-      follow = ("median" in lo) ? range(lo["median"], hi["median"], "%.1f") " / " range(lo["p95"], hi["p95"], "%.1f") " ms, " range(lo["followed"], hi["followed"], "%d") " of " moves " followed" : "—"
-      printf "| %s | %s | %s | %s / %s | %s | %s MiB |\n", name[p + 1], still,
-             range(lo["movingcpu"], hi["movingcpu"], "%.2f") " %", req["still"], req["moving"], follow,
-             range(lo["ws"], hi["ws"], "%.1f")
-    }
-  }'
-echo
-echo "CPU: the program's Linux process plus its session's wineserver, % of one core;"
-echo "(× n): against the timer-only program. $rounds run(s) a program, 20 s still, 400 moves every 50 ms."
+print_table "$logs"
