@@ -81,8 +81,12 @@ private:
 // mascot first. The walk ends as soon as it meets either (the top window itself is never
 // examined; a mascot the walk never meets counts as not above).
 bool MascotAbove(platform::Window top, platform::Window mascot, platform::Window target) {
-    for (platform::Window w = platform::IsNone(top) ? platform::Window{} : platform::WindowBelow(top);
-         !platform::IsNone(w); w = platform::WindowBelow(w)) {
+    // The walk starts below the top window, so a mascot that is the top window, where
+    // it sits nearly always, is never met: the answer is known without a step, however
+    // many hidden windows lie between it and the target.
+    if (platform::IsNone(top) || top == mascot) return false;
+    for (platform::Window w = platform::WindowBelow(top); !platform::IsNone(w);
+         w = platform::WindowBelow(w)) {
         if (w == mascot) return true;
         if (w == target) return false;
     }

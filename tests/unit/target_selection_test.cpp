@@ -365,6 +365,41 @@ TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust
     EXPECT_LE(calls.below, 4) << "the walk ends at the first qualifying window";
 }
 
+// The mascot at the top of the z-order is where every pass leaves it; from there it lies
+// above any target, so a pass needs no walk, however many windows lie between, and the
+// z-order comes out the same.
+TEST_F(TargetSelectionTest, WithTheMascotOnTopAPassDoesNotWalk) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    // Windows between the mascot and the target: hidden ones, as every program has.
+    for (int i = 0; i < 5; ++i) AddWindow("Hidden", {0, 0, 10, 10}, style::OverlappedWindow);
+    const platform::Window tool = AddWindow("Tool", {0, 0, 10, 10}, kOrdinary, exstyle::ToolWindow);
+    fake::SetForeground(target);
+    reposition(mascot);
+    ASSERT_EQ(Depth(mascot), 0);
+
+    struct Case {
+        const char* name;
+        platform::Window foreground;
+    };
+    const Case cases[] = {
+        {"the foreground window is the target", target},
+        {"the previous target is kept under a tool window in front", tool},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::SetForeground(c.foreground);
+        fake::WindowCalls() = {};
+        reposition(mascot);
+        EXPECT_EQ(Program().TargetWindow, target);
+        EXPECT_EQ(fake::WindowCalls().below, 0);
+        EXPECT_EQ(fake::WindowCalls().place, 0);
+        EXPECT_EQ(Depth(mascot), 0);
+        EXPECT_TRUE(MascotTopmost());
+        EXPECT_EQ(Origin(mascot), kOnTarget);
+    }
+}
+
 }  // namespace
 
 namespace {

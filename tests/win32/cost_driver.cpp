@@ -1,30 +1,42 @@
-// What the running mascot costs: starts perchling.exe (a copy in a directory of its
-// own) over a target window of this driver, then samples the child's CPU time, working
-// set and private bytes for a while with the target still and for a while with the
-// driver moving it every 50 ms. While the target moves, the driver also times how long
-// the mascot takes to follow each move, which shows how often its passes run. Prints a
-// table and ends the mascot through its exit command. Run it under Wine
+// What a running program costs: starts perchling.exe (a copy in a directory of its own),
+// or one of the yardstick programs named on the command line, over a target window of
+// this driver, then samples the child's CPU time, working set and private bytes for a
+// while with the target still and for a while with the driver moving it every 50 ms.
+// While the target moves, the driver also times how long the mascot takes to follow each
+// move, which shows how often its passes run. Prints a table and summary lines for
+// scripts, and ends the child through the mascot's exit command. Run it under Wine
 // (scripts/wine-session) or on Windows.
+//
+//   cost_driver.exe [--program PATH] [--still-seconds N] [--moves N] [--memory-minutes N]
+//
+// --memory-minutes replaces both phases by one long moving phase that prints the
+// child's memory every few seconds.
 //
 // Under Wine the CPU time another process reports lags behind (it barely moves while
 // the mascot is idle), and part of every call lands in wineserver and the X server:
-// tests/bench/wine_cost_run.sh reads those from /proc alongside this driver.
+// tests/bench/wine_cost_run.sh reads those from /proc alongside this driver. For it, each
+// phase mark is also a named event made and closed at once, which a wineserver trace
+// shows, and the child's thread ids are printed, so the trace can be split by phase and
+// by process.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr DWORD kPhaseMilliseconds = 20000;
 constexpr DWORD kMoveEveryMilliseconds = 50;
+constexpr DWORD kMemorySampleMilliseconds = 5000;  // in the long memory run
 constexpr DWORD kSettleMilliseconds = 2000;
 constexpr DWORD kStartWaitMilliseconds = 30000;
 constexpr DWORD kExitWaitMilliseconds = 30000;
@@ -33,7 +45,31 @@ constexpr UINT kMascotTimerMilliseconds = 1;  // what the mascot asks of its tim
 constexpr UINT_PTR kOwnTimer = 1;
 
 constexpr wchar_t kTargetClass[] = L"PerchlingCostTarget";
-constexpr wchar_t kMascotClass[] = L"PerchlingWindow";
+
+struct Options {
+    std::string program = PERCHLING_EXE_PATH;
+    DWORD stillMilliseconds = 20000;
+    int moves = 400;
+    int memoryMinutes = 0;  // 0: the still and the moving phase
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--program") == 0 && hasValue) {
+            options.program = argv[++i];
+        } else if (std::strcmp(argv[i], "--still-seconds") == 0 && hasValue) {
+            options.stillMilliseconds = static_cast<DWORD>(std::atoi(argv[++i])) * 1000;
+        } else if (std::strcmp(argv[i], "--moves") == 0 && hasValue) {
+            options.moves = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--memory-minutes") == 0 && hasValue) {
+            options.memoryMinutes = std::atoi(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return options.moves > 0 && options.memoryMinutes >= 0;
+}
 
 // --- Time and messages ------------------------------------------------------------------
 
@@ -78,19 +114,21 @@ std::wstring WindowsPath(std::string path) {
     return std::wstring(path.begin(), path.end());
 }
 
-// perchling.exe alone in a directory of its own, so nothing beside the build's copy
+// The program alone in a directory of its own, so nothing beside the build's copy
 // (definition files, modules) changes what it shows.
 struct ProgramCopy {
     std::wstring directory;
     std::wstring program;
 
-    bool Make() {
+    bool Make(const std::string& source) {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
+        const std::wstring from = WindowsPath(source);
+        const size_t slash = from.find_last_of(L'\\');
         directory = std::wstring(temp) + L"perchling-cost-" + std::to_wstring(GetCurrentProcessId());
-        program = directory + L"\\perchling.exe";
+        program = directory + L"\\" + (slash == std::wstring::npos ? from : from.substr(slash + 1));
         if (!CreateDirectoryW(directory.c_str(), nullptr)) return false;
-        return CopyFileW(WindowsPath(PERCHLING_EXE_PATH).c_str(), program.c_str(), FALSE) != FALSE;
+        return CopyFileW(from.c_str(), program.c_str(), FALSE) != FALSE;
     }
     ~ProgramCopy() {
         if (!program.empty()) DeleteFileW(program.c_str());
@@ -127,6 +165,8 @@ struct WindowSearch {
     HWND found = nullptr;
 };
 
+// The child's visible top-level window: the mascot, or the yardstick's only window
+// (perchling.exe's controller window stays hidden).
 HWND FindMascot(DWORD process) {
     WindowSearch search{process, nullptr};
     EnumWindows(
@@ -134,9 +174,7 @@ HWND FindMascot(DWORD process) {
             auto* search = reinterpret_cast<WindowSearch*>(parameter);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, static_cast<int>(sizeof name / sizeof name[0]));
-            if (owner != search->process || wcscmp(name, kMascotClass) != 0) return TRUE;
+            if (owner != search->process || !IsWindowVisible(window)) return TRUE;
             search->found = window;
             return FALSE;
         },
@@ -217,7 +255,8 @@ Sample Read(HANDLE process) {
     sample.ok = times && counters;
     if (times) sample.cpu = Ticks(kernel) + Ticks(user);
     sample.workingSet = memory.WorkingSetSize;
-    sample.privateBytes = memory.PrivateUsage;
+    // Both are the commit charge; Wine fills only the pagefile usage for another process.
+    sample.privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
     sample.commit = memory.PagefileUsage;
     return sample;
 }
@@ -227,7 +266,8 @@ struct PhaseResult {
     double wallMilliseconds = 0;
     ULONGLONG cpu = 0;
     SIZE_T workingSetLow = ~SIZE_T{0}, workingSetHigh = 0, workingSetEnd = 0;
-    SIZE_T privateLow = ~SIZE_T{0}, privateHigh = 0, privateEnd = 0;
+    SIZE_T privateLow = ~SIZE_T{0}, privateHigh = 0, privateEnd = 0, privateStart = 0;
+    int samples = 0;
     SIZE_T commitLow = ~SIZE_T{0}, commitHigh = 0, commitEnd = 0;
     bool samplesOk = true;
     // Moving phase only.
@@ -237,6 +277,7 @@ struct PhaseResult {
 };
 
 void Note(PhaseResult& result, const Sample& sample) {
+    if (result.samples++ == 0) result.privateStart = sample.privateBytes;
     result.samplesOk = result.samplesOk && sample.ok;
     result.workingSetLow = std::min(result.workingSetLow, sample.workingSet);
     result.workingSetHigh = std::max(result.workingSetHigh, sample.workingSet);
@@ -261,12 +302,49 @@ int TargetLeft(int move) {
     return 200 + kStride * (phase < kSteps ? phase : 2 * kSteps - phase);
 }
 
-PhaseResult RunPhase(const char* name, HANDLE process, HWND mascot, HWND target, bool moving) {
-    PhaseResult result;
-    result.name = name;
-    // Marks for whoever watches the system's own processes alongside.
-    std::printf("phase %s begins\n", name);
+// A mark for whoever watches alongside: a line on the output and a named event that a
+// wineserver trace shows among the requests.
+void Mark(const char* phase, const char* what) {
+    std::printf("phase %s %s\n", phase, what);
     std::fflush(stdout);
+    char name[96];
+    std::snprintf(name, sizeof name, "perchling-cost-mark-%s-%s", phase, what);
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name);
+    if (event != nullptr) CloseHandle(event);
+}
+
+// The child's threads by id, for splitting a wineserver trace by process.
+void PrintThreads(DWORD process) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    std::printf("threads of the program:");
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == process) std::printf(" %04lx", entry.th32ThreadID);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    CloseHandle(snapshot);
+}
+
+struct PhasePlan {
+    const char* name = "";
+    bool moving = false;
+    DWORD milliseconds = 0;           // still phase
+    int moves = 0;                    // moving phase: it lasts this many moves
+    DWORD sampleMilliseconds = 1000;
+    bool printSamples = false;
+};
+
+double KiB(SIZE_T bytes) { return static_cast<double>(bytes) / 1024.0; }
+
+PhaseResult RunPhase(const PhasePlan& plan, HANDLE process, DWORD processId, HWND mascot,
+                     HWND target) {
+    PhaseResult result;
+    result.name = plan.name;
+    PrintThreads(processId);
+    Mark(plan.name, "begins");
     const RECT start = [&] {
         RECT r = {};
         GetWindowRect(target, &r);
@@ -278,14 +356,16 @@ PhaseResult RunPhase(const char* name, HANDLE process, HWND mascot, HWND target,
     const Sample first = Read(process);
     Note(result, first);
     const double begin = NowMilliseconds();
-    double nextSample = begin + 1000;
+    const double length = plan.moving ? static_cast<double>(plan.moves) * kMoveEveryMilliseconds
+                                      : static_cast<double>(plan.milliseconds);
+    double nextSample = begin + plan.sampleMilliseconds;
     double nextMove = begin;
     double movedAt = 0;
     bool awaitingFollow = false;
-    while (NowMilliseconds() - begin < kPhaseMilliseconds) {
+    while (NowMilliseconds() - begin < length) {
         DrainMessages();
         const double now = NowMilliseconds();
-        if (moving && now >= nextMove) {
+        if (plan.moving && now >= nextMove && result.moves < plan.moves) {
             ++result.moves;
             SetWindowPos(target, nullptr, TargetLeft(result.moves), start.top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -293,7 +373,7 @@ PhaseResult RunPhase(const char* name, HANDLE process, HWND mascot, HWND target,
             awaitingFollow = true;
             nextMove += kMoveEveryMilliseconds;
         }
-        if (moving) {
+        if (plan.moving) {
             RECT seen = {};
             GetWindowRect(mascot, &seen);
             if (!SameRect(seen, mascotRect)) {
@@ -306,10 +386,16 @@ PhaseResult RunPhase(const char* name, HANDLE process, HWND mascot, HWND target,
             }
         }
         if (now >= nextSample) {
-            Note(result, Read(process));
-            nextSample += 1000;
+            const Sample sample = Read(process);
+            Note(result, sample);
+            if (plan.printSamples) {
+                std::printf("memory at %6.0f s: working set %.0f KiB, private bytes %.0f KiB\n",
+                            (now - begin) / 1000.0, KiB(sample.workingSet), KiB(sample.privateBytes));
+                std::fflush(stdout);
+            }
+            nextSample += plan.sampleMilliseconds;
         }
-        if (moving) {
+        if (plan.moving) {
             Sleep(1);
         } else {
             // Still: the driver only waits, so the system's own processes work for the
@@ -321,15 +407,12 @@ PhaseResult RunPhase(const char* name, HANDLE process, HWND mascot, HWND target,
     const Sample last = Read(process);
     Note(result, last);
     result.wallMilliseconds = NowMilliseconds() - begin;
-    std::printf("phase %s ends\n", name);
-    std::fflush(stdout);
+    Mark(plan.name, "ends");
     result.cpu = last.cpu - first.cpu;
     return result;
 }
 
 // --- Report -----------------------------------------------------------------------------
-
-double KiB(SIZE_T bytes) { return static_cast<double>(bytes) / 1024.0; }
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -374,10 +457,10 @@ int TopLevelWindowCount() {
     return count;
 }
 
-void PrintTable(const std::vector<PhaseResult>& phases, int cores, double timerRate) {
-    std::printf("\nperchling.exe, %d logical processors; CPU %% is of one processor\n", cores);
-    std::printf("%d top-level windows on this desktop (each pass walks them all)\n",
-                TopLevelWindowCount());
+void PrintTable(const std::string& program, const std::vector<PhaseResult>& phases, int cores,
+                double timerRate) {
+    std::printf("\n%s, %d logical processors; CPU %% is of one processor\n", program.c_str(), cores);
+    std::printf("%d top-level windows on this desktop\n", TopLevelWindowCount());
     std::printf("a timer asking for %u ms fires %.1f times a second here\n",
                 kMascotTimerMilliseconds, timerRate);
     std::printf("%-7s %7s %9s %7s\n", "phase", "wall s", "CPU ms", "CPU %");
@@ -411,12 +494,22 @@ void PrintTable(const std::vector<PhaseResult>& phases, int cores, double timerR
         std::printf("passes: about one every %.1f ms (twice the mean follow time), %.0f per second\n",
                     2.0 * mean, 1000.0 / (2.0 * mean));
     }
+    // One line a phase for scripts: memory at the phase's end and its peak, KiB.
+    std::printf("\n");
+    for (const PhaseResult& p : phases) {
+        std::printf("summary %s working_set_end=%.0f working_set_max=%.0f private_start=%.0f "
+                    "private_end=%.0f private_max=%.0f moves=%d followed=%zu median_ms=%.2f "
+                    "p95_ms=%.2f\n",
+                    p.name, KiB(p.workingSetEnd), KiB(p.workingSetHigh), KiB(p.privateStart),
+                    KiB(p.privateEnd), KiB(p.privateHigh), p.moves, p.followMilliseconds.size(),
+                    Percentile(p.followMilliseconds, 0.5), Percentile(p.followMilliseconds, 0.95));
+    }
 }
 
-int Run() {
+int Run(const Options& options) {
     ProgramCopy copy;
-    if (!copy.Make()) {
-        std::fprintf(stderr, "cannot copy %s\n", PERCHLING_EXE_PATH);
+    if (!copy.Make(options.program)) {
+        std::fprintf(stderr, "cannot copy %s\n", options.program.c_str());
         return 1;
     }
     HWND target = OpenTarget(RECT{200, 300, 600, 600});
@@ -426,37 +519,67 @@ int Run() {
     }
     Child child;
     if (!child.Start(copy.program)) {
-        std::fprintf(stderr, "cannot start perchling.exe: error %lu\n", GetLastError());
+        std::fprintf(stderr, "cannot start %s: error %lu\n", options.program.c_str(), GetLastError());
         return 1;
     }
     HWND mascot = WaitForMascot(child);
     if (mascot == nullptr) {
-        std::fprintf(stderr, "the mascot window did not show\n");
+        std::fprintf(stderr, "the program's window did not show\n");
         return 1;
     }
     SetForegroundWindow(target);
     PumpFor(kSettleMilliseconds);
     const double timerRate = TimerRate(target);
 
+    std::vector<PhasePlan> plans;
+    if (options.memoryMinutes > 0) {
+        PhasePlan memory;
+        memory.name = "memory";
+        memory.moving = true;
+        memory.moves = static_cast<int>(options.memoryMinutes * 60000 / kMoveEveryMilliseconds);
+        memory.sampleMilliseconds = kMemorySampleMilliseconds;
+        memory.printSamples = true;
+        plans.push_back(memory);
+    } else {
+        PhasePlan still;
+        still.name = "still";
+        still.milliseconds = options.stillMilliseconds;
+        PhasePlan moving;
+        moving.name = "moving";
+        moving.moving = true;
+        moving.moves = options.moves;
+        plans.push_back(still);
+        plans.push_back(moving);
+    }
     std::vector<PhaseResult> phases;
-    phases.push_back(RunPhase("idle", child.info.hProcess, mascot, target, false));
-    phases.push_back(RunPhase("moving", child.info.hProcess, mascot, target, true));
+    for (const PhasePlan& plan : plans) {
+        phases.push_back(RunPhase(plan, child.info.hProcess, child.info.dwProcessId, mascot, target));
+    }
 
     SYSTEM_INFO system = {};
     GetSystemInfo(&system);
-    PrintTable(phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
+    PrintTable(options.program, phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
 
     DWORD exitCode = 0;
     if (!EndThroughCommand(child, mascot, exitCode)) {
-        std::fprintf(stderr, "perchling.exe did not end on its exit command\n");
+        std::fprintf(stderr, "the program did not end on the exit command\n");
         DestroyWindow(target);
         return 1;
     }
-    std::printf("\nperchling.exe ended on its exit command with code %lu\n", exitCode);
+    std::printf("\nthe program ended on the exit command with code %lu\n", exitCode);
     DestroyWindow(target);
     return 0;
 }
 
 }  // namespace
 
-int main() { return Run(); }
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: cost_driver [--program PATH] [--still-seconds N] [--moves N] "
+                     "[--memory-minutes N]\n");
+        return 2;
+    }
+    return Run(options);
+}
