@@ -55,14 +55,13 @@ bool SystemReportsFullscreen() {
 
 }  // namespace
 
-bool FullscreenWorkInFront() {
+bool FullscreenWorkInFront(platform::Window window, uint32_t windowStyle) {
     if (SystemReportsFullscreen()) return true;
     FrontWindowFacts front;
-    const platform::Window window = platform::ForegroundWindow();
     front.present = !platform::IsNone(window);
     if (!front.present) return false;
     front.ours = IsOurs(window);
-    front.style = platform::ReadWindowStyle(window);
+    front.style = windowStyle;
     // The cheap tests first: most windows in front have a caption.
     if (front.ours || (front.style & style::Caption) == style::Caption) return false;
     if (!platform::ReadWindowRect(window, front.rect) ||
@@ -73,9 +72,10 @@ bool FullscreenWorkInFront() {
     return IsFullscreenWork(front);
 }
 
-bool KeepOutOfFullscreenWork(platform::Window mascot) {
+bool KeepOutOfFullscreenWork(platform::Window mascot, platform::Window foreground,
+                             uint32_t foregroundStyle) {
     ProgramValues& program = Program();
-    const bool fullscreen = FullscreenWorkInFront();
+    const bool fullscreen = FullscreenWorkInFront(foreground, foregroundStyle);
     if (fullscreen == program.HiddenForFullscreen) return fullscreen;
     program.HiddenForFullscreen = fullscreen;
     if (fullscreen) {

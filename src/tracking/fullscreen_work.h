@@ -19,11 +19,12 @@ struct FrontWindowFacts {
 // A visible window without a caption that covers the whole of its monitor.
 bool IsFullscreenWork(const FrontWindowFacts& front);
 
-// Whether the user is in fullscreen work now: the system says so, or the window in
-// front is fullscreen work.
-bool FullscreenWorkInFront();
+// Whether the user is in fullscreen work now: the system says so, or the foreground
+// window (whose style the caller has read already) is fullscreen work.
+bool FullscreenWorkInFront(platform::Window foreground, std::uint32_t foregroundStyle);
 
 // Hides the mascot when fullscreen work begins and shows it again when it ends (unless
 // the user hid it meanwhile); true while it is kept out of the way, when the pass that
-// would place it has nothing to do.
-bool KeepOutOfFullscreenWork(platform::Window mascot);
+// would place it has nothing more to do.
+bool KeepOutOfFullscreenWork(platform::Window mascot, platform::Window foreground,
+                             std::uint32_t foregroundStyle);

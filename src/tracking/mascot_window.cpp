@@ -6,7 +6,6 @@
 #include "app/resource_ids.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
-#include "tracking/fullscreen_work.h"
 #include "tracking/mascot_commands.h"
 #include "tracking/target_selection.h"
 
@@ -145,7 +144,7 @@ void RunPass(platform::Window mascot) {
     ProgramValues& program = Program();
     if (program.PassRunning) return;
     program.PassRunning = true;
-    if (!KeepOutOfFullscreenWork(mascot)) reposition(mascot);
+    reposition(mascot);
     program.PassRunning = false;
 }
 

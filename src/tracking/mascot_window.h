@@ -30,8 +30,7 @@ Point StoredCentre(const Rect& window, const Rect* boundingBox);
 // stored position, owned by controller; none on failure.
 platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller);
 
-// One pass for the mascot window, unless one is under way already: out of fullscreen
-// work's way, else reposition.
+// One pass for the mascot window, unless one is under way already.
 void RunPass(platform::Window mascot);
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,

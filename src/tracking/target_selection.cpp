@@ -6,6 +6,7 @@
 #include "app/report.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
+#include "tracking/fullscreen_work.h"
 #include "tracking/placement.h"
 
 namespace {
@@ -198,6 +199,9 @@ void reposition(platform::Window mascot) {
     if (!judge.Eligible(program.TargetWindow)) program.TargetWindow = platform::Window{};
 
     platform::Window foreground = platform::ForegroundWindow();
+    // The foreground's style, read for its verdict, also tells whether it may be
+    // fullscreen work (it has no caption): then nothing more is read.
+    if (KeepOutOfFullscreenWork(mascot, foreground, judge.StyleOf(foreground))) return;
     if (!judge.Eligible(foreground)) foreground = platform::Window{};
 
     const platform::Window top = platform::TopChildWindow(platform::DesktopWindow());
