@@ -2,11 +2,15 @@
 // Test controls and records of the in-memory window system.
 //
 // What it keeps of the system's behaviour: one z-order of top-level windows, topmost
-// ones above the rest; owned windows destroyed before their owner; posted messages
-// queued in order, sent ones handled before the call returns; timers, menus, dialogs,
-// message boxes and the tray icon recorded. What it leaves out: time, input, painting
-// beyond the paint message, and activation passing on to another window (hiding or
-// minimising the foreground window leaves no foreground window).
+// ones above the rest; an owner and its owned windows moving as one group, owned ones
+// directly above their owner, unless a placement says NoOwnerZOrder; owned windows
+// destroyed before their owner; activation passing on when the foreground window is
+// hidden, minimised or destroyed (to a popup's owner, else the next window below that
+// can be activated, else the first from the top); posted messages queued in order, sent
+// ones handled before the call returns; a shape given to a window held by it, the
+// caller's region itself, until replaced or the window goes; timers, menus, dialogs,
+// message boxes and the tray icon recorded. What it leaves out: time, input and
+// painting beyond the paint message.
 //
 // FetchMessage never blocks. With an empty queue and no quit message it asks the
 // idle handler (when one is set) to make something happen, and otherwise returns the
@@ -35,6 +39,9 @@ void SetWorkArea(const Rect& area);     // default 0, 0, 1920, 1040
 void SetCursorPoint(const Point& point);
 // The window the user works in; changes nothing else (no raise).
 void SetForeground(platform::Window window);
+// Another program holds the foreground, as when the user works in it: the system then
+// refuses every change of the foreground this program asks for, until unlocked.
+void LockForeground(bool locked);
 
 // A window of another program: no procedure of ours; what reaches it is recorded and
 // handed to the default procedure (so msg::Close destroys it). It goes on top of its
