@@ -16,7 +16,7 @@
 // idle handler (when one is set) to make something happen, and otherwise returns the
 // idle result, -1 unless a test sets another (set 0 to end a message loop that runs
 // on through -1). Timers fire only when a test fires them (FireTimer), which hands
-// msg::Timer to the window's procedure at once.
+// msg::Timer to the window's procedure at once, or inside a message box (below).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -145,12 +145,17 @@ bool PressButton(platform::Window dialog, std::int32_t id);  // BN_CLICKED
 // A slider dragged: position set (within its range), then msg::HScroll from it.
 bool MoveSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
 
-// --- Message boxes: every box shown, in order; each returns kIdOk at once. ---------
+// --- Message boxes ------------------------------------------------------------------
+// Every box shown, in order. While it waits for the user a box runs a message loop of
+// its own, as the system's does: it dispatches every queued message and one tick of
+// each running timer, then the user presses OK (kIdOk). A box opened from inside that
+// loop runs its own loop too, down to eight boxes deep.
 struct MessageBoxRecord {
     platform::Window owner{};
     std::string text;
     std::optional<std::string> caption;  // nullopt for a null caption
     std::uint32_t style = 0;
+    std::int32_t openBoxes = 0;  // boxes already open when this one came
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
@@ -168,6 +173,7 @@ std::optional<platform::TrayIconRecord> TrayIcon(platform::Window window, std::u
 namespace detail {
 void ResetMenus();
 void ResetTray();
+void RunMessageBoxLoop();
 }  // namespace detail
 
 }  // namespace fake

@@ -1,11 +1,21 @@
-// Message boxes of the in-memory window system: recorded, answered with OK at once.
+// Message boxes of the in-memory window system: recorded, each running its own
+// message loop once before the user answers OK.
 #include "platform/fake/fake_windows.h"
 
 namespace {
 
+// A box opened inside a deeper loop than this waits for no one, so that a program
+// whose boxes keep opening boxes still ends.
+constexpr std::int32_t kDeepestLoop = 8;
+
 std::vector<fake::MessageBoxRecord>& Boxes() {
     static std::vector<fake::MessageBoxRecord> boxes;
     return boxes;
+}
+
+std::int32_t& OpenBoxes() {
+    static std::int32_t open = 0;
+    return open;
 }
 
 }  // namespace
@@ -18,7 +28,13 @@ std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption,
     record.text = text != nullptr ? text : "";
     if (caption != nullptr) record.caption = std::string(caption);
     record.style = style;
+    record.openBoxes = OpenBoxes();
     Boxes().push_back(std::move(record));
+    if (OpenBoxes() < kDeepestLoop) {
+        ++OpenBoxes();
+        fake::detail::RunMessageBoxLoop();
+        --OpenBoxes();
+    }
     return static_cast<std::int32_t>(kIdOk);
 }
 

@@ -931,6 +931,16 @@ std::int32_t QuitCode() { return State().quitCode; }
 
 std::vector<TimerRecord> ActiveTimers() { return State().timers; }
 
+namespace detail {
+
+void RunMessageBoxLoop() {
+    PumpMessages();
+    for (const TimerRecord& timer : ActiveTimers()) FireTimer(timer.window, timer.id);
+    PumpMessages();
+}
+
+}  // namespace detail
+
 bool FireTimer(Window window, std::uintptr_t id) {
     const auto& timers = State().timers;
     const bool active = std::any_of(timers.begin(), timers.end(), [&](const TimerRecord& t) {
