@@ -236,47 +236,37 @@ TEST_F(WindowSystem, JapaneseTitlesRoundTripAndCutOnCharacters) {
 
 // --- Activation ---------------------------------------------------------------------
 
-TEST_F(WindowSystem, ForegroundPassesToTheNextWindowBelowWhenItIsHiddenOrDestroyed) {
-    struct Case {
-        const char* name;
-        bool destroy;
-    };
-    for (const Case c : {Case{"hidden", false}, Case{"destroyed", true}}) {
-        SCOPED_TRACE(c.name);
-        // Newest on top: leaving, then a disabled window the system passes over, then next.
-        const Window next = Shown();
-        const Window disabled = Shown(Window{}, style::Disabled);
-        const Window leaving = Shown();
-        const std::vector<int> at = WalkPositions({leaving, disabled, next});
-        ASSERT_LT(at[0], at[1]);
-        ASSERT_LT(at[1], at[2]);
-        ASSERT_TRUE(BringToForeground(leaving));
-        Settle(next);
-        ASSERT_EQ(ForegroundWindow(), leaving);
+// (Each foreground window that Wine hides costs its X11 driver two seconds of waiting
+// for a window manager, so one chain of windows serves every case.)
+TEST_F(WindowSystem, ForegroundPassesToAPopupsOwnerOrTheNextWindowBelowNeverToOneGone) {
+    // Newest on top: a popup owned by the last, then the one to destroy, then a disabled
+    // window the system passes over, then the last.
+    const Window last = Shown();
+    const Window disabled = Shown(Window{}, style::Disabled);
+    const Window destroyed = Shown();
+    const Window popup = Shown(last);
+    const std::vector<int> at = WalkPositions({popup, destroyed, disabled, last});
+    ASSERT_TRUE(at[0] < at[1] && at[1] < at[2] && at[2] < at[3]);
 
-        if (c.destroy) {
-            ASSERT_TRUE(DestroyWindowOf(leaving));
-        } else {
-            ShowWindowAs(leaving, show::Hide);
-        }
-        Settle(next);
-        EXPECT_EQ(ForegroundWindow(), next);
-        for (Window w : {next, disabled, leaving}) {
-            if (IsLiveWindow(w)) DestroyWindowOf(w);
-        }
-    }
-}
-
-TEST_F(WindowSystem, AHiddenPopupGivesTheForegroundBackToItsOwner) {
-    const Window owner = Shown();
-    const Window between = Shown();
-    const Window popup = Shown(owner);
     ASSERT_TRUE(BringToForeground(popup));
-    Settle(between);
+    Settle(last);
     ASSERT_EQ(ForegroundWindow(), popup);
     ShowWindowAs(popup, show::Hide);
-    Settle(between);
-    EXPECT_EQ(ForegroundWindow(), owner);
+    Settle(last);
+    EXPECT_EQ(ForegroundWindow(), last) << "a hidden popup hands the foreground to its owner";
+
+    ASSERT_TRUE(BringToForeground(destroyed));
+    Settle(last);
+    ASSERT_EQ(ForegroundWindow(), destroyed);
+    ASSERT_TRUE(DestroyWindowOf(destroyed));
+    Settle(last);
+    EXPECT_EQ(ForegroundWindow(), last) << "the next window below that can be activated";
+
+    // The foreground is refused to a window that went, and to none at all.
+    EXPECT_FALSE(BringToForeground(destroyed));
+    EXPECT_FALSE(BringToForeground(Window{}));
+    Settle(last);
+    EXPECT_EQ(ForegroundWindow(), last);
 }
 
 TEST_F(WindowSystem, MinimisingTheForegroundWindowActivatesTheNextBelow) {
@@ -289,18 +279,6 @@ TEST_F(WindowSystem, MinimisingTheForegroundWindowActivatesTheNextBelow) {
     Settle(next);
     EXPECT_NE(ReadWindowStyle(leaving) & style::Minimize, 0u);
     EXPECT_EQ(ForegroundWindow(), next);
-}
-
-TEST_F(WindowSystem, ForegroundChangesToNoLiveWindowAreRefused) {
-    const Window gone = Make();
-    ASSERT_TRUE(DestroyWindowOf(gone));
-    const Window kept = Shown();
-    ASSERT_TRUE(BringToForeground(kept));
-    Settle(kept);
-    EXPECT_FALSE(BringToForeground(gone));
-    EXPECT_FALSE(BringToForeground(Window{}));
-    Settle(kept);
-    EXPECT_EQ(ForegroundWindow(), kept);
 }
 
 // --- Owners in the z-order -------------------------------------------------------------
