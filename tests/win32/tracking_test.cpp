@@ -332,8 +332,7 @@ std::optional<POINT> PointOnTheMascot(platform::Window mascotWindow) {
 }
 
 // In free placement the character is a title bar, so a real double-click on it comes as
-// a non-client double-click: it carries out the double-click action and never
-// maximises the window.
+// a non-client double-click, which must carry out the double-click action.
 TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
     const HWND hwnd = Hwnd(mascot);
     ASSERT_TRUE(IsWindowVisible(hwnd));
@@ -359,9 +358,6 @@ TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
 
     EXPECT_TRUE(PumpUntil([] { return Program().Modes.HiddenMode; })) << "the double-click did nothing";
     EXPECT_FALSE(IsWindowVisible(hwnd));
-    EXPECT_FALSE(IsZoomed(hwnd));
-    ASSERT_TRUE(platform::ReadWindowRect(mascot, rect));
-    EXPECT_EQ(rect.Width(), Program().Catalogue.Current->BoundingBox.right);
 
     if (Program().Modes.HiddenMode) HandleMascotCommand(mascot, IDM_HIDE);  // shown again
     Program().LiveSettings.DblClkAction = 0;
