@@ -67,6 +67,9 @@ bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t wi
                   std::int32_t height, bool repaint);
 // On success the region belongs to the system; none removes the shape.
 bool SetWindowShape(Window window, Region region, bool redraw);
+// Copies the window's shape into region; returns the shape's kind (rgn::Kind*), and
+// rgn::KindError when the window has none.
+std::int32_t ReadWindowShape(Window window, Region region);
 std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
                                    std::intptr_t lParam);
 

@@ -2,6 +2,7 @@
 // with their texts and states in each mode, and that Escape closes it without a command.
 #include "support/mascot_session.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,65 +115,117 @@ HWND VisibleMenuWindow(DWORD processId) {
     return nullptr;
 }
 
-class PopupMenu : public MascotSession {};
+// Whether this system lets one process read another's menu, asked of a plain program
+// with one known item, so that the answer never hangs on the program under test;
+// nullopt when the question could not be put.
+std::optional<bool> OtherProcessesMenusAreReadable() {
+    ChildProcess owner;
+    if (!owner.Start(WindowsPath(PERCHLING_MENU_OWNER_PATH), L"")) return std::nullopt;
+    HWND window = nullptr;
+    if (!WaitFor([&] { return (window = FindProcessWindow(owner.Id(), L"PerchlingMenuOwner")) != nullptr; })) {
+        return std::nullopt;
+    }
+    HMENU menu = GetMenu(window);
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_STATE;
+    const bool readable = menu != nullptr && GetMenuItemCount(menu) == 1 &&
+                          GetMenuItemInfoW(menu, 0, TRUE, &info) && info.wID == 4242 &&
+                          (info.fState & MFS_CHECKED) != 0;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    owner.WaitForExit();
+    return readable;
+}
 
-TEST_F(PopupMenu, OpensAtTheCursorWithTheStatesOfTheModesAndClosesOnEscape) {
-    struct Case {
-        const char* name;
-        std::vector<WORD> commands;  // given before the right click
-        std::vector<Item> items;
-    };
-    const Case cases[] = {
+struct ModeCase {
+    const char* name;
+    std::vector<WORD> commands;  // given before the right click
+    std::vector<Item> items;
+};
+
+std::vector<ModeCase> ModeCases() {
+    return {
         {"on a target", {}, MenuWith(0, 0, 0, 0, 0, 0)},
         {"at home", {kHomeCommand}, MenuWith(kChecked, kGrayed, kGrayed, 0, kGrayed, kGrayed)},
         {"hidden", {kHideCommand}, MenuWith(kGrayed, kGrayed, kGrayed, kChecked, kGrayed, kGrayed)},
     };
-    bool menusReadable = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+}
+
+class PopupMenu : public MascotSession {
+protected:
+    static constexpr POINT kCursor = {400, 300};
+
+    // The program on a target in the case's mode, its menu opened by a right click on
+    // the mascot with the cursor at kCursor; null when no menu opened.
+    HWND OpenMenuIn(const ModeCase& c, ChildProcess*& child, HWND& mascot) {
         HWND target = OpenTarget(L"E2E target", {100, 100, 600, 400});
-        ASSERT_NE(target, nullptr);
-        ChildProcess& child = Start();
-        HWND mascot = WaitForMascot(child);
-        ASSERT_NE(mascot, nullptr);
+        EXPECT_NE(target, nullptr);
+        child = &Start();
+        mascot = WaitForMascot(*child);
+        if (mascot == nullptr) return nullptr;
         ExpectWindowReaches(mascot, {91, 31});
         for (WORD command : c.commands) PostCommand(mascot, command);
-        if (c.commands.empty() || c.commands.front() != kHideCommand) {
-            ExpectWindowReaches(mascot, c.commands.empty() ? POINT{91, 31} : BuiltInHome());
-        } else {
+        if (Hidden(c)) {
             ExpectVisible(mascot, false);
+        } else {
+            ExpectWindowReaches(mascot, c.commands.empty() ? POINT{91, 31} : BuiltInHome());
         }
-
-        const POINT cursor = {400, 300};
-        SetCursorPos(cursor.x, cursor.y);
+        SetCursorPos(kCursor.x, kCursor.y);
         PostMessageW(mascot, WM_RBUTTONDOWN, 0, 0);
         HWND menuWindow = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (menuWindow = VisibleMenuWindow(child.Id())) != nullptr; }))
-            << "no popup menu opened";
-        const RECT menuRect = WindowRect(menuWindow);
-        EXPECT_EQ(menuRect.left, cursor.x) << "menu at " << Show(menuRect);
-        EXPECT_EQ(menuRect.top, cursor.y) << "menu at " << Show(menuRect);
-
-        const SeenMenu seen = ReadMenu(menuWindow);
-        if (seen.readable) {
-            ExpectItems(seen, c.items);
-        } else {
-            menusReadable = false;
-        }
-
+        WaitFor([&] { return (menuWindow = VisibleMenuWindow(child->Id())) != nullptr; });
+        return menuWindow;
+    }
+    static bool Hidden(const ModeCase& c) {
+        return !c.commands.empty() && c.commands.front() == kHideCommand;
+    }
+    // Escape closes the menu without a command: the mascot runs on as it was; then exit.
+    static void CloseAndExit(const ModeCase& c, ChildProcess& child, HWND mascot, HWND menuWindow,
+                             Where where = Where::current()) {
+        CallerTrace trace(where);
         PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
         EXPECT_TRUE(WaitFor([&] { return VisibleMenuWindow(child.Id()) == nullptr; }))
             << "Escape left the menu open";
-        // Closing without a choice sends no command: the mascot runs on where it was.
         EXPECT_TRUE(child.Running());
-        EXPECT_EQ(IsWindowVisible(mascot) != FALSE, c.commands.empty() || c.commands.front() != kHideCommand);
+        EXPECT_EQ(IsWindowVisible(mascot) != FALSE, !Hidden(c));
         ExitThroughCommand(child, mascot);
-        DestroyWindow(target);
     }
-    if (!menusReadable) {
+};
+
+TEST_F(PopupMenu, OpensAtTheCursorInEveryModeAndClosesOnEscape) {
+    for (const ModeCase& c : ModeCases()) {
+        SCOPED_TRACE(c.name);
+        ChildProcess* child = nullptr;
+        HWND mascot = nullptr;
+        HWND menuWindow = OpenMenuIn(c, child, mascot);
+        ASSERT_NE(mascot, nullptr);
+        ASSERT_NE(menuWindow, nullptr) << "no popup menu opened";
+        const RECT menuRect = WindowRect(menuWindow);
+        EXPECT_EQ(menuRect.left, kCursor.x) << "menu at " << Show(menuRect);
+        EXPECT_EQ(menuRect.top, kCursor.y) << "menu at " << Show(menuRect);
+        CloseAndExit(c, *child, mascot, menuWindow);
+    }
+}
+
+TEST_F(PopupMenu, ItsItemsCarryTheTextsAndStatesOfEachMode) {
+    const std::optional<bool> readable = OtherProcessesMenusAreReadable();
+    ASSERT_TRUE(readable.has_value()) << "the menu owner program did not come up";
+    if (!*readable) {
         GTEST_SKIP() << "platform gap: this system does not let another process read a menu "
-                        "by its handle (MN_GETHMENU + GetMenuItemInfoW), so the items' texts and "
-                        "states were not checked; where and when the menu opens and closes was";
+                        "(GetMenuItemInfoW on another program's menu fails); the items are "
+                        "checked on the in-memory desktop, and here by their letters";
+    }
+    for (const ModeCase& c : ModeCases()) {
+        SCOPED_TRACE(c.name);
+        ChildProcess* child = nullptr;
+        HWND mascot = nullptr;
+        HWND menuWindow = OpenMenuIn(c, child, mascot);
+        ASSERT_NE(mascot, nullptr);
+        ASSERT_NE(menuWindow, nullptr) << "no popup menu opened";
+        const SeenMenu seen = ReadMenu(menuWindow);
+        ASSERT_TRUE(seen.readable) << "the system reads other programs' menus, but not this one";
+        ExpectItems(seen, c.items);
+        CloseAndExit(c, *child, mascot, menuWindow);
     }
 }
 

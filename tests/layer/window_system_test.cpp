@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "layer/support/layer_platform.h"
+#include "platform/graphics.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 
@@ -44,10 +46,12 @@ bool Logged(Window window, std::uint32_t message) {
 }
 
 constexpr std::uint32_t kQuietPlace = swp::NoMove | swp::NoSize | swp::NoActivate;
+constexpr std::uint32_t kShown = style::Popup | style::Visible;
 
-class WindowSystem : public ::testing::Test {
+class WindowSystem : public layer::LayerTest {
 protected:
     void SetUp() override {
+        layer::LayerTest::SetUp();
 #if !PERCHLING_PLATFORM_WIN32
         fake::ResetWindows();
         fake::ResetProcess();
@@ -67,11 +71,33 @@ protected:
             if (IsLiveWindow(window)) DestroyWindowOf(window);
         }
     }
-    Window Make(std::uint32_t exStyle = 0, Window owner = Window{}, const char* title = "layer") {
-        const Window window = CreateWindowOf(exStyle, kClassName, title, style::Popup,
+    Window Make(std::uint32_t exStyle = 0, Window owner = Window{}, const char* title = "layer",
+                std::uint32_t windowStyle = style::Popup) {
+        const Window window = CreateWindowOf(exStyle, kClassName, title, windowStyle,
                                              10, 10, 50, 40, owner, Module{});
+        EXPECT_FALSE(IsNone(window));
         made_.push_back(window);
         return window;
+    }
+    // A visible window, which the system can activate unless it is disabled.
+    Window Shown(Window owner = Window{}, std::uint32_t extraStyle = 0) {
+        return Make(0, owner, "layer", kShown | extraStyle);
+    }
+    // Lets the system finish what the last call set going: everything queued before a
+    // marker message has been handled once the marker arrives.
+    void Settle(Window window) {
+        const std::uintptr_t marker = ++markers_;
+        ASSERT_TRUE(PostToWindow(window, kMarker, marker, 0));
+        for (int turn = 0; turn < 10000; ++turn) {
+            const bool arrived = std::any_of(Log().begin(), Log().end(), [&](const Delivery& d) {
+                return d.window == window && d.message == kMarker && d.wParam == marker;
+            });
+            if (arrived) return;
+            Message fetched;
+            ASSERT_GT(FetchMessage(fetched), 0);
+            TranslateAndDispatch(fetched);
+        }
+        FAIL() << "the marker message never arrived";
     }
     // Positions in the z-order walk the logic makes, -1 for a window the walk misses.
     static std::vector<int> WalkPositions(const std::vector<Window>& windows) {
@@ -95,7 +121,9 @@ protected:
         return Logged(window, message);
     }
 
+    static constexpr std::uint32_t kMarker = msg::User + 77;
     static inline bool registered_ = false;
+    std::uintptr_t markers_ = 0;
     std::vector<Window> made_;
 };
 
@@ -206,6 +234,147 @@ TEST_F(WindowSystem, JapaneseTitlesRoundTripAndCutOnCharacters) {
     EXPECT_EQ(title[0], '\0');
 }
 
+// --- Activation ---------------------------------------------------------------------
+
+// (Each foreground window that Wine hides costs its X11 driver two seconds of waiting
+// for a window manager, so one chain of windows serves every case.)
+TEST_F(WindowSystem, ForegroundPassesToAPopupsOwnerOrTheNextWindowBelowNeverToOneGone) {
+    // Newest on top: a popup owned by the last, then the one to destroy, then a disabled
+    // window the system passes over, then the last.
+    const Window last = Shown();
+    const Window disabled = Shown(Window{}, style::Disabled);
+    const Window destroyed = Shown();
+    const Window popup = Shown(last);
+    const std::vector<int> at = WalkPositions({popup, destroyed, disabled, last});
+    ASSERT_TRUE(at[0] < at[1] && at[1] < at[2] && at[2] < at[3]);
+
+    ASSERT_TRUE(BringToForeground(popup));
+    Settle(last);
+    ASSERT_EQ(ForegroundWindow(), popup);
+    ShowWindowAs(popup, show::Hide);
+    Settle(last);
+    EXPECT_EQ(ForegroundWindow(), last) << "a hidden popup hands the foreground to its owner";
+
+    ASSERT_TRUE(BringToForeground(destroyed));
+    Settle(last);
+    ASSERT_EQ(ForegroundWindow(), destroyed);
+    ASSERT_TRUE(DestroyWindowOf(destroyed));
+    Settle(last);
+    EXPECT_EQ(ForegroundWindow(), last) << "the next window below that can be activated";
+
+    // The foreground is refused to a window that went, and to none at all.
+    EXPECT_FALSE(BringToForeground(destroyed));
+    EXPECT_FALSE(BringToForeground(Window{}));
+    Settle(last);
+    EXPECT_EQ(ForegroundWindow(), last);
+}
+
+TEST_F(WindowSystem, MinimisingTheForegroundWindowActivatesTheNextBelow) {
+    LAYER_SKIP_ON_WINE("a minimised window stays the foreground window");
+    const Window next = Shown();
+    const Window leaving = Make(0, Window{}, "layer", kShown | style::Caption | style::MinimizeBox);
+    ASSERT_TRUE(BringToForeground(leaving));
+    Settle(next);
+    ShowWindowAs(leaving, show::Minimize);
+    Settle(next);
+    EXPECT_NE(ReadWindowStyle(leaving) & style::Minimize, 0u);
+    EXPECT_EQ(ForegroundWindow(), next);
+}
+
+// --- Owners in the z-order -------------------------------------------------------------
+
+TEST_F(WindowSystem, OwnedWindowsComeUpWithTheirOwnerAndStayAboveIt) {
+    const Window owner = Make();
+    const Window owned = Make(0, owner);
+    const Window other = Make();
+    std::vector<int> at = WalkPositions({owned, owner, other});
+    ASSERT_LT(at[2], at[0]);
+    ASSERT_LT(at[0], at[1]);
+
+    // Raised, the owner brings what it owns along, directly above itself.
+    ASSERT_TRUE(PlaceWindow(owner, kInsertTop, 0, 0, 0, 0, kQuietPlace));
+    at = WalkPositions({owned, owner, other});
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]) << "the owner stays below the window it owns";
+
+    // Sent to the bottom, the owned window stays above its owner.
+    ASSERT_TRUE(PlaceWindow(owned, kInsertBottom, 0, 0, 0, 0, kQuietPlace));
+    at = WalkPositions({owned, owner, other});
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_TRUE(at[2] < at[0] || at[2] > at[1]) << "nothing of the others comes between them";
+}
+
+TEST_F(WindowSystem, NoOwnerZOrderRaisesTheOwnedWindowAlone) {
+    const Window owner = Make();
+    const Window owned = Make(0, owner);
+    const Window other = Make();
+    ASSERT_TRUE(PlaceWindow(owned, kInsertTop, 0, 0, 0, 0, kQuietPlace | swp::NoOwnerZOrder));
+    const std::vector<int> at = WalkPositions({owned, other, owner});
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]) << "the owner stays where it was, below the other window";
+}
+
+TEST_F(WindowSystem, RaisingAnOwnedWindowBringsItsOwnerAlong) {
+    LAYER_SKIP_ON_WINE("raising an owned window leaves its owner where it was");
+    const Window owner = Make();
+    const Window owned = Make(0, owner);
+    const Window other = Make();
+    ASSERT_TRUE(PlaceWindow(owned, kInsertTop, 0, 0, 0, 0, kQuietPlace));
+    const std::vector<int> at = WalkPositions({owned, owner, other});
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]);
+}
+
+// --- Shapes ------------------------------------------------------------------------------
+
+std::vector<Rect> ShapeOf(Window window, std::int32_t expectedKind) {
+    std::vector<Rect> rects;
+    const Region copy = CreateRectRegion(0, 0, 0, 0);
+    EXPECT_EQ(ReadWindowShape(window, copy), expectedKind);
+    if (expectedKind != rgn::KindError) {
+        EXPECT_TRUE(ReadRegionRects(copy, rects));
+    }
+    EXPECT_TRUE(DeleteRegion(copy));
+    return rects;
+}
+
+TEST_F(WindowSystem, AShapeGivenToAWindowIsTheWindowsUntilReplaced) {
+    const Window w = Make();
+    EXPECT_TRUE(ShapeOf(w, rgn::KindError).empty()) << "a new window has no shape";
+
+    ASSERT_TRUE(SetWindowShape(w, CreateRectRegion(2, 3, 12, 9), true));
+    EXPECT_EQ(ShapeOf(w, rgn::KindSimple), (std::vector<Rect>{{2, 3, 12, 9}}));
+
+    // A new shape replaces the old one, which the system discards.
+    const Region two = CreateRectRegion(0, 0, 4, 2);
+    const Region lower = CreateRectRegion(1, 2, 3, 5);
+    ASSERT_NE(CombineRegions(two, two, lower, rgn::Or), rgn::KindError);
+    ASSERT_TRUE(DeleteRegion(lower));
+    ASSERT_TRUE(SetWindowShape(w, two, false));
+    EXPECT_EQ(ShapeOf(w, rgn::KindComplex), (std::vector<Rect>{{0, 0, 4, 2}, {1, 2, 3, 5}}));
+
+    // A window that is gone takes nothing: the region stays the caller's.
+    const Window gone = Make();
+    ASSERT_TRUE(DestroyWindowOf(gone));
+    const Region refused = CreateRectRegion(0, 0, 1, 1);
+    EXPECT_FALSE(SetWindowShape(gone, refused, true));
+    EXPECT_TRUE(DeleteRegion(refused));
+
+    // The window takes its shape along when it goes.
+    ASSERT_TRUE(DestroyWindowOf(w));
+    ExpectNothingLeaked();
+}
+
+TEST_F(WindowSystem, RemovingTheShapeLeavesTheWindowWithout) {
+    LAYER_SKIP_ON_WINE("a window whose shape was removed still reports one");
+    const Window w = Make();
+    ASSERT_TRUE(SetWindowShape(w, CreateRectRegion(0, 0, 5, 5), true));
+    ASSERT_TRUE(SetWindowShape(w, Region{}, true));
+    EXPECT_TRUE(ShapeOf(w, rgn::KindError).empty());
+    ASSERT_TRUE(DestroyWindowOf(w));
+    ExpectNothingLeaked();
+}
+
 MenuItem StringItem(std::uint32_t id, const char* text) {
     MenuItem item;
     item.mask = menu::MaskId | menu::MaskType;
@@ -279,10 +448,11 @@ TEST_F(WindowSystem, TrayIconIsAddedModifiedAndRemovedOnce) {
     record.flags = tray::FlagMessage | tray::FlagTip;
     record.callbackMessage = msg::TrayCallback;
     std::strcpy(record.tip, "PerchlingWindow");
-    EXPECT_FALSE(NotifyTray(tray::Modify, record));
-    if (!NotifyTray(tray::Add, record)) {
+    if (!layer::HasNotificationArea()) {
         GTEST_SKIP() << "platform gap: no notification area on this display";
     }
+    EXPECT_FALSE(NotifyTray(tray::Modify, record));
+    ASSERT_TRUE(NotifyTray(tray::Add, record));
     EXPECT_FALSE(NotifyTray(tray::Add, record));
     std::strcpy(record.tip, kJapaneseTitle);
     EXPECT_TRUE(NotifyTray(tray::Modify, record));

@@ -292,10 +292,26 @@ TEST_F(CharacterSwitchTest, TheFirstSelectionFallsBackToTheNextCharacters) {
     EXPECT_STREQ(Program().Catalogue.RecordAt(1)->GetDisplayName(), "B ?");
 }
 
-TEST_F(CharacterSwitchTest, TheFallbackWrapsAround) {
-    AddThree({"B", "C"});
-    Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 0);
+// The characters after the wanted one come first, then those before it.
+TEST_F(CharacterSwitchTest, TheFallbackTriesTheNextCharactersInTurn) {
+    const struct {
+        std::vector<std::string> missing;
+        int32_t wanted;
+        int32_t shown;
+    } cases[] = {
+        {{"B"}, 1, 2},
+        {{"B", "C"}, 1, 0},
+        {{"C"}, 2, 0},
+        {{"A"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wanted " << c.wanted);
+        TearDown();
+        SetUp();
+        AddThree(c.missing);
+        Select(c.wanted);
+        EXPECT_EQ(Program().CurrentIndex, c.shown);
+    }
 }
 
 TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {

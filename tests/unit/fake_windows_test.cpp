@@ -155,6 +155,17 @@ TEST_F(FakeWindows, FetchGivesQueuedMessagesThenQuitThenTheIdleResult) {
     EXPECT_EQ(message.wParam, 5u);
 }
 
+TEST_F(FakeWindows, ForegroundHeldByAnotherProgramRefusesEveryChange) {
+    const Window other = fake::AddForeignWindow({});
+    fake::SetForeground(other);
+    fake::LockForeground(true);
+    EXPECT_FALSE(BringToForeground(owner_));
+    EXPECT_EQ(ForegroundWindow(), other);
+    fake::LockForeground(false);
+    EXPECT_TRUE(BringToForeground(owner_));
+    EXPECT_EQ(ForegroundWindow(), owner_);
+}
+
 TEST_F(FakeWindows, ClosingAForeignWindowDestroysIt) {
     const Window target = fake::AddForeignWindow({});
     EXPECT_EQ(fake::ZOrder().front(), target);

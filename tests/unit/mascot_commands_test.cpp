@@ -130,10 +130,20 @@ TEST_F(MascotCommandsTest, CloseAndMinimizeTheTarget) {
     EXPECT_EQ(posted[0].message, msg::Close);
     EXPECT_EQ(posted[0].wParam, 0u);
     EXPECT_EQ(posted[0].lParam, 0);
-    fake::PumpMessages();  // a target gone meanwhile: commands on it do nothing
+    fake::PumpMessages();
     EXPECT_FALSE(platform::IsLiveWindow(target));
-    Command(IDM_MINIMIZETARGET);
-    Command(IDM_MAXIMIZETARGET);
+
+    // Until the next pass the commands name the target that went; they reach no other
+    // window, not even the one the user works in now.
+    const platform::Window bystander = AddWindow("Bystander");
+    fake::SetForeground(bystander);
+    const uint32_t bystanderStyle = platform::ReadWindowStyle(bystander);
+    for (const uint32_t id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET}) Command(id);
+    fake::PumpMessages();
+    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(platform::ReadWindowStyle(bystander), bystanderStyle);
+    EXPECT_TRUE(fake::ForeignMessages(bystander).empty());
+    EXPECT_TRUE(fake::MessageBoxes().empty());
 
     const platform::Window next = AddWindow("Next");
     fake::SetForeground(next);
@@ -191,19 +201,26 @@ TEST_F(MascotCommandsTest, SwapSidesAndHide) {
     EXPECT_EQ(fake::Blits().size(), paintsBefore + 1) << "shown again and painted at once";
 }
 
+// Perched on a target that every command could act on, with a character the select
+// command could pick: nothing of what any of them does happens.
 TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
-    for (const uint32_t id : kAllIds) {
-        SCOPED_TRACE(id);
-        Command(id, 1);
-    }
-    EXPECT_FALSE(Program().Modes.HiddenMode);
-    EXPECT_FALSE(Program().Modes.FreeMode);
+    const platform::Window target = Perch();
+    ASSERT_EQ(Program().CurrentIndex, -1);  // shown, but never selected by command
+    for (const uint32_t id : kAllIds) Command(id, 1);
+    fake::PumpMessages();
+
+    EXPECT_TRUE(platform::IsLiveWindow(target));
+    EXPECT_EQ(platform::ReadWindowStyle(target) & (style::Minimize | style::Maximize), 0u);
+    const RuntimeModes& modes = Program().Modes;
+    EXPECT_FALSE(modes.HomeMode || modes.FreeMode || modes.HiddenMode || modes.SideReversedMode);
     EXPECT_TRUE(fake::Dialogs().empty());
     EXPECT_EQ(Program().ControllerWindow, controller);
-    EXPECT_EQ(Program().Catalogue.Current, nullptr);
+    EXPECT_TRUE(platform::IsLiveWindow(controller));
+    EXPECT_EQ(Program().CurrentIndex, -1);
+
     // Any other code is a command.
-    Command(IDM_FREE, 2);
-    EXPECT_TRUE(Program().Modes.FreeMode);
+    Command(IDM_MINIMIZETARGET, 2);
+    EXPECT_NE(platform::ReadWindowStyle(target) & style::Minimize, 0u);
 }
 
 TEST_F(MascotCommandsTest, OtherIdsSelectCharacters) {
@@ -240,6 +257,14 @@ TEST_F(MascotCommandsTest, EachDialogOpensOnceAndComesToTheFrontAgain) {
         Command(c.command);
         EXPECT_EQ(fake::Dialogs().size(), before + 1);
         EXPECT_EQ(platform::ForegroundWindow(), dialog);
+
+        // Refused the foreground, the open dialog is still the only one.
+        fake::SetForeground(mascot);
+        fake::LockForeground(true);
+        Command(c.command);
+        fake::LockForeground(false);
+        EXPECT_EQ(fake::Dialogs().size(), before + 1);
+        EXPECT_EQ(platform::ForegroundWindow(), mascot);
     }
 }
 

@@ -55,6 +55,24 @@ TEST_F(MascotWindowTest, OwnTimerRunsOnePassAndStartsAgainOtherTimersRunNone) {
     EXPECT_TRUE(running);
 }
 
+// A box shown inside a pass runs its own message loop, which dispatches the ticks of
+// running timers: the mascot's own is stopped meanwhile, so no second pass starts.
+TEST_F(MascotWindowTest, ABoxShownInsideAPassStartsNoSecondPass) {
+    const platform::Window clock = AddWindow("Clock");
+    ASSERT_EQ(platform::StartTimer(clock, 3, 10), 3u);
+
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));  // no character: the pass reports
+
+    ASSERT_EQ(fake::ForeignMessages(clock).size(), 1u) << "the box's loop ran during the pass";
+    EXPECT_EQ(fake::ForeignMessages(clock)[0].message, msg::Timer);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].openBoxes, 0);
+    // After the box the timer runs again, and the next tick shows the next box.
+    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_EQ(fake::MessageBoxes().size(), 2u);
+}
+
 TEST_F(MascotWindowTest, TimerPassMovesTheMascotOntoTheTarget) {
     ShowBuiltIn();
     fake::SetForeground(AddWindow());

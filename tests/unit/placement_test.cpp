@@ -84,6 +84,8 @@ const Case kCases[] = {
     {"narrow area, left edge out", [](PlacementInput& in) { in.WorkArea = {0, 0, 50, 738}; in.Target = {-100, 100, 400, 400}; }, true, -5, 31},
     {"low area, bottom edge out", [](PlacementInput& in) { in.WorkArea = {0, 0, 1024, 50}; }, true, 91, -24},
     {"low area, top edge out", [](PlacementInput& in) { in.WorkArea = {0, 0, 1024, 50}; in.Target = {100, 0, 600, 400}; in.AllowVirtChg = false; }, true, 91, -3},
+    {"narrow area, both edges out", [](PlacementInput& in) { in.WorkArea = {0, 0, 50, 738}; in.Target = {-1, 100, 499, 400}; }, true, -5, 31},
+    {"low area, both edges out", [](PlacementInput& in) { in.WorkArea = {0, 0, 1024, 50}; in.Target = {100, 59, 600, 400}; in.AllowVirtChg = false; }, true, 91, -3},
 };
 
 TEST(PlacementTest, Cases) {

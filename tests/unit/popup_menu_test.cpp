@@ -394,6 +394,19 @@ TEST_F(PopupMenuTest, TrayRightClickOpensTheMenuWhereThePointSays) {
         EXPECT_EQ(fake::Popups().back().y, -5);
         EXPECT_EQ(fake::Popups().back().owner, mascot);
     }
+
+    // While another program holds the foreground the mascot cannot take it; the menu
+    // opens all the same.
+    const platform::Window other = fake::AddForeignWindow({});
+    fake::SetForeground(other);
+    fake::LockForeground(true);
+    fake::PumpMessages();
+    const size_t popups = fake::Popups().size();
+    platform::SendToWindow(controller, msg::TrayCallback, kTrayIconId, msg::RButtonDown);
+    fake::PumpMessages();
+    EXPECT_EQ(platform::ForegroundWindow(), other);
+    EXPECT_EQ(fake::Popups().size(), popups + 1);
+    fake::LockForeground(false);
 }
 
 TEST_F(PopupMenuTest, DestroyingTheControllerEndsTheLoop) {

@@ -198,10 +198,10 @@ TEST_F(ProgramTest, SecondInstanceRunsFullyAndNeverSaves) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(Text(fake::FindRegistryValue(kApplication, "TargetCharacter")), "nobody");
     EXPECT_FALSE(fake::FindRegistryDword(kApplication, "XPosition").has_value());
-    EXPECT_TRUE(fake::MutexExists(kMarker));  // the first instance's marker stays
 
-    // Once the first one has ended, the next start is primary again.
+    // Once the first one has ended no marker is left: the second made none of its own.
     fake::SetMutexHeldElsewhere(kMarker, false);
+    EXPECT_FALSE(fake::MutexExists(kMarker));
     PrepareNextRun();
     steps_.clear();
     EXPECT_EQ(Run(), 0);
@@ -246,7 +246,13 @@ TEST_F(ProgramTest, ExitSavesTheStateOnlyWithSavingOn) {
         PutState("chars.dll", "B");
         fake::PutRegistryDword(kApplication, "SideReversed", 1);
         PrepareNextRun();
-        steps_ = {[] { Program().Modes.HomeMode = true; }};
+        steps_ = {[] {
+            Program().Modes.HomeMode = true;
+            // B's opaque box is (2, 2)-(18, 8) in its picture.
+            platform::PlaceWindow(Program().MascotWindow, platform::kInsertTopmost, 300, 200, 0, 0,
+                                  platform::swp::NoSize | platform::swp::NoZOrder |
+                                      platform::swp::NoActivate);
+        }};
         EXPECT_EQ(Run(), 0);
         if (!saving) {
             EXPECT_EQ(fake::RegistryValueNames(kApplication).size(), 3u);  // what was put
@@ -259,10 +265,9 @@ TEST_F(ProgramTest, ExitSavesTheStateOnlyWithSavingOn) {
         EXPECT_EQ(fake::FindRegistryDword(kApplication, "FreeChecked"), 0u);
         EXPECT_EQ(fake::FindRegistryDword(kApplication, "SideReversed"), 1u);
         EXPECT_EQ(fake::FindRegistryDword(kApplication, "HideMascot"), 0u);
-        EXPECT_EQ(fake::FindRegistryDword(kApplication, "XPosition"),
-                  static_cast<uint32_t>(Program().LiveSettings.XPosition));
-        EXPECT_EQ(fake::FindRegistryDword(kApplication, "YPosition"),
-                  static_cast<uint32_t>(Program().LiveSettings.YPosition));
+        // The middle of the box on the screen: 300 + 2 + 16 / 2, 200 + 2 + 6 / 2.
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "XPosition"), 310u);
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "YPosition"), 205u);
     }
 }
 
@@ -307,6 +312,25 @@ TEST_F(ProgramTest, RightClickOpensTheMenuAtTheCursorOnAScreenLeftOfThePrimary) 
     EXPECT_EQ(fake::Popups()[0].y, -40);
     EXPECT_EQ(fake::Popups()[1].x, 300);
     EXPECT_EQ(fake::Popups()[1].y, 200);
+}
+
+TEST_F(ProgramTest, AFailedFetchDoesNotEndTheLoop) {
+    bool failedOnce = false;
+    bool ranOn = false;
+    fake::SetIdleHandler([&] {
+        if (!failedOnce) {
+            failedOnce = true;
+            fake::SetIdleFetchResult(-1);  // this fetch fails
+            return false;
+        }
+        fake::SetIdleFetchResult(0);
+        if (ranOn) return false;
+        ranOn = true;
+        return platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_EXIT, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(ranOn) << "the loop ended at the failed fetch";
+    EXPECT_TRUE(fake::ZOrder().empty()) << "the exit command ended the run";
 }
 
 TEST_F(ProgramTest, ExitChosenFromTheMenuEndsTheProgram) {

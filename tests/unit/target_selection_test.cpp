@@ -289,8 +289,9 @@ TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
     platform::ShowWindowAs(stale, platform::show::Minimize);
     const Rect before = RectOf(mascot);
 
-    reposition(mascot);
-    reposition(mascot);
+    // Each tick's pass shows its box; the timer is stopped while the box is open.
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
 
     // The report's own default caption, the same for both.
     ASSERT_EQ(fake::MessageBoxes().size(), 2u);

@@ -2,17 +2,21 @@
 // Test controls and records of the in-memory window system.
 //
 // What it keeps of the system's behaviour: one z-order of top-level windows, topmost
-// ones above the rest; owned windows destroyed before their owner; posted messages
-// queued in order, sent ones handled before the call returns; timers, menus, dialogs,
-// message boxes and the tray icon recorded. What it leaves out: time, input, painting
-// beyond the paint message, and activation passing on to another window (hiding or
-// minimising the foreground window leaves no foreground window).
+// ones above the rest; an owner and its owned windows moving as one group, owned ones
+// directly above their owner, unless a placement says NoOwnerZOrder; owned windows
+// destroyed before their owner; activation passing on when the foreground window is
+// hidden, minimised or destroyed (to a popup's owner, else the next window below that
+// can be activated, else the first from the top); posted messages queued in order, sent
+// ones handled before the call returns; a shape given to a window held by it, the
+// caller's region itself, until replaced or the window goes; timers, menus, dialogs,
+// message boxes and the tray icon recorded. What it leaves out: time, input and
+// painting beyond the paint message.
 //
 // FetchMessage never blocks. With an empty queue and no quit message it asks the
 // idle handler (when one is set) to make something happen, and otherwise returns the
 // idle result, -1 unless a test sets another (set 0 to end a message loop that runs
 // on through -1). Timers fire only when a test fires them (FireTimer), which hands
-// msg::Timer to the window's procedure at once.
+// msg::Timer to the window's procedure at once, or inside a message box (below).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -44,6 +48,9 @@ Monitor NearestMonitor(platform::Window window);
 void SetCursorPoint(const Point& point);
 // The window the user works in; changes nothing else (no raise).
 void SetForeground(platform::Window window);
+// Another program holds the foreground, as when the user works in it: the system then
+// refuses every change of the foreground this program asks for, until unlocked.
+void LockForeground(bool locked);
 
 // A window of another program: no procedure of ours; what reaches it is recorded and
 // handed to the default procedure (so msg::Close destroys it). It goes on top of its
@@ -173,12 +180,17 @@ bool PressButton(platform::Window dialog, std::int32_t id);  // BN_CLICKED
 // A slider dragged: position set (within its range), then msg::HScroll from it.
 bool MoveSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
 
-// --- Message boxes: every box shown, in order; each returns kIdOk at once. ---------
+// --- Message boxes ------------------------------------------------------------------
+// Every box shown, in order. While it waits for the user a box runs a message loop of
+// its own, as the system's does: it dispatches every queued message and one tick of
+// each running timer, then the user presses OK (kIdOk). A box opened from inside that
+// loop runs its own loop too, down to eight boxes deep.
 struct MessageBoxRecord {
     platform::Window owner{};
     std::string text;
     std::optional<std::string> caption;  // nullopt for a null caption
     std::uint32_t style = 0;
+    std::int32_t openBoxes = 0;  // boxes already open when this one came
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
@@ -199,6 +211,7 @@ std::optional<platform::TrayIconRecord> TrayIcon(platform::Window window, std::u
 namespace detail {
 void ResetMenus();
 void ResetTray();
+void RunMessageBoxLoop();
 }  // namespace detail
 
 }  // namespace fake

@@ -1,4 +1,5 @@
-// Menus of the in-memory window system, with the program's popup menu built in.
+// Menus of the in-memory window system, with the popup menu of the program's resource
+// script built in (the build writes fake/popup_menu_items.h from it).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fake/popup_menu_items.h"
 #include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_windows.h"
@@ -37,27 +39,6 @@ MenuState& State() {
     static MenuState state;
     return state;
 }
-
-struct ResourceItem {
-    std::uint32_t id;  // 0 for a separator
-    const char* text;
-};
-// The items of IDR_POPUPMENU, top to bottom.
-const ResourceItem kPopupMenuItems[] = {
-    {40006, "\x83z\x81[\x83\x80\x83|\x83W\x83V\x83\x87\x83\x93(&H)"},  // ホームポジション(&H)
-    {40007, "\x8E\xA9\x97R\x94z\x92u(&F)"},                          // 自由配置(&F)
-    {40021, "\x8D\xB6\x89""E\x82\xCC\x93\xFC\x91\xD6\x82\xA6(&R)"},  // 左右の入替え(&R)
-    {40022, "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x89""B\x82\xB7(&V)"},  // マスコットを隠す(&V)
-    {0, ""},
-    {40013, "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)"},  // 対象を最小化(&N)
-    {40012, "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)"},  // 対象を閉じる(&C)
-    {0, ""},
-    {40011, "\x90\xDD\x92\xE8(&O)"},                                // 設定(&O)
-    {40002, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)"},  // バージョン情報(&A)
-    {0, ""},
-    {40001, "\x8FI\x97\xB9(&X)"},  // 終了(&X)
-};
-const char kPopupTitle[] = "\x83_\x83~\x81[";  // ダミー
 
 Menu NewMenu() {
     MenuState& state = State();
@@ -133,7 +114,7 @@ Menu LoadMenuResource(Module module, const char* name) {
         return Menu{};
     }
     const Menu popup = NewMenu();
-    for (const ResourceItem& item : kPopupMenuItems) {
+    for (const fake_menu_resource::Item& item : fake_menu_resource::kPopupItems) {
         fake::MenuEntry entry;
         entry.type = item.id == 0 ? menu::TypeSeparator : menu::TypeString;
         entry.id = item.id;
@@ -142,7 +123,7 @@ Menu LoadMenuResource(Module module, const char* name) {
     }
     const Menu bar = NewMenu();
     fake::MenuEntry title;
-    title.text = kPopupTitle;
+    title.text = fake_menu_resource::kPopupTitle;
     title.submenu = popup;
     State().menus[HandleValue(bar)].entries.push_back(title);
     return bar;

@@ -1,10 +1,15 @@
-// Message boxes of the in-memory window system: recorded, answered with OK at once.
+// Message boxes of the in-memory window system: recorded, each running its own
+// message loop once before the user answers OK.
 #include "platform/fake/fake_windows.h"
 
 #include <functional>
 #include <utility>
 
 namespace {
+
+// A box opened inside a deeper loop than this waits for no one, so that a program
+// whose boxes keep opening boxes still ends.
+constexpr std::int32_t kDeepestLoop = 8;
 
 std::vector<fake::MessageBoxRecord>& Boxes() {
     static std::vector<fake::MessageBoxRecord> boxes;
@@ -14,6 +19,11 @@ std::vector<fake::MessageBoxRecord>& Boxes() {
 std::function<void(const fake::MessageBoxRecord&)>& Handler() {
     static std::function<void(const fake::MessageBoxRecord&)> handler;
     return handler;
+}
+
+std::int32_t& OpenBoxes() {
+    static std::int32_t open = 0;
+    return open;
 }
 
 }  // namespace
@@ -26,8 +36,17 @@ std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption,
     record.text = text != nullptr ? text : "";
     if (caption != nullptr) record.caption = std::string(caption);
     record.style = style;
+    record.openBoxes = OpenBoxes();
     Boxes().push_back(std::move(record));
-    if (Handler()) Handler()(Boxes().back());
+    if (Handler()) {
+        const fake::MessageBoxRecord shown = Boxes().back();  // the handler may open more
+        Handler()(shown);
+    }
+    if (OpenBoxes() < kDeepestLoop) {
+        ++OpenBoxes();
+        fake::detail::RunMessageBoxLoop();
+        --OpenBoxes();
+    }
     return static_cast<std::int32_t>(kIdOk);
 }
 

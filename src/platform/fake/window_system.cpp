@@ -94,6 +94,7 @@ struct WindowState {
     std::vector<std::uintptr_t> zOrder;  // top-level windows, top first
     std::uintptr_t nextWindow = kDesktopValue;
     Window foreground{};
+    bool foregroundLocked = false;
     Rect desktop{0, 0, 1920, 1080};
     Rect workArea{0, 0, 1920, 1040};
     std::vector<fake::Monitor> monitors;  // none: one monitor, the desktop
@@ -177,7 +178,57 @@ void PlaceBelow(std::uintptr_t value, std::uintptr_t above) {
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(index), value);
 }
 
-void ApplyInsertAfter(std::uintptr_t value, Window insertAfter) {
+// Top-level windows that owner owns, top of the z-order first.
+std::vector<std::uintptr_t> OwnedWindows(std::uintptr_t owner) {
+    std::vector<std::uintptr_t> owned;
+    for (const std::uintptr_t value : State().zOrder) {
+        const auto found = State().windows.find(value);
+        if (found != State().windows.end() && found->second.owner == Window{owner}) {
+            owned.push_back(value);
+        }
+    }
+    return owned;
+}
+
+bool InZOrder(std::uintptr_t value) {
+    const auto& order = State().zOrder;
+    return std::find(order.begin(), order.end(), value) != order.end();
+}
+
+// Puts the windows that owner owns directly above it, in their order, and theirs above
+// them; one in the other band than its owner stays where it is, and so does except.
+void LiftOwnedWindows(std::uintptr_t owner, std::uintptr_t except = 0, int depth = 0) {
+    if (depth > 16) return;
+    std::vector<std::uintptr_t> lifted;
+    for (const std::uintptr_t value : OwnedWindows(owner)) {
+        if (value != except && IsTopmost(value) == IsTopmost(owner)) lifted.push_back(value);
+    }
+    auto& order = State().zOrder;
+    for (const std::uintptr_t value : lifted) RemoveFromZOrder(value);
+    const auto at = std::find(order.begin(), order.end(), owner);
+    order.insert(at, lifted.begin(), lifted.end());
+    for (const std::uintptr_t value : lifted) LiftOwnedWindows(value, 0, depth + 1);
+}
+
+// A window that moved in the z-order takes its owner group along, as the system moves
+// it unless told not to (NoOwnerZOrder): its owned windows directly above it, its owner
+// directly below it (or at the top of its own band), and the owner's other windows
+// between the two.
+void MoveOwnerGroup(std::uintptr_t value) {
+    LiftOwnedWindows(value);
+    std::uintptr_t moved = value;
+    for (int depth = 0; depth < 16; ++depth) {
+        const auto found = State().windows.find(moved);
+        if (found == State().windows.end() || IsNone(found->second.owner)) break;
+        const std::uintptr_t owner = platform::HandleValue(found->second.owner);
+        if (!InZOrder(owner)) break;
+        PlaceBelow(owner, moved);
+        LiftOwnedWindows(owner, moved);
+        moved = owner;
+    }
+}
+
+void ApplyInsertAfter(std::uintptr_t value, Window insertAfter, bool moveOwnerGroup) {
     WindowData& data = State().windows[value];
     if (insertAfter == platform::kInsertTopmost) {
         data.exStyle |= exstyle::Topmost;
@@ -194,12 +245,51 @@ void ApplyInsertAfter(std::uintptr_t value, Window insertAfter) {
         State().zOrder.push_back(value);
     } else if (Find(insertAfter) != nullptr) {
         PlaceBelow(value, platform::HandleValue(insertAfter));
+    } else {
+        return;
+    }
+    if (moveOwnerGroup) MoveOwnerGroup(value);
+}
+
+// Activation raises the window with its owner group.
+void Activate(std::uintptr_t value) {
+    State().foreground = Window{value};
+    if (State().windows[value].parent == Window{}) {
+        PlaceAtTopOfBand(value);
+        MoveOwnerGroup(value);
     }
 }
 
-void Activate(std::uintptr_t value) {
-    State().foreground = Window{value};
-    if (State().windows[value].parent == Window{}) PlaceAtTopOfBand(value);
+bool CanActivate(std::uintptr_t value) {
+    const auto found = State().windows.find(value);
+    if (found == State().windows.end()) return false;
+    const WindowData& data = found->second;
+    return IsNone(data.parent) && !data.destroying && (data.style & style::Visible) != 0 &&
+           (data.style & (style::Disabled | style::Minimize)) == 0;
+}
+
+// The foreground window is going away (hidden, minimised or destroyed): the system
+// activates another, a popup's owner when it can be, else the first window below the
+// leaving one that can be, else the first from the top; failing all, none.
+void ActivateOther(std::uintptr_t leaving) {
+    WindowState& state = State();
+    if (state.foreground != Window{leaving}) return;
+    state.foreground = Window{};
+    std::uintptr_t chosen = 0;
+    const auto found = state.windows.find(leaving);
+    if (found != state.windows.end() && (found->second.style & style::Popup) != 0 &&
+        !IsNone(found->second.owner) && CanActivate(platform::HandleValue(found->second.owner))) {
+        chosen = platform::HandleValue(found->second.owner);
+    }
+    const auto& order = state.zOrder;
+    const auto at = std::find(order.begin(), order.end(), leaving);
+    for (auto it = at == order.end() ? at : at + 1; chosen == 0 && it != order.end(); ++it) {
+        if (CanActivate(*it)) chosen = *it;
+    }
+    for (auto it = order.begin(); chosen == 0 && it != at && it != order.end(); ++it) {
+        if (CanActivate(*it)) chosen = *it;
+    }
+    if (chosen != 0) Activate(chosen);
 }
 
 void SetVisible(WindowData& data, bool visible) {
@@ -305,7 +395,7 @@ Window ForegroundWindow() {
 }
 
 bool BringToForeground(Window window) {
-    if (Find(window) == nullptr) return false;
+    if (Find(window) == nullptr || State().foregroundLocked) return false;
     Activate(HandleValue(window));
     return true;
 }
@@ -467,6 +557,7 @@ bool DestroyWindowOf(Window window) {
     if (data == nullptr || data->destroying) return false;
     data->destroying = true;
     SetVisible(*data, false);
+    ActivateOther(HandleValue(window));
 
     std::vector<std::uintptr_t> owned;
     for (const auto& [value, other] : state.windows) {
@@ -497,12 +588,12 @@ bool ShowWindowAs(Window window, std::int32_t showCommand) {
     switch (showCommand) {
     case show::Hide:
         SetVisible(*data, false);
-        if (State().foreground == window) State().foreground = Window{};
+        ActivateOther(HandleValue(window));
         break;
     case show::Minimize:
         SetVisible(*data, true);
         data->style = (data->style | style::Minimize) & ~style::Maximize;
-        if (State().foreground == window) State().foreground = Window{};
+        ActivateOther(HandleValue(window));
         break;
     case show::ShowMaximized:
         SetVisible(*data, true);
@@ -550,9 +641,12 @@ bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t
         data->invalid = true;
     }
     if ((flags & swp::ShowWindow) != 0) SetVisible(*data, true);
-    if ((flags & swp::HideWindow) != 0) SetVisible(*data, false);
+    if ((flags & swp::HideWindow) != 0) {
+        SetVisible(*data, false);
+        ActivateOther(HandleValue(window));
+    }
     if ((flags & swp::NoZOrder) == 0 && IsNone(data->parent)) {
-        ApplyInsertAfter(HandleValue(window), insertAfter);
+        ApplyInsertAfter(HandleValue(window), insertAfter, (flags & swp::NoOwnerZOrder) == 0);
     }
     // Without NoActivate the system activates a shown window it places.
     if ((flags & swp::NoActivate) == 0 && IsNone(data->parent) && (data->style & style::Visible) != 0) {
@@ -568,6 +662,12 @@ bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t wi
     data->rect = Rect{x, y, x + width, y + height};
     data->invalid = data->invalid || repaint;
     return true;
+}
+
+std::int32_t ReadWindowShape(Window window, Region region) {
+    const WindowData* data = Find(window);
+    if (data == nullptr || IsNone(data->shape)) return rgn::KindError;
+    return CombineRegions(region, data->shape, Region{}, rgn::Copy);
 }
 
 bool SetWindowShape(Window window, Region region, bool redraw) {
@@ -910,6 +1010,7 @@ Monitor NearestMonitor(Window window) {
 }
 void SetCursorPoint(const Point& point) { State().cursorPoint = point; }
 void SetForeground(Window window) { State().foreground = window; }
+void LockForeground(bool locked) { State().foregroundLocked = locked; }
 
 Window AddForeignWindow(const ForeignWindow& window) {
     WindowData data;
@@ -978,6 +1079,16 @@ bool QuitPosted() { return State().quitPosted; }
 std::int32_t QuitCode() { return State().quitCode; }
 
 std::vector<TimerRecord> ActiveTimers() { return State().timers; }
+
+namespace detail {
+
+void RunMessageBoxLoop() {
+    PumpMessages();
+    for (const TimerRecord& timer : ActiveTimers()) FireTimer(timer.window, timer.id);
+    PumpMessages();
+}
+
+}  // namespace detail
 
 bool FireTimer(Window window, std::uintptr_t id) {
     const auto& timers = State().timers;

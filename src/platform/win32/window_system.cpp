@@ -263,6 +263,10 @@ bool SetWindowShape(Window window, Region region, bool redraw) {
                         redraw ? TRUE : FALSE) != 0;
 }
 
+std::int32_t ReadWindowShape(Window window, Region region) {
+    return GetWindowRgn(ToHwnd(window), reinterpret_cast<HRGN>(HandleValue(region)));
+}
+
 std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
                                    std::intptr_t lParam) {
     return DefWindowProcW(ToHwnd(window), message, wParam, lParam);

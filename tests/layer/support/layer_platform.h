@@ -3,8 +3,6 @@
 // reset before each test and can be asked about leaks; the real one cannot.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #if !PERCHLING_PLATFORM_WIN32
 #include "platform/fake/fake_graphics.h"
 #endif
@@ -17,11 +15,20 @@ inline constexpr bool kRealSystem = true;
 inline constexpr bool kRealSystem = false;
 #endif
 
+// Questions to the platform under test itself, asked before a test relies on what it
+// offers (tests/win32/support/layer_probes.cpp answers them for the real system).
+#if PERCHLING_PLATFORM_WIN32
+bool RunsOnWine();           // the system's own library names Wine's version
+bool HasNotificationArea();  // a shell's notification area takes tray icons
+#else
+inline bool RunsOnWine() { return false; }
+inline bool HasNotificationArea() { return true; }
+#endif
+
 // Wine stands in for Windows in our runs; where it is known to differ, a test says
-// so by name instead of passing on a gap. Wine hands its prefix to the programs it runs.
-inline bool UnderWine() { return kRealSystem && std::getenv("WINEPREFIX") != nullptr; }
+// so by name instead of passing on a gap.
 #define LAYER_SKIP_ON_WINE(gap)                                  \
-    if (::layer::UnderWine()) {                                  \
+    if (::layer::RunsOnWine()) {                                 \
         GTEST_SKIP() << "known gap of Wine: " << (gap);          \
     }
 
