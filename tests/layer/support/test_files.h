@@ -1,6 +1,7 @@
 #pragma once
 // Files for the layer tests: .bmp images written on the spot, and paths handed to
 // the system in the form it expects.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -104,8 +105,10 @@ class TempDirectory {
 public:
     TempDirectory() {
         static int counter = 0;
+        // Test programs run side by side: the clock tells their directories apart.
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         path_ = std::filesystem::temp_directory_path() /
-                ("perchling_layer_" + std::to_string(std::rand()) + "_" + std::to_string(++counter));
+                ("perchling_layer_" + std::to_string(stamp) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(path_);
     }
     ~TempDirectory() {
