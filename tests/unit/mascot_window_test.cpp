@@ -73,6 +73,22 @@ TEST_F(MascotWindowTest, ABoxShownInsideAPassStartsNoSecondPass) {
     EXPECT_EQ(fake::MessageBoxes().size(), 2u);
 }
 
+// The mascot's timer is stopped for the whole length of a pass, so no tick waits in the
+// queue behind a box shown inside it.
+TEST_F(MascotWindowTest, TheTimerIsStoppedWhileAPassRuns) {
+    int32_t mascotTimersDuringTheBox = -1;
+    fake::SetMessageBoxHandler([&](const fake::MessageBoxRecord&) {
+        mascotTimersDuringTheBox = 0;
+        for (const fake::TimerRecord& timer : fake::ActiveTimers()) {
+            if (timer.window == mascot) ++mascotTimersDuringTheBox;
+        }
+    });
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));  // no character: the pass reports
+    fake::SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(mascotTimersDuringTheBox, 0);
+    EXPECT_EQ(fake::ActiveTimers().size(), 1u) << "running again after the pass";
+}
+
 TEST_F(MascotWindowTest, TimerPassMovesTheMascotOntoTheTarget) {
     ShowBuiltIn();
     fake::SetForeground(AddWindow());
