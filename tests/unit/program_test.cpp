@@ -500,3 +500,20 @@ TEST_F(ProgramTest, ANewTaskBarGetsTheIconBackWithItsCurrentTip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program watches other programs' windows for its whole run and no longer.
+TEST_F(ProgramTest, TheWindowWatchLastsAsLongAsTheProgram) {
+    bool watchedWhileRunning = false;
+    steps_.push_back([&] {
+        watchedWhileRunning =
+            fake::RaiseWindowEvent(platform::WindowEvent::ForegroundChanged, Program().MascotWindow);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(watchedWhileRunning);
+    EXPECT_FALSE(fake::RaiseWindowEvent(platform::WindowEvent::ForegroundChanged, platform::Window{}))
+        << "still watching after the program ended";
+}
+
+}  // namespace
