@@ -76,14 +76,20 @@ bool KeepOutOfFullscreenWork(platform::Window mascot, platform::Window foregroun
                              uint32_t foregroundStyle) {
     ProgramValues& program = Program();
     const bool fullscreen = FullscreenWorkInFront(foreground, foregroundStyle);
-    if (fullscreen == program.HiddenForFullscreen) return fullscreen;
-    program.HiddenForFullscreen = fullscreen;
     if (fullscreen) {
-        platform::ShowWindowAs(mascot, platform::show::Hide);
-    } else if (!program.Modes.HiddenMode) {
+        // Also when it is hidden already: a character switch meanwhile shows the window.
+        program.HiddenForFullscreen = true;
+        if ((platform::ReadWindowStyle(mascot) & style::Visible) != 0) {
+            platform::ShowWindowAs(mascot, platform::show::Hide);
+        }
+        return true;
+    }
+    if (!program.HiddenForFullscreen) return false;
+    program.HiddenForFullscreen = false;
+    if (!program.Modes.HiddenMode) {
         namespace swp = platform::swp;
         platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0,
                               swp::NoMove | swp::NoSize | swp::NoActivate | swp::ShowWindow);
     }
-    return fullscreen;
+    return false;
 }

@@ -62,6 +62,14 @@ TEST_F(FullscreenWorkScene, HidesTheMascotWhileItLastsAndShowsItAfter) {
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(Program().Modes.HiddenMode);
     EXPECT_EQ(fake::ActiveTimers().size(), 1u) << "the heartbeat goes on";
+    // A character switch shows the window again (without activating it); the next tick
+    // puts it away once more.
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0,
+                          platform::swp::NoMove | platform::swp::NoSize | platform::swp::NoActivate |
+                              platform::swp::ShowWindow);
+    ASSERT_TRUE(Shown());
+    Tick();
+    EXPECT_FALSE(Shown());
 
     fake::SetForeground(document);
     Tick();
