@@ -36,8 +36,9 @@ function(perchling_harden_executable target)
     endforeach()
     add_custom_target(${target}_delay_libs DEPENDS ${libraries})
     add_dependencies(${target} ${target}_delay_libs)
-    # Ahead of the ordinary import libraries, so every call goes through the delay stubs.
-    target_link_libraries(${target} PRIVATE ${libraries})
+    # The Win32 layer links them ahead of the ordinary import libraries (through this
+    # property of the program it is linked into), so every call goes through the stubs.
+    set_property(TARGET ${target} PROPERTY PERCHLING_DELAY_LIBRARIES ${libraries})
     target_link_options(${target} PRIVATE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
     # This linker does not point the load-configuration directory at the program's record
     # (src/platform/win32/load_config.cpp) by itself.

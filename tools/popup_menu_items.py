@@ -2,7 +2,7 @@
 """Writes the popup menu of the program's resource script as a C++ header, so that the
 in-memory window system serves the very menu the program carries:
 
-    tools/popup_menu_items.py resources/perchling.rc src/app/resource_ids.h OUT.h
+    tools/popup_menu_items.py resources/perchling.rc src/common/resource_ids.h OUT.h
 
 Reads IDR_POPUPMENU: the title of its one popup and its items top to bottom (MENUITEM
 "text", IDM_NAME and MENUITEM SEPARATOR), the ids by their names in the id header.

@@ -1,9 +1,9 @@
 #include "app/controller_window.h"
 
+#include "app/character_switch.h"
 #include "app/popup_menu.h"
-#include "app/program_values.h"
-#include "app/resource_ids.h"
-#include "character/character_switch.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/window_system.h"
 
 namespace {

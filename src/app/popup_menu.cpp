@@ -1,7 +1,7 @@
 #include "app/popup_menu.h"
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/window_system.h"
 
 namespace {

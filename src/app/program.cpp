@@ -4,18 +4,19 @@
 
 #include "app/command_line.h"
 #include "app/controller_window.h"
+#include "app/mascot_window.h"
 #include "app/popup_menu.h"
-#include "app/program_values.h"
-#include "app/report.h"
-#include "app/resource_ids.h"
 #include "app/uninstall.h"
-#include "character/catalogue.h"
+#include "character/gather_characters.h"
+#include "common/character_catalogue.h"
+#include "common/program_values.h"
+#include "common/report.h"
+#include "common/resource_ids.h"
 #include "platform/cp932.h"
 #include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
-#include "tracking/mascot_window.h"
 #include "tracking/window_events.h"
 
 namespace {
@@ -71,7 +72,8 @@ const char* FindModuleDirectory(ProgramValues& program, platform::Module instanc
     return found ? program.ModuleDirectory : nullptr;
 }
 
-// Stages 8 to 16; false after a failure that was shown to the user.
+// Gathers the characters, makes the windows, menus and tray icon and shows the first
+// character; false after a failure that was shown to the user.
 bool StartUp(ProgramValues& program, platform::Module instance) {
     const char* directory = FindModuleDirectory(program, instance);
     // GatherCharacters has told the user when there is no character at all.
@@ -128,7 +130,7 @@ int32_t RunMessageLoop() {
     return static_cast<int32_t>(message.wParam);
 }
 
-// Stage 18; skips what was never made.
+// Saves the state and takes down what start-up made; skips what was never made.
 void ShutDown(ProgramValues& program) {
     StopFollowingWindowEvents();
     if (CharacterRecord* current = program.Catalogue.Current; current != nullptr) {
@@ -152,7 +154,8 @@ void ShutDown(ProgramValues& program) {
     program.InstanceMarker.reset();
 }
 
-// Stages 5 to 18.
+// One run of the mascot: the instance check, the settings, start-up, the message loop
+// and shut-down.
 int32_t RunMascot(platform::Module instance, bool useRegistry) {
     ProgramValues& program = Program();
     CheckInstance(program);

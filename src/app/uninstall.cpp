@@ -1,6 +1,6 @@
 #include "app/uninstall.h"
 
-#include "app/report.h"
+#include "common/report.h"
 #include "platform/process.h"
 #include "settings/registry_removal.h"
 

@@ -3,30 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/program_values.h"
-#include "app/report.h"
-#include "character/character_record.h"
+#include "character/character_image.h"
 #include "character/shape_outline.h"
+#include "common/program_values.h"
+#include "common/report.h"
 #include "platform/platform.h"
 
 namespace {
-
-// "DLLリソースの開放に失敗しました"
-constexpr char kModuleReleaseFailed[] =
-    "DLL\x83\x8A\x83\x5C\x81[\x83X\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
-// "デバイスコンテキストの開放に失敗"
-constexpr char kSurfaceReleaseFailed[] =
-    "\x83""f\x83o\x83""C\x83X\x83R\x83\x93\x83""e\x83L\x83X\x83g\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
-// "マスコットグラフィックの開放に失敗"
-constexpr char kBitmapReleaseFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83O\x83\x89\x83t\x83""B\x83""b\x83N\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
-// "マスコットリージョンの開放に失敗"
-constexpr char kRegionReleaseFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83\x8A\x81[\x83W\x83\x87\x83\x93\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
-
-bool HoldsCharacterModule(const CharacterRecord& record) {
-    return !platform::IsNone(record.ModuleHandle) && record.ModuleFile[0] != '\0';
-}
 
 // Character modules sit in the program's directory and are opened by full path only,
 // so no other directory's file of the same name can stand in for them.
@@ -39,16 +22,6 @@ platform::Module OpenCharacterModule(const char* moduleFile) {
     std::memcpy(path, directory, directoryLength);
     std::memcpy(path + directoryLength, moduleFile, fileLength + 1);
     return platform::OpenResourceModule(path);
-}
-
-// Closes a character module after a load; reports when the system refuses.
-bool CloseCharacterModule(CharacterRecord& record) {
-    if (!platform::CloseResourceModule(record.ModuleHandle)) {
-        report(platform::LastErrorCode(), kModuleReleaseFailed, nullptr);
-        return false;
-    }
-    record.ModuleHandle = {};
-    return true;
 }
 
 // A bitmap by name: a resource of the record's module, or a file without one. A
@@ -77,11 +50,6 @@ uint32_t ChooseTransparentColor(platform::Surface surface, uint32_t transColor,
     const uint32_t stored = platform::WritePixel(surface, 0, 0, transColor);
     platform::WritePixel(surface, 0, 0, topLeft);
     return stored == platform::kInvalidColor ? transColor : stored;
-}
-
-template <typename Holder>
-void ReleaseReporting(Holder& holder, const char* failureText) {
-    if (!holder.reset()) report(platform::LastErrorCode(), failureText, nullptr);
 }
 
 // The middle of the box: empty along an even extent, one pixel along an odd one.
@@ -153,7 +121,7 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         const uint32_t topLeft = platform::ReadPixel(surface, 0, 0);
         if (topLeft == platform::kInvalidColor) return false;
         const uint32_t transparent = ChooseTransparentColor(surface, record.TransColor, topLeft);
-        if (!record.BuildShapeRegion(surface, width, height, transparent, shapeSource)) {
+        if (!BuildShapeRegion(record, surface, width, height, transparent, shapeSource)) {
             return false;
         }
     }
@@ -168,36 +136,35 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
 
 }  // namespace
 
-bool CharacterRecord::LoadCharacterImage() {
-    if (platform::IsNone(ModuleHandle) && ModuleFile[0] != '\0') {
-        ModuleHandle = OpenCharacterModule(ModuleFile);
-        if (platform::IsNone(ModuleHandle)) {
-            LoadFailed = 1;
+bool LoadCharacterImage(CharacterRecord& record) {
+    if (platform::IsNone(record.ModuleHandle) && record.ModuleFile[0] != '\0') {
+        record.ModuleHandle = OpenCharacterModule(record.ModuleFile);
+        if (platform::IsNone(record.ModuleHandle)) {
+            record.LoadFailed = 1;
             return false;
         }
     }
-    ReleaseImage();
+    record.ReleaseImage();
 
-    const bool loaded = LoadPictureAndOutline(*this);
+    const bool loaded = LoadPictureAndOutline(record);
 
     // Bitmaps taken from the module stay valid once it is closed.
-    if (HoldsCharacterModule(*this) && !CloseCharacterModule(*this)) return false;
+    if (HoldsCharacterModule(record) && !CloseCharacterModule(record)) return false;
 
-    if (BaseAuto) BaseRect = MiddleOf(BoundingBox);
-    if (ViewAuto) ViewRect = BoundingBox;
-    LoadFailed = loaded ? 0 : 1;
-    if (!loaded) ReleaseImage();
+    if (record.BaseAuto) record.BaseRect = MiddleOf(record.BoundingBox);
+    if (record.ViewAuto) record.ViewRect = record.BoundingBox;
+    record.LoadFailed = loaded ? 0 : 1;
+    if (!loaded) record.ReleaseImage();
     return loaded;
 }
 
-bool CharacterRecord::BuildShapeRegion(platform::Surface surface, uint32_t width,
-                                       uint32_t height, uint32_t transparent,
-                                       platform::Bitmap picture) {
+bool BuildShapeRegion(CharacterRecord& record, platform::Surface surface, uint32_t width,
+                      uint32_t height, uint32_t transparent, platform::Bitmap picture) {
     if (platform::IsNone(picture)) {
-        return BuildShapeRegionReference(surface, width, height, transparent);
+        return BuildShapeRegionReference(record, surface, width, height, transparent);
     }
     if (platform::IsNone(surface) || width == 0 || height == 0) return false;
-    if (ShapeRegion) return true;
+    if (record.ShapeRegion) return true;
     if (width > INT32_MAX || height > INT32_MAX) return false;
 
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
@@ -207,19 +174,19 @@ bool CharacterRecord::BuildShapeRegion(platform::Surface surface, uint32_t width
     }
     std::vector<Rect> rects;
     CollectOutlineRects(pixels.data(), width, height, transparent, rects);
-    ShapeRegion.reset(RegionFromRects(rects));
-    return static_cast<bool>(ShapeRegion);
+    record.ShapeRegion.reset(RegionFromRects(rects));
+    return static_cast<bool>(record.ShapeRegion);
 }
 
 // Pixel by pixel, one union per run: slow, but plainly right; the one-pass build is
 // checked against it.
-bool CharacterRecord::BuildShapeRegionReference(platform::Surface surface, uint32_t width,
-                                                uint32_t height, uint32_t transparent) {
+bool BuildShapeRegionReference(CharacterRecord& record, platform::Surface surface, uint32_t width,
+                               uint32_t height, uint32_t transparent) {
     if (platform::IsNone(surface) || width == 0 || height == 0) return false;
-    if (ShapeRegion) return true;
+    if (record.ShapeRegion) return true;
     if (width > INT32_MAX || height > INT32_MAX) return false;
-    ShapeRegion.reset(platform::CreateRectRegion(0, 0, 0, 0));
-    if (!ShapeRegion) return false;
+    record.ShapeRegion.reset(platform::CreateRectRegion(0, 0, 0, 0));
+    if (!record.ShapeRegion) return false;
 
     const int32_t w = static_cast<int32_t>(width);
     const int32_t h = static_cast<int32_t>(height);
@@ -239,7 +206,7 @@ bool CharacterRecord::BuildShapeRegionReference(platform::Surface surface, uint3
             if (runStart < 0) continue;
             platform::RegionHandle run(platform::CreateRectRegion(runStart, y, x, y + 1));
             if (!run) return false;
-            if (platform::CombineRegions(ShapeRegion.get(), ShapeRegion.get(), run.get(),
+            if (platform::CombineRegions(record.ShapeRegion.get(), record.ShapeRegion.get(), run.get(),
                                          platform::rgn::Or) == platform::rgn::KindError) {
                 return false;
             }
@@ -247,20 +214,4 @@ bool CharacterRecord::BuildShapeRegionReference(platform::Surface surface, uint3
         }
     }
     return true;
-}
-
-bool CharacterRecord::ReleaseImage() {
-    ReleaseReporting(ImageSurface, kSurfaceReleaseFailed);
-    ReleaseReporting(Bitmap, kBitmapReleaseFailed);
-    ReleaseReporting(ShapeRegion, kRegionReleaseFailed);
-    return true;
-}
-
-void CharacterRecord::ReleaseRecord() {
-    ReleaseImage();
-    if (HoldsCharacterModule(*this) && !platform::CloseResourceModule(ModuleHandle)) {
-        report(platform::LastErrorCode(), kModuleReleaseFailed, nullptr);
-    }
-    // The program's own module is borrowed and never closed.
-    ModuleHandle = {};
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "character/catalogue.h"
+#include "common/character_catalogue.h"
 #include "platform/handles.h"
 
 namespace {

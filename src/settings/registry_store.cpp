@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/report.h"
+#include "common/report.h"
 #include "platform/cp932.h"
 #include "platform/registry.h"
 

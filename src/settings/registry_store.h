@@ -3,9 +3,9 @@
 // Software\Veltrano\ledgewatch holds the state, its subkey Config the options.
 #include <cstdint>
 
+#include "common/settings.h"
 #include "platform/handles.h"
 #include "platform/types.h"
-#include "settings/settings.h"
 
 // Key names below HKEY_CURRENT_USER.
 inline constexpr char kSoftwareKeyName[] = "Software";

@@ -1,6 +1,6 @@
 #include "tracking/free_placement.h"
 
-#include "app/program_values.h"
+#include "common/program_values.h"
 
 bool FreePlacementInForce() {
     const ProgramValues& program = Program();

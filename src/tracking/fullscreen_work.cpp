@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/program_values.h"
+#include "common/program_values.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Where the mascot window goes on one reposition pass: a pure computation.
 #include <cstdint>
 
+#include "common/settings.h"
 #include "platform/geometry.h"
-#include "settings/settings.h"
 
 struct PlacementInput {
     bool HasTarget = false;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/program_values.h"
-#include "app/report.h"
+#include "common/program_values.h"
+#include "common/report.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
@@ -225,4 +225,12 @@ void reposition(platform::Window mascot) {
     PlacementInput input;
     if (!GatherPlacement(*character, choice.target, input)) return;
     MoveMascot(mascot, top, ComputePlacement(input), choice.mascotAboveTarget);
+}
+
+void RunPass(platform::Window mascot) {
+    ProgramValues& program = Program();
+    if (program.PassRunning) return;
+    program.PassRunning = true;
+    reposition(mascot);
+    program.PassRunning = false;
 }

@@ -10,3 +10,7 @@ bool IsEligibleTarget(platform::Window window);
 // previous target, else the highest qualifying window), notes its boxes and moves the
 // mascot to its place.
 void reposition(platform::Window mascot);
+
+// One pass for the mascot window, unless one is under way already: the timer and the
+// window events both call it, and a pass must never nest.
+void RunPass(platform::Window mascot);

@@ -1,8 +1,8 @@
 #include "tracking/window_events.h"
 
-#include "app/program_values.h"
+#include "common/program_values.h"
 #include "platform/platform.h"
-#include "tracking/mascot_window.h"
+#include "tracking/target_selection.h"
 
 namespace {
 

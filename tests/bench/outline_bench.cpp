@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "character/character_record.h"
+#include "character/character_image.h"
+#include "common/character_record.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/platform.h"
 #include "support/outline_pictures.h"
@@ -36,7 +37,7 @@ void BM_OutlineReference(benchmark::State& state) {
     size_t rects = 0;
     for (auto _ : state) {
         CharacterRecord record(0);
-        if (!record.BuildShapeRegionReference(figure.surface.get(), figure.width, figure.height,
+        if (!BuildShapeRegionReference(record, figure.surface.get(), figure.width, figure.height,
                                               outline_pictures::kBackground)) {
             state.SkipWithError("reference build failed");
             break;
@@ -51,7 +52,7 @@ void BM_OutlineOnePass(benchmark::State& state) {
     size_t rects = 0;
     for (auto _ : state) {
         CharacterRecord record(0);
-        if (!record.BuildShapeRegion(figure.surface.get(), figure.width, figure.height,
+        if (!BuildShapeRegion(record, figure.surface.get(), figure.width, figure.height,
                                      outline_pictures::kBackground, figure.bitmap.get())) {
             state.SkipWithError("one-pass build failed");
             break;

@@ -19,15 +19,15 @@
 #include <new>
 #include <string>
 
-#include "app/program_values.h"
-#include "character/character_record.h"
-#include "character/character_switch.h"
+#include "app/character_switch.h"
+#include "app/mascot_window.h"
+#include "common/character_record.h"
+#include "common/program_values.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
-#include "tracking/mascot_window.h"
 #include "tracking/target_selection.h"
 
 namespace {

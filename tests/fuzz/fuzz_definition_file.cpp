@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../support/outline_pictures.h"
-#include "character/catalogue.h"
 #include "character/definition_file.h"
+#include "common/character_catalogue.h"
 #include "fuzz_check.h"
 #include "platform/fake/fake_graphics.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "character/character_record.h"
+#include "common/character_record.h"
 #include "fuzz_check.h"
 
 namespace {

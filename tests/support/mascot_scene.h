@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program_values.h"
-#include "character/character_record.h"
-#include "character/character_switch.h"
+#include "app/character_switch.h"
+#include "app/mascot_window.h"
+#include "common/character_record.h"
+#include "common/program_values.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
-#include "tracking/mascot_window.h"
 
 namespace mascot_scene {
 

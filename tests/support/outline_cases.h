@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "character/character_record.h"
+#include "common/character_record.h"
 #include "platform/geometry.h"
 #include "support/outline_pictures.h"
 

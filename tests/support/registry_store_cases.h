@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
 #include "platform/registry.h"
 #include "platform/types.h"
 #include "settings/registry_removal.h"
 #include "settings/registry_store.h"
-#include "settings/settings.h"
 
 namespace registry_cases {
 

@@ -1,8 +1,8 @@
-#include "tracking/about_box.h"
+#include "app/about_box.h"
 
 #include <gtest/gtest.h>
 
-#include "app/resource_ids.h"
+#include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "character/catalogue.h"
+#include "common/character_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
+#include "character/character_image.h"
 #include "character/definition_file.h"
+#include "character/gather_characters.h"
+#include "common/program_values.h"
+#include "common/settings.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
-#include "settings/settings.h"
 #include "support/character_sources.h"
 
 namespace {
@@ -200,8 +202,8 @@ TEST_F(CatalogueTest, ARecordThatFailedToLoadShowsAMark) {
     std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", dir.c_str());
     CharacterRecord& lost = *catalogue.RecordAt(0);
     CharacterRecord& fine = *catalogue.RecordAt(1);
-    EXPECT_FALSE(lost.LoadCharacterImage());
-    EXPECT_TRUE(fine.LoadCharacterImage());
+    EXPECT_FALSE(LoadCharacterImage(lost));
+    EXPECT_TRUE(LoadCharacterImage(fine));
     Program().ModuleDirectory[0] = '\0';
     EXPECT_STREQ(lost.GetDisplayName(), "Lost ?");
     EXPECT_STREQ(fine.GetDisplayName(), "Fine");

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "character/character_record.h"
+#include "common/character_record.h"
 
 namespace {
 

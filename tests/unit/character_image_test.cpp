@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
+#include "character/character_image.h"
+#include "common/character_record.h"
+#include "common/program_values.h"
 #include "layer/support/test_files.h"
-#include "character/character_record.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
@@ -104,7 +105,7 @@ TEST_F(CharacterImageTest, OutlineBoxAndDefaultGeometryFollowThePicture) {
         record.TransColor = c.transColor;
         record.LoadFailed = 1;
 
-        ASSERT_TRUE(record.LoadCharacterImage());
+        ASSERT_TRUE(LoadCharacterImage(record));
         EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), c.rects);
         EXPECT_EQ(record.BoundingBox, c.box);
         EXPECT_EQ(record.BaseRect, c.base);
@@ -131,7 +132,7 @@ TEST_F(CharacterImageTest, GivenGeometryIsKept) {
     record.ViewAuto = 0;
     record.BaseRect = {9, 69, 69, 76};
     record.ViewRect = {5, 3, 75, 74};
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(record.BaseRect, (Rect{9, 69, 69, 76}));
     EXPECT_EQ(record.ViewRect, (Rect{5, 3, 75, 74}));
 }
@@ -140,7 +141,7 @@ TEST_F(CharacterImageTest, MaskGivesTheOutlineAndTheImageStaysOnTheSurface) {
     AddModule({{"IMAGE", Picture({"oooooo", "oooooo"})}, {"MASK", Picture({"......", "..##.."})}});
     CharacterRecord record(0);
     UseModule(record, "MASK");
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{2, 1, 4, 2}}));
     EXPECT_EQ(record.BoundingBox, (Rect{2, 1, 4, 2}));
     EXPECT_EQ(fake::SelectedBitmap(record.ImageSurface.get()), record.Bitmap.get());
@@ -161,7 +162,7 @@ TEST_F(CharacterImageTest, PalettisedMaskFileUsesTheColourItCanHold) {
     std::strcpy(record.ImageName, image.c_str());
     std::strcpy(record.MaskName, mask.c_str());
     record.TransColor = 0x000010F0;  // nearest palette entry: 0x000000FF
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(OutlineRects(record.ShapeRegion.get()),
               (std::vector<Rect>{{1, 1, 4, 2}, {0, 2, 1, 3}}));
     EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 4, 3}));
@@ -175,12 +176,12 @@ TEST_F(CharacterImageTest, ReloadRebuildsAndDefaultsFollowTheNewBox) {
     AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
     CharacterRecord record(0);
     UseModule(record);
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     const platform::Region first = record.ShapeRegion.get();
 
     fake::RemoveModule(kModulePath);
     AddModule({{"IMAGE", Picture({"......", "#####.", "......", "......"})}});
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_NE(record.ShapeRegion.get(), first);
     EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{0, 1, 5, 2}}));
     EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 5, 2}));
@@ -198,7 +199,7 @@ TEST_F(CharacterImageTest, BuiltInCharacterLoadsFromTheProgramWhichStaysOpen) {
     record.ModuleHandle = fake::ProgramModule();
     std::strcpy(record.ImageName, "IDB_CHRBITS");
     record.TransColor = kBack;
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(record.ModuleHandle, fake::ProgramModule());
     const fake::PixelGrid art = fake::BuiltInCharacterGrid();
     EXPECT_EQ(fake::BitmapGrid(record.Bitmap.get()).pixels, art.pixels);
@@ -235,7 +236,7 @@ TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
         UseModule(record, c.mask);
         std::strcpy(record.ImageName, c.image);
 
-        EXPECT_FALSE(record.LoadCharacterImage());
+        EXPECT_FALSE(LoadCharacterImage(record));
         EXPECT_EQ(record.LoadFailed, 1);
         EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
         ExpectNoImage(record);
@@ -270,7 +271,7 @@ TEST_F(CharacterImageTest, CutPicturesFailQuietlyAndLeaveNothing) {
         AddModule(c.bitmaps);
         CharacterRecord record(0);
         UseModule(record, c.mask);
-        EXPECT_FALSE(record.LoadCharacterImage());
+        EXPECT_FALSE(LoadCharacterImage(record));
         EXPECT_EQ(record.LoadFailed, 1);
         ExpectNoImage(record);
         ExpectNothingLive();
@@ -282,7 +283,7 @@ TEST_F(CharacterImageTest, CutPicturesFailQuietlyAndLeaveNothing) {
     layer::WriteFile(path, file);
     CharacterRecord record(0);
     std::strcpy(record.ImageName, path.c_str());
-    EXPECT_FALSE(record.LoadCharacterImage());
+    EXPECT_FALSE(LoadCharacterImage(record));
     EXPECT_EQ(record.LoadFailed, 1);
     ExpectNoImage(record);
     ExpectNothingLive();
@@ -292,7 +293,7 @@ TEST_F(CharacterImageTest, CutPicturesFailQuietlyAndLeaveNothing) {
 TEST_F(CharacterImageTest, MissingBitmapFileFailsQuietly) {
     CharacterRecord record(0);
     std::strcpy(record.ImageName, TempFile("absent.bmp").c_str());
-    EXPECT_FALSE(record.LoadCharacterImage());
+    EXPECT_FALSE(LoadCharacterImage(record));
     EXPECT_EQ(record.LoadFailed, 1);
     ExpectNoImage(record);
     ExpectNothingLive();
@@ -306,7 +307,7 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     record.LoadFailed = 1;
     fake::SetModuleCloseFails(true);
 
-    EXPECT_FALSE(record.LoadCharacterImage());
+    EXPECT_FALSE(LoadCharacterImage(record));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     // "DLLリソースの開放に失敗しました"
     EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(
@@ -362,9 +363,9 @@ TEST_F(CharacterImageTest, OnePassOutlineEqualsTheReference) {
 
         CharacterRecord reference(0);
         CharacterRecord onePass(1);
-        ASSERT_TRUE(reference.BuildShapeRegionReference(surface.get(), size.width, size.height,
+        ASSERT_TRUE(BuildShapeRegionReference(reference, surface.get(), size.width, size.height,
                                                         outline_pictures::kBackground));
-        ASSERT_TRUE(onePass.BuildShapeRegion(surface.get(), size.width, size.height,
+        ASSERT_TRUE(BuildShapeRegion(onePass, surface.get(), size.width, size.height,
                                              outline_pictures::kBackground, bitmap.get()));
         const std::vector<Rect> expected = OutlineRects(reference.ShapeRegion.get());
         EXPECT_EQ(OutlineRects(onePass.ShapeRegion.get()), expected);
@@ -383,15 +384,15 @@ TEST_F(CharacterImageTest, BuildRefusesEmptyInputAndKeepsAnExistingOutline) {
     platform::SurfaceHandle surface(platform::CreateCompatibleSurface(platform::Surface{}));
     platform::SelectionScope selection(surface.get(), bitmap.get());
     CharacterRecord record(0);
-    EXPECT_FALSE(record.BuildShapeRegion(platform::Surface{}, 2, 1, kBack, bitmap.get()));
-    EXPECT_FALSE(record.BuildShapeRegion(surface.get(), 0, 1, kBack, bitmap.get()));
-    EXPECT_FALSE(record.BuildShapeRegionReference(surface.get(), 2, 0, kBack));
+    EXPECT_FALSE(BuildShapeRegion(record, platform::Surface{}, 2, 1, kBack, bitmap.get()));
+    EXPECT_FALSE(BuildShapeRegion(record, surface.get(), 0, 1, kBack, bitmap.get()));
+    EXPECT_FALSE(BuildShapeRegionReference(record, surface.get(), 2, 0, kBack));
     EXPECT_FALSE(record.ShapeRegion);
 
-    ASSERT_TRUE(record.BuildShapeRegion(surface.get(), 2, 1, kBack, bitmap.get()));
+    ASSERT_TRUE(BuildShapeRegion(record, surface.get(), 2, 1, kBack, bitmap.get()));
     const platform::Region built = record.ShapeRegion.get();
-    EXPECT_TRUE(record.BuildShapeRegion(surface.get(), 2, 1, kFigure, bitmap.get()));
-    EXPECT_TRUE(record.BuildShapeRegionReference(surface.get(), 2, 1, kFigure));
+    EXPECT_TRUE(BuildShapeRegion(record, surface.get(), 2, 1, kFigure, bitmap.get()));
+    EXPECT_TRUE(BuildShapeRegionReference(record, surface.get(), 2, 1, kFigure));
     EXPECT_EQ(record.ShapeRegion.get(), built);
 }
 

@@ -1,4 +1,4 @@
-#include "character/character_switch.h"
+#include "app/character_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
+#include "app/mascot_window.h"
+#include "common/program_values.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
-#include "tracking/mascot_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "character/catalogue.h"
+#include "common/character_catalogue.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"

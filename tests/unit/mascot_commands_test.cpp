@@ -1,4 +1,4 @@
-#include "tracking/mascot_commands.h"
+#include "app/mascot_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 #include "tracking/target_selection.h"
 

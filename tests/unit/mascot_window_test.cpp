@@ -1,10 +1,10 @@
-#include "tracking/mascot_window.h"
+#include "app/mascot_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "app/resource_ids.h"
+#include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 
 namespace {

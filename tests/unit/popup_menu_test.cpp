@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "app/controller_window.h"
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "character/character_image.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
@@ -236,7 +237,7 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
     program.Catalogue.Current = program.Catalogue.RecordAt(2);
     program.CurrentIndex = 2;
     // A pick of Beta failed since the menu was built.
-    EXPECT_FALSE(program.Catalogue.RecordAt(1)->LoadCharacterImage());
+    EXPECT_FALSE(LoadCharacterImage(*program.Catalogue.RecordAt(1)));
 
     ShowPopupMenu(-300, -20);
     ASSERT_EQ(fake::Popups().size(), 1u);

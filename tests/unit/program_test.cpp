@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/controller_window.h"
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"

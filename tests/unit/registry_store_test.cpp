@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/resource_ids.h"
-#include "app/program_values.h"
 #include "app/uninstall.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"

@@ -1,7 +1,7 @@
 // The Settings dialog on the in-memory desktop and registry: what it shows, how each
 // control changes the live record at once, and what OK, Cancel and the title-bar
 // close leave behind in the record and in the registry.
-#include "settings/settings_dialog.h"
+#include "app/settings_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/window_system.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/mascot_window.h"
 #include "support/mascot_scene.h"
-#include "tracking/mascot_window.h"
 
 namespace {
 

@@ -13,11 +13,13 @@
 #include <system_error>
 #include <vector>
 
-#include "app/program_values.h"
-#include "e2e/support/hostile_bytes.h"
-#include "character/catalogue.h"
-#include "character/character_switch.h"
+#include "app/character_switch.h"
+#include "character/character_image.h"
 #include "character/definition_file.h"
+#include "character/gather_characters.h"
+#include "common/character_catalogue.h"
+#include "common/program_values.h"
+#include "e2e/support/hostile_bytes.h"
 #include "platform/platform.h"
 #include "support/outline_pictures.h"
 
@@ -161,12 +163,12 @@ TEST_F(CatalogueWin32Test, FileFirstThenEveryModuleInSearchOrder) {
     // The 32-bit module's pictures load into this program; a missing bitmap marks its
     // character.
     CharacterRecord* fromThirtyTwo = catalogue.RecordAt(chosen);
-    EXPECT_TRUE(fromThirtyTwo->LoadCharacterImage());
+    EXPECT_TRUE(LoadCharacterImage(*fromThirtyTwo));
     EXPECT_EQ(fromThirtyTwo->GetDisplayName(), kSampleSecond);
     fromThirtyTwo->ReleaseImage();
     for (CharacterRecord* r = catalogue.First; r != nullptr; r = r->Next) {
         if (kLost == r->Name) {
-            EXPECT_FALSE(r->LoadCharacterImage());
+            EXPECT_FALSE(LoadCharacterImage(*r));
             EXPECT_EQ(std::string(r->GetDisplayName()), kLost + " ?");
         }
     }

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
-#include "character/character_record.h"
+#include "character/character_image.h"
+#include "common/character_record.h"
+#include "common/program_values.h"
 #include "platform/platform.h"
 #include "support/outline_cases.h"
 #include "support/outline_pictures.h"
@@ -73,7 +74,7 @@ TEST_F(CharacterImageWin32Test, OutlineBoxAndDefaultGeometryFollowThePicture) {
         CharacterRecord record(0);
         std::strcpy(record.ImageName, path.c_str());
         record.TransColor = c.transColor;
-        ASSERT_TRUE(record.LoadCharacterImage());
+        ASSERT_TRUE(LoadCharacterImage(record));
         EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), c.rects);
         EXPECT_EQ(record.BoundingBox, c.box);
         EXPECT_EQ(record.BaseRect, c.base);
@@ -105,7 +106,7 @@ TEST_F(CharacterImageWin32Test, PalettisedMaskGivesTheOutlineWithTheColourItCanH
     std::strcpy(record.ImageName, image.c_str());
     std::strcpy(record.MaskName, mask.c_str());
     record.TransColor = 0x000010F0;
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(OutlineRects(record.ShapeRegion.get()),
               (std::vector<Rect>{{1, 1, 4, 2}, {0, 2, 1, 3}}));
     EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 4, 3}));
@@ -119,11 +120,11 @@ TEST_F(CharacterImageWin32Test, ReloadRebuildsAndDefaultsFollowTheNewBox) {
     const std::string path = Write24("picture.bmp", {"....", ".##.", "...."});
     CharacterRecord record(0);
     std::strcpy(record.ImageName, path.c_str());
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(record.BaseRect, (Rect{2, 2, 2, 3}));
 
     Write24("picture.bmp", {"......", "#####.", "......", "......"});
-    ASSERT_TRUE(record.LoadCharacterImage());
+    ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{0, 1, 5, 2}}));
     EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 5, 2}));
     EXPECT_EQ(record.BaseRect, (Rect{3, 2, 4, 3}));
@@ -155,7 +156,7 @@ TEST_F(CharacterImageWin32Test, FailedLoadsAreQuietAndLeaveNoImage) {
         std::strcpy(record.ModuleFile, c.moduleFile);
         std::strcpy(record.ImageName, c.image.c_str());
         std::strcpy(record.MaskName, c.mask.c_str());
-        EXPECT_FALSE(record.LoadCharacterImage());
+        EXPECT_FALSE(LoadCharacterImage(record));
         EXPECT_EQ(record.LoadFailed, 1);
         EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
         EXPECT_FALSE(record.ImageSurface);
@@ -177,9 +178,9 @@ void ExpectOnePassEqualsReference(HBITMAP picture, int32_t width, int32_t height
         const platform::Surface s = platform::Surface{reinterpret_cast<std::uintptr_t>(surface)};
         CharacterRecord reference(0);
         CharacterRecord onePass(1);
-        ASSERT_TRUE(reference.BuildShapeRegionReference(s, width, height, transparent));
-        ASSERT_TRUE(onePass.BuildShapeRegion(
-            s, width, height, transparent,
+        ASSERT_TRUE(BuildShapeRegionReference(reference, s, width, height, transparent));
+        ASSERT_TRUE(BuildShapeRegion(
+            onePass, s, width, height, transparent,
             platform::Bitmap{reinterpret_cast<std::uintptr_t>(picture)}));
         const std::vector<Rect> expected = OutlineRects(reference.ShapeRegion.get());
         EXPECT_EQ(OutlineRects(onePass.ShapeRegion.get()), expected);

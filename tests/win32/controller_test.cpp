@@ -11,8 +11,8 @@
 
 #include "app/controller_window.h"
 #include "app/popup_menu.h"
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/platform.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "character/character_record.h"
+#include "character/character_image.h"
+#include "common/character_record.h"
 #include "platform/platform.h"
 #include "support/outline_pictures.h"
 
@@ -78,12 +79,12 @@ void MeasureOne(const char* kind, HBITMAP picture, int32_t width, int32_t height
 
     const Timing reference = Measure(
         [&](CharacterRecord& r) {
-            return r.BuildShapeRegionReference(surface, width, height, transparent);
+            return BuildShapeRegionReference(r, surface, width, height, transparent);
         },
         2.0, 20);
     const Timing onePass = Measure(
         [&](CharacterRecord& r) {
-            return r.BuildShapeRegion(surface, width, height, transparent, bitmap);
+            return BuildShapeRegion(r, surface, width, height, transparent, bitmap);
         },
         1.0, 1000);
     const bool same = reference.ok && onePass.ok && reference.outline == onePass.outline;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "common/resource_ids.h"
 #include "platform/win32/text_codec.h"
 
 namespace {

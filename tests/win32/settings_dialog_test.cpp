@@ -5,14 +5,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "settings/settings_dialog.h"
+#include "app/settings_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/window_system.h"
 
 namespace {

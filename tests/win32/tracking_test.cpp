@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "app/mascot_commands.h"
+#include "app/mascot_window.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/platform.h"
-#include "tracking/mascot_commands.h"
-#include "tracking/mascot_window.h"
 #include "tracking/target_selection.h"
 
 namespace {

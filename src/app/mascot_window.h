@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/resource_ids.h"
+#include "common/resource_ids.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
 
@@ -29,9 +29,6 @@ Point StoredCentre(const Rect& window, const Rect* boundingBox);
 // Registers the window class and creates the hidden, empty mascot window at the
 // stored position, owned by controller; none on failure.
 platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller);
-
-// One pass for the mascot window, unless one is under way already.
-void RunPass(platform::Window mascot);
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
                               std::uintptr_t wParam, std::intptr_t lParam);

@@ -1,12 +1,16 @@
 #pragma once
-// The program-wide values, one each per process, kept together.
+// The program-wide values, one each per process, kept together in one record that every
+// layer reaches through Program(). They are deliberately global: the window procedures
+// and the system's callbacks (timer, window events, tray) carry no pointer of ours, and a
+// mascot exists once per process. Tests start each case from ResetProgramValues(), which puts
+// the whole record back to its initial state.
 #include <cstdint>
 
-#include "character/catalogue.h"
+#include "common/character_catalogue.h"
+#include "common/settings.h"
 #include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
-#include "settings/settings.h"
 
 struct ProgramValues {
     platform::Module Instance{};

@@ -20,14 +20,7 @@ public:
     bool ParseDescription(const char* text);
     const char* GetDisplayName();
 
-    // Picture and outline.
-    bool LoadCharacterImage();
-    // With the picture's bitmap at hand its pixels are read in one pass; without it,
-    // pixel by pixel from the surface (BuildShapeRegionReference). Same outline either way.
-    bool BuildShapeRegion(platform::Surface surface, uint32_t width, uint32_t height,
-                          uint32_t transparent, platform::Bitmap picture = {});
-    bool BuildShapeRegionReference(platform::Surface surface, uint32_t width, uint32_t height,
-                                   uint32_t transparent);
+    // The picture held while current (loaded by the characters' image loading).
     bool ReleaseImage();
     void ReleaseRecord();
 
@@ -54,6 +47,11 @@ public:
     int32_t FreeAllowed = 1;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
 };
+
+// Whether the record holds a character module open (never the program's own).
+bool HoldsCharacterModule(const CharacterRecord& record);
+// Closes a character module after a load; reports when the system refuses.
+bool CloseCharacterModule(CharacterRecord& record);
 
 // The tokenizer shared by the parsers: copies the field at cursor into out (cut to
 // outSize-1 bytes, always terminated) and steps past the separator.

@@ -1,10 +1,11 @@
-#include "character/character_switch.h"
+#include "app/character_switch.h"
 
 #include <cstring>
 #include <limits>
 
-#include "app/program_values.h"
-#include "app/report.h"
+#include "character/character_image.h"
+#include "common/program_values.h"
+#include "common/report.h"
 #include "platform/cp932.h"
 #include "platform/handles.h"
 
@@ -144,7 +145,7 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     CharacterRecord* record = catalogue.RecordAt(index);
     if (record == nullptr) return false;
     if (record == catalogue.Current) return true;
-    if (!record->LoadCharacterImage()) return false;
+    if (!LoadCharacterImage(*record)) return false;
     if (!GiveShape(window, *record)) {
         // Only the current character holds a picture.
         record->ReleaseImage();

@@ -4,8 +4,8 @@
 // on, Cancel puts back the record as it was when the dialog opened.
 #include <cstdint>
 
+#include "common/settings.h"
 #include "platform/types.h"
-#include "settings/settings.h"
 
 std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t message,
                                       std::uintptr_t wParam, std::intptr_t lParam);

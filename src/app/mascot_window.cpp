@@ -1,12 +1,12 @@
-#include "tracking/mascot_window.h"
+#include "app/mascot_window.h"
 
 #include <cstddef>
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
+#include "app/mascot_commands.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
-#include "tracking/mascot_commands.h"
 #include "tracking/target_selection.h"
 
 namespace {
@@ -138,14 +138,6 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
         platform::exstyle::Topmost, kMascotClassName, kMascotClassName, platform::style::Popup,
         settings.XPosition, settings.YPosition, 0, 0, controller, instance);
     return program.MascotWindow;
-}
-
-void RunPass(platform::Window mascot) {
-    ProgramValues& program = Program();
-    if (program.PassRunning) return;
-    program.PassRunning = true;
-    reposition(mascot);
-    program.PassRunning = false;
 }
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,

@@ -2,7 +2,7 @@
 // All characters in their fixed order, and which one is shown.
 #include <cstdint>
 
-#include "character/character_record.h"
+#include "common/character_record.h"
 #include "platform/types.h"
 
 struct Settings;
@@ -38,13 +38,3 @@ public:
     CharacterRecord* Current = nullptr;
     int32_t Count = 0;
 };
-
-inline constexpr int32_t kNoCharacters = -1;
-
-// Fills the catalogue from the definition file and the modules in moduleDirectory
-// (none: neither is read), else from the program's own resources, and returns the
-// index to show first. With no character at all it reports and returns kNoCharacters.
-int32_t GatherCharacters(CharacterCatalogue& catalogue, const Settings& settings,
-                         platform::Module program, const char* moduleDirectory);
-// The same for the program-wide catalogue and settings.
-int32_t GatherCharacters(platform::Module program, const char* moduleDirectory);

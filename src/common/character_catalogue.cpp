@@ -1,14 +1,11 @@
-#include "character/catalogue.h"
+#include "common/character_catalogue.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "app/program_values.h"
-#include "app/report.h"
-#include "character/definition_file.h"
+#include "common/settings.h"
 #include "platform/handles.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -16,22 +13,6 @@ namespace {
 constexpr int32_t kTableStringSize = 260;
 // String ids are 16-bit; a larger or negative number names no string.
 constexpr int32_t kMaxStringId = 0xFFFF;
-
-// マスコットデータが見つかりませんでした
-constexpr char kNoMascotData[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC"
-    "\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
-
-void AddModulesOf(CharacterCatalogue& catalogue, const char* directory) {
-    const std::string pattern = std::string(directory) + "*.dll";
-    platform::FoundFile found;
-    platform::FileSearchHandle search(platform::StartFileSearch(pattern.c_str(), found));
-    if (!search) return;
-    do {
-        // A directory that happens to be named *.dll holds no resources.
-        if (!found.directory) catalogue.AddModuleFile(directory, found.name);
-    } while (platform::NextFoundFile(search.get(), found));
-}
 
 }  // namespace
 
@@ -121,21 +102,4 @@ CharacterRecord* CharacterCatalogue::RecordAt(int32_t index) const {
     CharacterRecord* record = First;
     for (int32_t i = 0; i < index && record != nullptr; ++i) record = record->Next;
     return record;
-}
-
-int32_t GatherCharacters(CharacterCatalogue& catalogue, const Settings& settings,
-                         platform::Module program, const char* moduleDirectory) {
-    if (moduleDirectory != nullptr && *moduleDirectory != '\0') {
-        ReadDefinitionFile(catalogue, moduleDirectory);
-        AddModulesOf(catalogue, moduleDirectory);
-    }
-    if (catalogue.Count == 0 && catalogue.AddBuiltInCharacters(program) == 0) {
-        report(platform::LastErrorCode(), kNoMascotData, nullptr);
-        return kNoCharacters;
-    }
-    return catalogue.ChooseStartCharacter(settings);
-}
-
-int32_t GatherCharacters(platform::Module program, const char* moduleDirectory) {
-    return GatherCharacters(Program().Catalogue, Program().LiveSettings, program, moduleDirectory);
 }

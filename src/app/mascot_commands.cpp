@@ -1,11 +1,11 @@
-#include "tracking/mascot_commands.h"
+#include "app/mascot_commands.h"
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
-#include "character/character_switch.h"
+#include "app/about_box.h"
+#include "app/character_switch.h"
+#include "app/settings_dialog.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/platform.h"
-#include "settings/settings_dialog.h"
-#include "tracking/about_box.h"
 #include "tracking/free_placement.h"
 #include "tracking/target_selection.h"
 

@@ -1,4 +1,4 @@
-#include "app/program_values.h"
+#include "common/program_values.h"
 
 #include <memory>
 

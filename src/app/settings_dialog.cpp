@@ -1,13 +1,13 @@
-#include "settings/settings_dialog.h"
+#include "app/settings_dialog.h"
 
 #include <cstdio>
 
-#include "app/program_values.h"
-#include "app/resource_ids.h"
-#include "character/character_record.h"
+#include "app/about_box.h"
+#include "common/character_record.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
-#include "tracking/about_box.h"
 
 const char* const kCornerTexts[kDisplayCornerTextCount] = {
     "\x8BK\x92\xE8\x92l",      // 規定値

@@ -1,6 +1,6 @@
-#include "tracking/about_box.h"
+#include "app/about_box.h"
 
-#include "app/program_values.h"
+#include "common/program_values.h"
 #include "platform/platform.h"
 
 namespace {
