@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "common/program_values.h"
+#include "platform/message_words.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::intptr_t OnInitDialog(platform::Window dialog) {
 
 // OK, or Esc (which the dialog navigation turns into Cancel): the box has nothing to undo.
 std::intptr_t OnCommand(platform::Window dialog, std::uintptr_t wParam) {
-    const std::uintptr_t id = wParam & 0xFFFFu;
+    const std::uint32_t id = platform::LowWord(wParam);
     if (id != platform::kIdOk && id != platform::kIdCancel) return 0;
     platform::DestroyWindowOf(dialog);
     return 1;

@@ -8,6 +8,7 @@
 #include "common/report.h"
 #include "platform/cp932.h"
 #include "platform/handles.h"
+#include "platform/message_words.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
 
 void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, RepositionPass reposition) {
     ProgramValues& program = Program();
-    const int32_t index = static_cast<int32_t>(commandId & 0xFFFFu) -
+    const int32_t index = static_cast<int32_t>(platform::LowWord(commandId)) -
                           static_cast<int32_t>(kSelectCharacterCommand);
     if (index == program.CurrentIndex || index < 0 || index >= program.Catalogue.Count) return;
 

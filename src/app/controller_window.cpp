@@ -4,6 +4,7 @@
 #include "app/popup_menu.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "platform/message_words.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -32,22 +33,11 @@ void OnDoubleClick() {
 }
 
 void OnRightButton(std::intptr_t lParam) {
-    const Point at = PointFromParam(lParam);
+    const Point at = platform::PointFromParam(lParam);
     ShowPopupMenu(at.x, at.y);
 }
 
 }  // namespace
-
-std::intptr_t PointParam(Point point) {
-    const uint32_t x = static_cast<uint32_t>(point.x) & 0xFFFFu;
-    const uint32_t y = static_cast<uint32_t>(point.y) & 0xFFFFu;
-    return static_cast<std::intptr_t>((y << 16) | x);
-}
-
-Point PointFromParam(std::intptr_t lParam) {
-    const auto bits = static_cast<uint32_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFFFFFFu);
-    return Point{static_cast<int16_t>(bits & 0xFFFFu), static_cast<int16_t>((bits >> 16) & 0xFFFFu)};
-}
 
 bool RegisterControllerClass(platform::Module instance) {
     platform::WindowClass windowClass;

@@ -23,8 +23,3 @@ void RemoveTrayIcon();
 std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam);
 
-// The lParam the message loop gives a right-button-down message: the point's y in the
-// high 16 bits and its x in the low 16 bits, each cut to 16 bits.
-std::intptr_t PointParam(Point point);
-// The signed 16-bit x and y of a mouse message's point.
-Point PointFromParam(std::intptr_t lParam);

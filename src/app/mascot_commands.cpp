@@ -5,6 +5,7 @@
 #include "app/settings_dialog.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "platform/message_words.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 #include "tracking/target_selection.h"
@@ -148,8 +149,8 @@ CommandState CurrentCommandState() {
 }
 
 void HandleMascotCommand(platform::Window mascot, std::uintptr_t wParam) {
-    if (((wParam >> 16) & 0xFFFFu) == kAcceleratorCode) return;
-    const auto id = static_cast<std::uint32_t>(wParam & 0xFFFFu);
+    if (platform::HighWord(wParam) == kAcceleratorCode) return;
+    const std::uint32_t id = platform::LowWord(wParam);
     if (!IsMascotCommand(id)) {
         SelectCharacterCommand(mascot, id, &reposition);
         return;

@@ -1,8 +1,10 @@
 #include "app/popup_menu.h"
 
+#include "app/mascot_commands.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/window_system.h"
+#include "tracking/free_placement.h"
 
 namespace {
 
@@ -12,8 +14,6 @@ namespace menu = platform::menu;
 constexpr char kCharacterMenuText[] = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
 
 uint32_t CheckedWhen(bool on) { return on ? menu::StateChecked : menu::StatePlain; }
-
-uint32_t Choose(bool grayed, uint32_t otherwise) { return grayed ? menu::StateGrayed : otherwise; }
 
 void SetItemState(platform::Menu popup, const MenuItemState& item) {
     platform::MenuItem change;
@@ -63,16 +63,26 @@ bool BuildCharacterMenu(platform::Menu popup) {
 }  // namespace
 
 MenuStates ComputeMenuStates(const MenuInputs& in) {
-    const bool free = in.FreeAllowed && in.FreeMode;
-    const bool noTargetAction = free || in.HomeMode || !in.HasTarget || in.HiddenMode;
+    // An item is grey exactly when its command would be ignored: one table for both.
+    CommandState guards;
+    guards.FreeAllowed = in.FreeAllowed;
+    guards.FreePlacement = FreePlacementInForce(in.FreeMode, in.FreeAllowed);
+    guards.HomeMode = in.HomeMode;
+    guards.HiddenMode = in.HiddenMode;
+    guards.HasTarget = in.HasTarget;
+    guards.TargetCanMinimize = in.TargetCanMinimize;
+    guards.AllowHorzChg = in.AllowHorzChg;
+    const auto greyWhenIgnored = [&guards](uint32_t id, uint32_t otherwise) {
+        return IsCommandIgnored(id, guards) ? menu::StateGrayed : otherwise;
+    };
     return MenuStates{{
         {IDM_ABOUT, menu::StateDefault},
-        {IDM_HOME, Choose(free || in.HiddenMode, CheckedWhen(in.HomeMode))},
-        {IDM_FREE, Choose(!in.FreeAllowed || in.HomeMode || in.HiddenMode, CheckedWhen(in.FreeMode))},
-        {IDM_SWAPSIDES, Choose(noTargetAction || !in.AllowHorzChg, CheckedWhen(in.SideReversedMode))},
-        {IDM_HIDE, CheckedWhen(in.HiddenMode)},
-        {IDM_MINIMIZETARGET, Choose(noTargetAction || !in.TargetCanMinimize, menu::StatePlain)},
-        {IDM_CLOSETARGET, Choose(noTargetAction, menu::StatePlain)},
+        {IDM_HOME, greyWhenIgnored(IDM_HOME, CheckedWhen(in.HomeMode))},
+        {IDM_FREE, greyWhenIgnored(IDM_FREE, CheckedWhen(in.FreeMode))},
+        {IDM_SWAPSIDES, greyWhenIgnored(IDM_SWAPSIDES, CheckedWhen(in.SideReversedMode))},
+        {IDM_HIDE, greyWhenIgnored(IDM_HIDE, CheckedWhen(in.HiddenMode))},
+        {IDM_MINIMIZETARGET, greyWhenIgnored(IDM_MINIMIZETARGET, menu::StatePlain)},
+        {IDM_CLOSETARGET, greyWhenIgnored(IDM_CLOSETARGET, menu::StatePlain)},
     }};
 }
 

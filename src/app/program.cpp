@@ -14,6 +14,7 @@
 #include "common/resource_ids.h"
 #include "platform/cp932.h"
 #include "platform/handles.h"
+#include "platform/message_words.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
@@ -118,7 +119,7 @@ int32_t RunMessageLoop() {
         if (fetched < 0) continue;
         // Right-button-down messages are posted with lParam 0 by the tray callback and
         // the mascot window; the point recorded at posting is where the menu opens.
-        if (message.message == msg::RButtonDown) message.lParam = PointParam(message.point);
+        if (message.message == msg::RButtonDown) message.lParam = platform::PointParam(message.point);
         // The modeless dialogs get the keyboard as dialogs do: Tab, arrows, Enter, Esc
         // and their mnemonics.
         if (platform::RouteToDialog(program.AboutDialog, message) ||

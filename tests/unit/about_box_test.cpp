@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/resource_ids.h"
+#include "platform/message_words.h"
 #include "support/mascot_scene.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(AboutBoxTest, OkCancelAndCloseEndItOtherCommandsDoNot) {
 
     // OK by its id alone, whatever the notification code.
     dialog = Open();
-    EXPECT_NE(platform::SendToWindow(dialog, msg::Command, (1u << 16) | platform::kIdOk, 0), 0);
+    EXPECT_NE(platform::SendToWindow(dialog, msg::Command, platform::MakeWords(platform::kIdOk, 1), 0), 0);
     EXPECT_FALSE(platform::IsLiveWindow(dialog));
 
     // Cancel is what Esc gives: the box has nothing to undo and closes.

@@ -62,9 +62,10 @@ protected:
         fake::ResetGraphics();
         fake::ResetProcess();
         fake::ClearMessageBoxes();
+        ResetProgramValues();
         std::strcpy(Program().ModuleDirectory, "C:\\mascots\\");
     }
-    void TearDown() override { Program().ModuleDirectory[0] = '\0'; }
+    void TearDown() override { ResetProgramValues(); }
 
     // A record of the character module chars.dll showing resource IMAGE.
     void UseModule(CharacterRecord& record, const char* mask = "") {

@@ -62,12 +62,8 @@ protected:
         fake::ResetProcess();
         fake::ResetWindows();
         repositions.clear();
+        ResetProgramValues();
         ProgramValues& program = Program();
-        program.Catalogue.ClearCatalogue();
-        program.CurrentIndex = -1;
-        program.Modes = RuntimeModes{};
-        program.WindowRegion = platform::Region{};
-        program.TrayIcon = platform::TrayIconRecord{};
         std::snprintf(program.ModuleDirectory, sizeof program.ModuleDirectory, "%s", kDirectory);
 
         platform::WindowClass windowClass;
@@ -83,13 +79,7 @@ protected:
         program.ControllerWindow = fake::AddForeignWindow({});
     }
     void TearDown() override {
-        ProgramValues& program = Program();
-        program.Catalogue.ClearCatalogue();
-        program.ModuleDirectory[0] = '\0';
-        program.CurrentIndex = -1;
-        program.Modes = RuntimeModes{};
-        program.WindowRegion = platform::Region{};
-        program.MascotTimer = 0;
+        ResetProgramValues();
         fake::ResetWindows();
         fake::ResetGraphics();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/resource_ids.h"
+#include "platform/message_words.h"
 #include "support/mascot_scene.h"
 #include "tracking/target_selection.h"
 
@@ -86,7 +87,7 @@ TEST(CommandGuards, IgnoredIdsBySituation) {
 class MascotCommandsTest : public MascotScene {
 protected:
     void Command(uint32_t id, uint32_t code = 0) {
-        platform::SendToWindow(mascot, msg::Command, (std::uintptr_t{code} << 16) | id, 0);
+        platform::SendToWindow(mascot, msg::Command, platform::MakeWords(id, code), 0);
     }
     // A target the mascot sits on after one pass.
     platform::Window Perch(uint32_t targetStyle = style::Visible | style::OverlappedWindow) {

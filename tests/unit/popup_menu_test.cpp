@@ -16,6 +16,7 @@
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
+#include "platform/message_words.h"
 #include "platform/platform.h"
 
 namespace {
@@ -134,13 +135,8 @@ protected:
         fake::ResetProcess();
         fake::ResetWindows();
         received.clear();
+        ResetProgramValues();
         ProgramValues& program = Program();
-        program.Catalogue.ClearCatalogue();
-        program.CurrentIndex = -1;
-        program.Modes = RuntimeModes{};
-        program.LiveSettings = Settings{};
-        program.TargetWindow = platform::Window{};
-        program.TargetCanMinimize = false;
 
         platform::WindowClass windowClass;
         windowClass.name = "MenuTestMascot";
@@ -156,11 +152,8 @@ protected:
         program.ControllerWindow = controller;
     }
     void TearDown() override {
-        ProgramValues& program = Program();
         DestroyMenus();
-        program.Catalogue.ClearCatalogue();
-        program.CurrentIndex = -1;
-        program.TargetWindow = platform::Window{};
+        ResetProgramValues();
         fake::ResetWindows();
         fake::ResetGraphics();
     }
@@ -389,7 +382,7 @@ TEST_F(PopupMenuTest, TrayRightClickOpensTheMenuWhereThePointSays) {
 
     // A screen left of and above the primary one; the loop writes the point in.
     for (const uint32_t message : {msg::RButtonDown, msg::NcRButtonDown}) {
-        platform::SendToWindow(controller, message, 0, PointParam(Point{-1280, -5}));
+        platform::SendToWindow(controller, message, 0, platform::PointParam(Point{-1280, -5}));
         ASSERT_FALSE(fake::Popups().empty());
         EXPECT_EQ(fake::Popups().back().x, -1280);
         EXPECT_EQ(fake::Popups().back().y, -5);
@@ -429,8 +422,8 @@ TEST(PointParam, CutsEachCoordinateToSixteenBits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point.x);
-        EXPECT_EQ(PointParam(c.point), c.param);
-        const Point back = PointFromParam(c.param);
+        EXPECT_EQ(platform::PointParam(c.point), c.param);
+        const Point back = platform::PointFromParam(c.param);
         EXPECT_EQ(back.x, static_cast<int16_t>(c.point.x));
         EXPECT_EQ(back.y, static_cast<int16_t>(c.point.y));
     }

@@ -44,17 +44,7 @@ protected:
         while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
-    static void Reset() {
-        ProgramValues& program = Program();
-        program.Catalogue.ClearCatalogue();
-        program.CurrentIndex = -1;
-        program.Modes = RuntimeModes{};
-        program.LiveSettings = Settings{};
-        program.TargetWindow = platform::Window{};
-        program.TargetCanMinimize = false;
-        program.ControllerWindow = platform::Window{};
-        program.MascotWindow = platform::Window{};
-    }
+    static void Reset() { ResetProgramValues(); }
     void AddCharacters(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             ASSERT_NE(Program().Catalogue.AddCharacter((name + "/IDB_CHRBITS").c_str(), OwnModule(), ""),

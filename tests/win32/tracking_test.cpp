@@ -81,9 +81,9 @@ void DrainPending() {
 class TrackingWin32Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        ResetProgramValues();
         ProgramValues& program = Program();
         program.Instance = OwnModule();
-        program.LiveSettings = Settings{};
         program.LiveSettings.XPosition = 300;
         program.LiveSettings.YPosition = 300;
         platform::WindowClass targetClass;
@@ -104,9 +104,9 @@ protected:
     static void TearDownTestSuite() {
         platform::DestroyWindowOf(mascot);
         DrainPending();
-        Program().Catalogue.ClearCatalogue();
-        Program().TargetWindow = platform::Window{};
+        ResetProgramValues();
     }
+    // The suite's one mascot stays; what a case changed goes back.
     void TearDown() override {
         for (const platform::Window window : windows) platform::DestroyWindowOf(window);
         Program().TargetWindow = platform::Window{};
