@@ -10,10 +10,6 @@
 
 #include "platform/cp932.h"
 
-// ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
-const char kBuiltInDescription[] =
-    "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2";
-
 namespace {
 
 // "DLLリソースの開放に失敗しました"

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "common/character_record.h"
+#include "common/resource_ids.h"
+#include "platform/fake/fake_graphics.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -48,7 +51,12 @@ TEST(CharacterDescriptionTest, FreshRecordHoldsInitialValues) {
 }
 
 TEST(CharacterDescriptionTest, BuiltInDescriptionParsesToItsGeometry) {
-    const Parsed p = Parse(kBuiltInDescription);
+    // The description as the program's resources hold it.
+    char description[kRecordTextSize];
+    ASSERT_GT(platform::LoadModuleString(fake::ProgramModule(), IDS_BUILTINCHARACTER, description,
+                                         sizeof description),
+              0);
+    const Parsed p = Parse(description);
     ASSERT_TRUE(p.ok);
     // ペル=オーブリン
     EXPECT_EQ(p.name, "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93");

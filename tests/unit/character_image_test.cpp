@@ -202,7 +202,7 @@ TEST_F(CharacterImageTest, BuiltInCharacterLoadsFromTheProgramWhichStaysOpen) {
     record.TransColor = kBack;
     ASSERT_TRUE(LoadCharacterImage(record));
     EXPECT_EQ(record.ModuleHandle, fake::ProgramModule());
-    const fake::PixelGrid art = fake::BuiltInCharacterGrid();
+    const fake::PixelGrid art = fake::ProgramBitmapGrid("IDB_CHRBITS");
     EXPECT_EQ(fake::BitmapGrid(record.Bitmap.get()).pixels, art.pixels);
     EXPECT_FALSE(OutlineRects(record.ShapeRegion.get()).empty());
     record.ReleaseRecord();

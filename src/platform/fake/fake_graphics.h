@@ -101,11 +101,11 @@ void AddModule(const char* fullPath, StringTable strings, BitmapTable bitmaps = 
 void RemoveModule(const char* fullPath);
 // While set, CloseResourceModule fails and leaves the module open.
 void SetModuleCloseFails(bool fails);
-// The program's own module: string 1 "2", string 2 the built-in character's
-// description, bitmap IDB_CHRBITS (resources/chrbits.bmp, or a drawn stand-in).
+// The program's own module: the string tables, bitmaps, menus, dialogs, icons and
+// cursors of its compiled resources (resources/perchling.rc).
 platform::Module ProgramModule();
-// The built-in character's picture, as ProgramModule serves it.
-PixelGrid BuiltInCharacterGrid();
+// A bitmap of the program module, as LoadBitmapResource serves it; empty for none.
+PixelGrid ProgramBitmapGrid(const char* name);
 
 namespace detail {
 void ResetModules();

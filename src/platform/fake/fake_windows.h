@@ -151,7 +151,9 @@ const std::vector<PopupRecord>& Popups();
 void ChooseNextMenuItem(std::uint32_t id);
 
 // --- Dialogs ---------------------------------------------------------------------
-// The fake knows templates 104 (About) and 114 (Settings); others fail.
+// Templates are those of the program module's compiled resources; others fail. A
+// dialog gets its template's title, style and controls (class, text, style, id), its
+// size from dialog units as the fake's dialog font measures them.
 struct DialogRecord {
     std::uint32_t templateId = 0;
     platform::Window dialog{};

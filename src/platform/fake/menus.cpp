@@ -1,17 +1,19 @@
-// Menus of the in-memory window system, with the popup menu of the program's resource
-// script built in (the build writes fake/popup_menu_items.h from it).
+// Menus of the in-memory window system; a menu resource of the program module is
+// built from its template in the program's compiled resources.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "fake/popup_menu_items.h"
 #include "platform/cp932.h"
+#include "platform/fake/code_page.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_windows.h"
+#include "platform/fake/program_resources.h"
+#include "platform/fake/resource_file.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
 
@@ -94,14 +96,26 @@ void Apply(fake::MenuEntry& entry, const MenuItem& change) {
     if ((change.mask & menu::MaskSubMenu) != 0) entry.submenu = change.submenu;
 }
 
-bool SameName(const char* a, const char* b) {
-    if (a == nullptr || b == nullptr) return false;
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) {
-            return false;
-        }
+// The menu a template describes, its popups as submenus, as LoadMenu builds it; the
+// submenus are made before the menu that holds them.
+Menu MenuFromTemplate(const std::vector<fake::res::MenuTemplateItem>& items) {
+    namespace res = fake::res;
+    std::vector<fake::MenuEntry> entries;
+    for (const res::MenuTemplateItem& item : items) {
+        fake::MenuEntry entry;
+        const bool separator = (item.flags & res::kMenuSeparator) != 0 ||
+                               ((item.flags & res::kMenuPopup) == 0 && item.id == 0 && item.text.empty());
+        entry.type = separator ? menu::TypeSeparator : menu::TypeString;
+        if ((item.flags & res::kMenuGrayed) != 0) entry.state |= menu::StateGrayed;
+        if ((item.flags & res::kMenuChecked) != 0) entry.state |= menu::StateChecked;
+        entry.id = item.id;
+        if (!separator) entry.text = fake::Cp932FromUtf16(item.text);
+        if ((item.flags & res::kMenuPopup) != 0) entry.submenu = MenuFromTemplate(item.items);
+        entries.push_back(entry);
     }
-    return *a == *b;
+    const Menu made = NewMenu();
+    State().menus[platform::HandleValue(made)].entries = std::move(entries);
+    return made;
 }
 
 }  // namespace
@@ -109,24 +123,15 @@ bool SameName(const char* a, const char* b) {
 namespace platform {
 
 Menu LoadMenuResource(Module module, const char* name) {
-    if (module != fake::ProgramModule() || !SameName(name, "IDR_POPUPMENU")) {
+    const fake::res::Resource* resource =
+        module == fake::ProgramModule() ? fake::FindProgramResource(fake::res::kTypeMenu, fake::ResourceKey(name))
+                                        : nullptr;
+    std::vector<fake::res::MenuTemplateItem> items;
+    if (resource == nullptr || !fake::res::ReadMenuTemplate(resource->bytes, items)) {
         SetLastErrorCode(err::ResourceNotFound);
         return Menu{};
     }
-    const Menu popup = NewMenu();
-    for (const fake_menu_resource::Item& item : fake_menu_resource::kPopupItems) {
-        fake::MenuEntry entry;
-        entry.type = item.id == 0 ? menu::TypeSeparator : menu::TypeString;
-        entry.id = item.id;
-        entry.text = item.text;
-        State().menus[HandleValue(popup)].entries.push_back(entry);
-    }
-    const Menu bar = NewMenu();
-    fake::MenuEntry title;
-    title.text = fake_menu_resource::kPopupTitle;
-    title.submenu = popup;
-    State().menus[HandleValue(bar)].entries.push_back(title);
-    return bar;
+    return MenuFromTemplate(items);
 }
 
 Menu SubMenuAt(Menu handle, std::int32_t position) {

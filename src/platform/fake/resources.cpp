@@ -1,9 +1,6 @@
 // In-memory modules: string tables and bitmap resources registered by path, and the
-// program's own module with the built-in character.
-#include <cctype>
+// program's own module with what its compiled resources hold.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -11,7 +8,10 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/fake/code_page.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/program_resources.h"
+#include "platform/fake/resource_file.h"
 #include "platform/graphics.h"
 #include "platform/resources.h"
 
@@ -51,51 +51,25 @@ std::string UpperAscii(const char* text) {
     return out;
 }
 
-// "#12" and "#012" name the same numbered resource.
-std::string ResourceKey(const char* name) {
-    if (name[0] == '#') return "#" + std::to_string(std::strtoul(name + 1, nullptr, 10));
-    return UpperAscii(name);
+void AddStrings(const res::Resource& resource, StringTable& strings) {
+    if (!resource.name.text.empty()) return;
+    res::Strings block;
+    if (!res::ReadStringBlock(resource.bytes, resource.name.number, block)) return;
+    for (const auto& [id, text] : block) strings[id] = Cp932FromUtf16(text);
 }
 
-// A stand-in for the built-in picture, inside the built-in character's geometry:
-// a round body in columns 5..74, rows 3..68, feet on rows 69..73 over columns 9..68.
-PixelGrid DrawnCharacter() {
-    constexpr std::uint32_t kBackground = 0x00FF0024u;  // r 36, g 0, b 255
-    PixelGrid grid = FilledGrid(185, 130, kBackground);
-    auto put = [&grid](std::int32_t x, std::int32_t y, std::uint32_t color) {
-        grid.pixels[static_cast<std::size_t>(y) * 185 + static_cast<std::size_t>(x)] = color;
-    };
-    for (std::int32_t y = 3; y <= 68; ++y) {
-        for (std::int32_t x = 5; x <= 74; ++x) {
-            const double dx = (x - 39.5) / 35.0;
-            const double dy = (y - 36.0) / 33.5;
-            if (dx * dx + dy * dy <= 1.0) put(x, y, y < 20 ? 0x004080E0u : 0x0030A0F0u);
-        }
-    }
-    for (std::int32_t y = 69; y <= 73; ++y) {
-        for (std::int32_t x = 9; x <= 68; ++x) put(x, y, 0x00205070u);
-    }
-    put(28, 30, 0x00000000u);
-    put(50, 30, 0x00000000u);
-    return grid;
-}
-
-PixelGrid LoadGridFromFile(const char* path) {
-    PixelGrid grid;
-    const Bitmap bitmap = platform::LoadBitmapFile(path);
-    if (IsNone(bitmap)) return grid;
-    grid = BitmapGrid(bitmap);
-    platform::DeleteBitmap(bitmap);
-    return grid;
-}
-
+// What the program file holds: its string tables and bitmaps.
 ModuleData ProgramContents() {
     ModuleData data;
-    data.strings[1] = "2";
-    // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
-    data.strings[2] =
-        "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2";
-    data.bitmaps.emplace("IDB_CHRBITS", BitmapSource(BuiltInCharacterGrid()));
+    for (const res::Resource& resource : ProgramResources()) {
+        if (!resource.type.text.empty()) continue;
+        if (resource.type.number == res::kTypeString) AddStrings(resource, data.strings);
+        if (resource.type.number == res::kTypeBitmap) {
+            const std::uint8_t* bytes = resource.bytes.data;
+            data.bitmaps.emplace(ResourceKey(resource.name),
+                                 BitmapSource::Bytes(std::vector<std::uint8_t>(bytes, bytes + resource.bytes.size)));
+        }
+    }
     return data;
 }
 
@@ -160,13 +134,9 @@ std::int32_t OpenModuleCount() { return static_cast<std::int32_t>(State().open.s
 
 Module ProgramModule() { return Module{kProgramModuleValue}; }
 
-PixelGrid BuiltInCharacterGrid() {
-#ifdef PERCHLING_SOURCE_DIR
-    const std::string path = std::string(PERCHLING_SOURCE_DIR) + "/resources/chrbits.bmp";
-    PixelGrid fromFile = LoadGridFromFile(path.c_str());
-    if (fromFile.width > 0) return ScreenCompatible(std::move(fromFile));
-#endif
-    return DrawnCharacter();
+PixelGrid ProgramBitmapGrid(const char* name) {
+    const BitmapSource* source = FindBitmapSource(ProgramModule(), name);
+    return source != nullptr ? ScreenCompatible(GridOf(*source)) : PixelGrid{};
 }
 
 namespace detail {

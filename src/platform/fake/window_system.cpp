@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/fake/code_page.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_windows.h"
+#include "platform/fake/program_resources.h"
+#include "platform/fake/resource_file.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
@@ -32,9 +35,6 @@ namespace msg = platform::msg;
 constexpr std::uintptr_t kDesktopValue = 0x10000;
 constexpr std::uintptr_t kArrowCursorValue = 0x7F00;  // IDC_ARROW's number
 constexpr std::uintptr_t kCursorBase = 0x70000;
-constexpr std::uint32_t kDragCursorId = 109;
-constexpr std::uint32_t kPrimaryIconId = 107;
-constexpr std::uint32_t kSecondaryIconId = 120;
 constexpr std::uint32_t kClassAlreadyExists = 1410;  // ERROR_CLASS_ALREADY_EXISTS
 constexpr std::uint32_t kClassNotFound = 1407;       // ERROR_CANNOT_FIND_WND_CLASS
 constexpr std::intptr_t kHitClient = 1;
@@ -46,19 +46,12 @@ constexpr std::uint32_t kComboSelEndOk = 9;
 constexpr std::uint32_t kButtonClicked = 0;
 constexpr std::uintptr_t kTrackThumbPosition = 4;
 
-struct DialogTemplate {
-    std::uint32_t id;
-    const char* title;
-    std::uint32_t style;
-    std::int32_t width;
-    std::int32_t height;
-};
-const DialogTemplate kDialogTemplates[] = {
-    // バージョン情報
-    {104, "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1", 0x80C800C0u, 275, 155},
-    // Perchling設定
-    {114, "Perchling\x90\xDD\x92\xE8", 0x00C80040u, 371, 225},
-};
+// The system's dialog font and frame: pixels per 4 dialog units across and 8 down, the
+// border of each side and the caption above the client area.
+constexpr std::int32_t kDialogBaseUnitX = 6;
+constexpr std::int32_t kDialogBaseUnitY = 13;
+constexpr std::int32_t kDialogBorder = 3;
+constexpr std::int32_t kCaptionHeight = 22;
 
 struct ClassData {
     std::string name;
@@ -321,6 +314,45 @@ Window NewWindow(WindowData data) {
     state.windows[value] = std::move(data);
     if (topLevel) PlaceAtTopOfBand(value);
     return Window{value};
+}
+
+// Dialog units as the system's dialog font measures them, rounded as MulDiv rounds.
+std::int32_t DialogPixelsAcross(std::int32_t units) { return (units * kDialogBaseUnitX * 2 + 4) / 8; }
+std::int32_t DialogPixelsDown(std::int32_t units) { return (units * kDialogBaseUnitY * 2 + 8) / 16; }
+
+// The dialog templates are those of the program's compiled resources.
+bool ReadProgramDialog(Module module, std::uint32_t templateId, fake::res::DialogTemplate& dialog) {
+    if (!fake::IsProgramModule(module)) return false;
+    const fake::res::Resource* resource = fake::FindProgramResource(fake::res::kTypeDialog, templateId);
+    return resource != nullptr && fake::res::ReadDialogTemplate(resource->bytes, dialog);
+}
+
+std::string ControlClassName(const fake::res::Name& name) {
+    if (!name.text.empty()) return fake::Cp932FromUtf16(name.text);
+    switch (name.number) {
+    case 0x80: return "Button";
+    case 0x81: return "Edit";
+    case 0x82: return "Static";
+    case 0x83: return "ListBox";
+    case 0x84: return "ScrollBar";
+    case 0x85: return "ComboBox";
+    default: return "#" + std::to_string(name.number);
+    }
+}
+
+// A control of the template, as the dialog manager creates it; a numbered text (the
+// icon of a static control) leaves the control without text.
+void AddTemplateControl(Window dialog, const fake::res::DialogControl& control) {
+    WindowData item;
+    item.className = ControlClassName(control.className);
+    item.title = fake::Cp932FromUtf16(control.text.text);
+    item.style = control.style;
+    item.exStyle = control.exStyle;
+    item.rect = Rect{DialogPixelsAcross(control.x), DialogPixelsDown(control.y),
+                     DialogPixelsAcross(control.x + control.cx), DialogPixelsDown(control.y + control.cy)};
+    item.parent = dialog;
+    item.itemId = static_cast<std::int32_t>(control.id);
+    NewWindow(std::move(item));
 }
 
 WindowData* FindItem(Window dialog, std::int32_t id, Window* handle = nullptr) {
@@ -760,7 +792,8 @@ bool StopTimer(Window window, std::uintptr_t id) {
 // --- Cursors and icons -------------------------------------------------------------
 
 Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
-    if (module != fake::ProgramModule() || resourceId != kDragCursorId) {
+    if (module != fake::ProgramModule() ||
+        fake::FindProgramResource(fake::res::kTypeGroupCursor, resourceId) == nullptr) {
         SetLastErrorCode(err::ResourceNotFound);
         return Cursor{};
     }
@@ -774,7 +807,7 @@ Cursor ShowCursorShape(Cursor cursor) { return std::exchange(State().currentCurs
 Icon LoadIconImage(Module module, std::uint32_t resourceId, std::int32_t, std::int32_t) {
     WindowState& state = State();
     if (state.iconLoadFails || module != fake::ProgramModule() ||
-        (resourceId != kPrimaryIconId && resourceId != kSecondaryIconId)) {
+        fake::FindProgramResource(fake::res::kTypeGroupIcon, resourceId) == nullptr) {
         SetLastErrorCode(err::ResourceNotFound);
         return Icon{};
     }
@@ -800,25 +833,24 @@ PaintScope::~PaintScope() {
 
 // --- Dialogs -----------------------------------------------------------------------
 
-Window CreateDialogFrom(Module, std::uint32_t templateId, Window parent, DialogProc procedure,
+Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
                         std::intptr_t parameter) {
-    const DialogTemplate* found = nullptr;
-    for (const DialogTemplate& t : kDialogTemplates) {
-        if (t.id == templateId) found = &t;
-    }
-    if (found == nullptr || procedure == nullptr) {
+    fake::res::DialogTemplate found;
+    if (!ReadProgramDialog(module, templateId, found) || procedure == nullptr) {
         SetLastErrorCode(err::ResourceNotFound);
         return Window{};
     }
     if (!IsNone(parent) && Find(parent) == nullptr) return Window{};
     WindowData data;
     data.className = "#32770";
-    data.title = found->title;
-    data.style = found->style;
-    data.rect = Rect{0, 0, found->width, found->height};
+    data.title = fake::Cp932FromUtf16(found.title);
+    data.style = found.style;
+    data.rect = Rect{0, 0, DialogPixelsAcross(found.cx) + 2 * kDialogBorder,
+                     DialogPixelsDown(found.cy) + 2 * kDialogBorder + kCaptionHeight};
     data.owner = parent;
     data.dialogProcedure = procedure;
     const Window dialog = NewWindow(std::move(data));
+    for (const fake::res::DialogControl& control : found.controls) AddTemplateControl(dialog, control);
     State().dialogs.push_back(fake::DialogRecord{templateId, dialog, parent, parameter});
     Deliver(dialog, msg::InitDialog, 0, parameter);
     return IsLiveWindow(dialog) ? dialog : Window{};
