@@ -60,6 +60,3 @@ void NextField(const char*& cursor, char* out, size_t outSize, char separator);
 int32_t ReadNumber(const char* text);
 Rect ParseRect(const char* text);
 uint32_t ParseColor(const char* text);
-
-// The built-in character's string 2.
-extern const char kBuiltInDescription[];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/character_record.h"
+#include "common/texts.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(CharacterDescriptionTest, FreshRecordHoldsInitialValues) {
 }
 
 TEST(CharacterDescriptionTest, BuiltInDescriptionParsesToItsGeometry) {
-    const Parsed p = Parse(kBuiltInDescription);
+    const Parsed p = Parse(texts::kBuiltInDescription);
     ASSERT_TRUE(p.ok);
     // ペル=オーブリン
     EXPECT_EQ(p.name, "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/win32/text_codec.h"
 
 namespace {
@@ -425,9 +426,8 @@ struct ExpectedString {
 
 const ExpectedString kStrings[] = {
     {IDS_CHARACTERLIST, "2"},
-    // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
-    {IDS_BUILTINCHARACTER,
-     "\x83\x79\x83\x8B=\x83\x49\x81\x5B\x83\x75\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2"},
+    // The string table and the program's own texts agree on the built-in character.
+    {IDS_BUILTINCHARACTER, texts::kBuiltInDescription},
 };
 
 TEST_F(ProgramResources, StringTableDescribesTheBuiltInCharacter) {
