@@ -6,8 +6,9 @@
 The table (resources/texts.tsv) is UTF-8: "[section]" lines, "#" comments, blank lines,
 and one text a line as "kName<TAB>text", where \\n, \\r, \\t and \\\\ stand for their
 characters. Each text becomes `inline constexpr char kName[] = "...";` after a comment
-with the text as the table spells it. A text that CP932 cannot hold, a malformed line or
-a name given twice stops the build with the table's line.
+with the text as the table spells it. A text that CP932 cannot hold as written (a
+character it lacks, or one it would read back as a look-alike), a malformed line or a
+name given twice stops the build with the table's line.
 """
 import argparse
 import pathlib
@@ -39,11 +40,17 @@ def unescape(spelled: str) -> str:
 
 
 def cp932_bytes(text: str) -> bytes:
-    try:
-        return text.encode("cp932")
-    except UnicodeEncodeError as error:
-        character = text[error.start]
-        raise TableError(f"'{character}' (U+{ord(character):04X}) has no CP932 form") from None
+    for character in text:
+        try:
+            encoded = character.encode("cp932")
+        except UnicodeEncodeError:
+            raise TableError(f"'{character}' (U+{ord(character):04X}) has no CP932 form") from None
+        # The codec maps a few look-alikes onto one code; the program would show the other.
+        shown = encoded.decode("cp932")
+        if shown != character:
+            raise TableError(f"'{character}' (U+{ord(character):04X}) has no CP932 form of its own;"
+                             f" it would show as '{shown}' (U+{ord(shown):04X})")
+    return text.encode("cp932")
 
 
 def read_table(path: pathlib.Path):
@@ -146,8 +153,12 @@ def main():
     if not entries:
         raise SystemExit(f"{arguments.table}: no texts in section [{arguments.section}]")
     text = header(arguments.table, arguments.section, arguments.namespace, entries)
-    arguments.output.parent.mkdir(parents=True, exist_ok=True)
-    arguments.output.write_text(text, encoding="utf-8", newline="\n")
+    # An unchanged header keeps its time, so that a change to another section rebuilds
+    # only the layers that include that one.
+    output = arguments.output
+    if not output.exists() or output.read_text(encoding="utf-8") != text:
+        output.parent.mkdir(parents=True, exist_ok=True)
+        output.write_text(text, encoding="utf-8", newline="\n")
     return 0
 
 
