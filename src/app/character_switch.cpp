@@ -6,32 +6,12 @@
 #include "character/character_image.h"
 #include "common/program_values.h"
 #include "common/report.h"
+#include "common/texts.h"
 #include "platform/cp932.h"
 #include "platform/handles.h"
 #include "platform/message_words.h"
 
 namespace {
-
-// マスコットウィンドウ用リージョンの初期化に失敗
-constexpr char kRegionCreateFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""E\x83""B\x83\x93\x83h\x83""E\x97p\x83\x8A\x81[\x83W\x83\x87"
-    "\x83\x93\x82\xCC\x8F\x89\x8A\xFA\x89\xBB\x82\xC9\x8E\xB8\x94s";
-// マスコットウィンドウ用リージョンへのデータ結合に失敗
-constexpr char kRegionCopyFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""E\x83""B\x83\x93\x83h\x83""E\x97p\x83\x8A\x81[\x83W\x83\x87"
-    "\x83\x93\x82\xD6\x82\xCC\x83""f\x81[\x83^\x8C\x8B\x8D\x87\x82\xC9\x8E\xB8\x94s";
-// マスコットウィンドウ用リージョンの復元に失敗
-constexpr char kRegionRestoreFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""E\x83""B\x83\x93\x83h\x83""E\x97p\x83\x8A\x81[\x83W\x83\x87"
-    "\x83\x93\x82\xCC\x95\x9C\x8C\xB3\x82\xC9\x8E\xB8\x94s";
-// マスコットの選択に失敗しました
-constexpr char kSelectFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD";
-// マスコットの選択に失敗しました。\nPerchlingは終了します。
-constexpr char kSelectFailedEnding[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD\x81""B\nPerchling\x82\xCD\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81""B";
 
 // Move and size without touching the z-order, the picture or the activation.
 constexpr uint32_t kFitFlags = platform::swp::NoZOrder | platform::swp::NoRedraw |
@@ -59,7 +39,7 @@ void RestoreShape(platform::Window window, platform::RegionHandle& region) {
     if (current == nullptr) return;
     if (platform::CombineRegions(region.get(), current->ShapeRegion.get(), platform::Region{},
                                  platform::rgn::Copy) == platform::rgn::KindError) {
-        Report(kRegionRestoreFailed);
+        Report(texts::kRegionRestoreFailed);
         return;
     }
     if (platform::SetWindowShape(window, region.get(), true)) {
@@ -77,12 +57,12 @@ bool GiveShape(platform::Window window, CharacterRecord& record) {
     }
     platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));
     if (!region) {
-        Report(kRegionCreateFailed);
+        Report(texts::kRegionCreateFailed);
         return false;
     }
     if (platform::CombineRegions(region.get(), record.ShapeRegion.get(), platform::Region{},
                                  platform::rgn::Copy) == platform::rgn::KindError) {
-        Report(kRegionCopyFailed);
+        Report(texts::kRegionCopyFailed);
         return false;
     }
     if (!platform::SetWindowShape(window, region.get(), true)) {
@@ -182,14 +162,14 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     int32_t shown = index;
     if (!SwitchCharacter(mascot, index)) {
         if (!firstSelection) {
-            Report(kSelectFailed);
+            Report(texts::kMascotSelectFailed);
             platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
             return;
         }
         shown = SwitchToAnyOther(mascot, index);
         if (shown < 0) {
             StopHeartbeat(mascot);
-            Report(kSelectFailedEnding);
+            Report(texts::kMascotSelectFailedEnding);
             platform::SendToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
             return;
         }

@@ -3,15 +3,13 @@
 #include "app/mascot_commands.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/window_system.h"
 #include "tracking/free_placement.h"
 
 namespace {
 
 namespace menu = platform::menu;
-
-// マスコット選択(&S)
-constexpr char kCharacterMenuText[] = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
 
 uint32_t CheckedWhen(bool on) { return on ? menu::StateChecked : menu::StatePlain; }
 
@@ -55,7 +53,7 @@ bool BuildCharacterMenu(platform::Menu popup) {
     opener.mask = menu::MaskSubMenu | menu::MaskType;
     opener.type = menu::TypeString;
     opener.submenu = program.CharacterMenu.get();
-    opener.text = kCharacterMenuText;
+    opener.text = texts::kCharacterMenuText;
     platform::InsertMenuEntry(popup, IDM_SETTINGS, false, opener);
     return true;
 }

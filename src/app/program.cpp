@@ -12,6 +12,7 @@
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/cp932.h"
 #include "platform/handles.h"
 #include "platform/message_words.h"
@@ -25,25 +26,6 @@ namespace {
 namespace msg = platform::msg;
 
 constexpr char kInstanceMarkerName[] = "VELTRANO_MUTEX_PERCHLING";
-
-// ポップアップメニューの作成に失敗しました
-constexpr char kPopupMenuFailed[] =
-    "\x83|\x83""b\x83v\x83""A\x83""b\x83v\x83\x81\x83j\x83\x85\x81[\x82\xCC\x8D\xEC\x90\xAC\x82\xC9"
-    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
-// マスコット選択用メニューの作成に失敗しました
-constexpr char kCharacterMenuFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0\x97p\x83\x81\x83j\x83\x85\x81[\x82\xCC\x8D\xEC\x90\xAC"
-    "\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
-// 親ウィンドウのクラス登録に失敗
-constexpr char kControllerClassFailed[] =
-    "\x90""e\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x83N\x83\x89\x83X\x93o\x98^\x82\xC9\x8E\xB8"
-    "\x94s";
-// 親ウィンドウの作成に失敗
-constexpr char kControllerWindowFailed[] =
-    "\x90""e\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s";
-// 子ウィンドウの作成に失敗
-constexpr char kMascotWindowFailed[] =
-    "\x8Eq\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s";
 
 // Reads the last error at once: the caller has just seen the failing call.
 bool Fail(const char* text) {
@@ -83,20 +65,20 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
 
     switch (BuildMenus(instance)) {
     case MenuBuildResult::PopupMissing:
-        return Fail(kPopupMenuFailed);
+        return Fail(texts::kPopupMenuFailed);
     case MenuBuildResult::CharacterMenuFailed:
-        return Fail(kCharacterMenuFailed);
+        return Fail(texts::kCharacterMenuFailed);
     case MenuBuildResult::Built:
         break;
     }
 
-    if (!RegisterControllerClass(instance)) return Fail(kControllerClassFailed);
+    if (!RegisterControllerClass(instance)) return Fail(texts::kControllerClassFailed);
     program.ControllerWindow = CreateControllerWindow(instance);
-    if (platform::IsNone(program.ControllerWindow)) return Fail(kControllerWindowFailed);
+    if (platform::IsNone(program.ControllerWindow)) return Fail(texts::kControllerWindowFailed);
     AddTrayIcon(instance, program.ControllerWindow);
 
     program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
-    if (platform::IsNone(program.MascotWindow)) return Fail(kMascotWindowFailed);
+    if (platform::IsNone(program.MascotWindow)) return Fail(texts::kMascotWindowFailed);
     StartFollowingWindowEvents();
 
     // The select command ignores the index already current, and the start may be 0.

@@ -6,28 +6,29 @@
 #include "common/character_record.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
 
 const char* const kCornerTexts[kDisplayCornerTextCount] = {
-    "\x8BK\x92\xE8\x92l",      // 規定値
-    "\x89""E\x89\xBA",         // 右下
-    "\x89""E\x8F\xE3",         // 右上
-    "\x8D\xB6\x89\xBA",        // 左下
-    "\x8D\xB6\x8F\xE3",        // 左上
-    "\x81\x93\x8Ew\x92\xE8",   // ％指定
+    texts::kCornerDefault,
+    texts::kCornerBottomRight,
+    texts::kCornerTopRight,
+    texts::kCornerBottomLeft,
+    texts::kCornerTopLeft,
+    texts::kCornerPercent,
 };
 
 const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
-    "(\x94\xBD\x89\x9E\x82\xB5\x82\xC8\x82\xA2)",                 // (反応しない)
-    "\x8D\xB6\x89""E\x82\xF0\x93\xFC\x91\xD6\x82\xA6",            // 左右を入替え
-    "\x83z\x81[\x83\x80\x83|\x83W\x83V\x83\x87\x83\x93",          // ホームポジション
-    "\x8E\xA9\x97R\x94z\x92u",                                    // 自由配置
-    "\x83}\x83X\x83R\x83""b\x83g\x94\xF1\x95\x5C\x8E\xA6",        // マスコット非表示
-    "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB",           // 対象を最小化
-    "\x8D\xC5\x91\xE5\x89\xBB/\x83\x8A\x83X\x83g\x83""A",         // 最大化/リストア
-    "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9",           // 対象を閉じる
-    "\x90\xDD\x92\xE8\x8C\xC4\x82\xD1\x8Fo\x82\xB5",              // 設定呼び出し
+    texts::kDoubleClickNothing,
+    texts::kDoubleClickSwapSides,
+    texts::kDoubleClickHomePosition,
+    texts::kDoubleClickFreePlacement,
+    texts::kDoubleClickHideMascot,
+    texts::kDoubleClickMinimizeTarget,
+    texts::kDoubleClickMaximizeRestore,
+    texts::kDoubleClickCloseTarget,
+    texts::kDoubleClickSettings,
     // The About box and exit are kept out of the dialog's choice.
     "",
     "",
@@ -59,11 +60,6 @@ constexpr std::intptr_t kFalse = 0;
 constexpr std::uint32_t kSelectionChange = 1;
 // An offset label holds at most 259 characters.
 constexpr std::int32_t kLabelReadSize = 260;
-
-// レジストリの登録に失敗しました
-constexpr char kSaveFailedText[] =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x93o\x98^\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD";
 
 std::int32_t LowWord(std::uintptr_t value) { return static_cast<std::int32_t>(value & 0xFFFF); }
 std::uint32_t HighWord(std::uintptr_t value) { return static_cast<std::uint32_t>((value >> 16) & 0xFFFF); }
@@ -158,7 +154,7 @@ void OnConfirm(Window dialog) {
     s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
     // SaveConfig has already named the key it could not open; this says what it meant.
     if (s.SaveStatus != 0 && !SaveConfig(s)) {
-        platform::ShowMessageBox(dialog, kSaveFailedText, nullptr, platform::mb::Ok);
+        platform::ShowMessageBox(dialog, texts::kRegistrySaveFailed, nullptr, platform::mb::Ok);
     }
     platform::DestroyWindowOf(dialog);
 }

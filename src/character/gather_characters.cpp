@@ -5,14 +5,10 @@
 #include "character/definition_file.h"
 #include "common/program_values.h"
 #include "common/report.h"
+#include "common/texts.h"
 #include "platform/handles.h"
 
 namespace {
-
-// マスコットデータが見つかりませんでした
-constexpr char kNoMascotData[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC"
-    "\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
 
 void AddModulesOf(CharacterCatalogue& catalogue, const char* directory) {
     const std::string pattern = std::string(directory) + "*.dll";
@@ -34,7 +30,7 @@ int32_t GatherCharacters(CharacterCatalogue& catalogue, const Settings& settings
         AddModulesOf(catalogue, moduleDirectory);
     }
     if (catalogue.Count == 0 && catalogue.AddBuiltInCharacters(program) == 0) {
-        report(platform::LastErrorCode(), kNoMascotData, nullptr);
+        report(platform::LastErrorCode(), texts::kNoMascotData, nullptr);
         return kNoCharacters;
     }
     return catalogue.ChooseStartCharacter(settings);

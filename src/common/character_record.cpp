@@ -1,6 +1,7 @@
 #include "common/character_record.h"
 
 #include "common/report.h"
+#include "common/texts.h"
 #include "platform/resources.h"
 
 #include <cstring>
@@ -11,19 +12,6 @@
 #include "platform/cp932.h"
 
 namespace {
-
-// "DLLリソースの開放に失敗しました"
-constexpr char kModuleReleaseFailed[] =
-    "DLL\x83\x8A\x83\x5C\x81[\x83X\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
-// "デバイスコンテキストの開放に失敗"
-constexpr char kSurfaceReleaseFailed[] =
-    "\x83""f\x83o\x83""C\x83X\x83R\x83\x93\x83""e\x83L\x83X\x83g\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
-// "マスコットグラフィックの開放に失敗"
-constexpr char kBitmapReleaseFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83O\x83\x89\x83t\x83""B\x83""b\x83N\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
-// "マスコットリージョンの開放に失敗"
-constexpr char kRegionReleaseFailed[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83\x8A\x81[\x83W\x83\x87\x83\x93\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s";
 
 template <typename Holder>
 void ReleaseReporting(Holder& holder, const char* failureText) {
@@ -181,7 +169,7 @@ bool HoldsCharacterModule(const CharacterRecord& record) {
 // Closes a character module after a load; reports when the system refuses.
 bool CloseCharacterModule(CharacterRecord& record) {
     if (!platform::CloseResourceModule(record.ModuleHandle)) {
-        report(platform::LastErrorCode(), kModuleReleaseFailed, nullptr);
+        report(platform::LastErrorCode(), texts::kModuleReleaseFailed, nullptr);
         return false;
     }
     record.ModuleHandle = {};
@@ -189,16 +177,16 @@ bool CloseCharacterModule(CharacterRecord& record) {
 }
 
 bool CharacterRecord::ReleaseImage() {
-    ReleaseReporting(ImageSurface, kSurfaceReleaseFailed);
-    ReleaseReporting(Bitmap, kBitmapReleaseFailed);
-    ReleaseReporting(ShapeRegion, kRegionReleaseFailed);
+    ReleaseReporting(ImageSurface, texts::kSurfaceReleaseFailed);
+    ReleaseReporting(Bitmap, texts::kBitmapReleaseFailed);
+    ReleaseReporting(ShapeRegion, texts::kRegionReleaseFailed);
     return true;
 }
 
 void CharacterRecord::ReleaseRecord() {
     ReleaseImage();
     if (HoldsCharacterModule(*this) && !platform::CloseResourceModule(ModuleHandle)) {
-        report(platform::LastErrorCode(), kModuleReleaseFailed, nullptr);
+        report(platform::LastErrorCode(), texts::kModuleReleaseFailed, nullptr);
     }
     // The program's own module is borrowed and never closed.
     ModuleHandle = {};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/texts.h"
 #include "platform/cp932.h"
 #include "platform/process.h"
 #include "platform/types.h"
@@ -10,12 +11,6 @@
 namespace {
 
 const char kSeparator[] = "\n----------------------------------\n";
-// 何らかの警告が発生しています
-const char kDefaultText[] =
-    "\x89\xBD\x82\xE7\x82\xA9\x82\xCC\x8Cx\x8D\x90\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xC4\x82\xA2"
-    "\x82\xDC\x82\xB7";
-// エラー情報
-const char kDefaultCaption[] = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
 
 // Appends as much of piece as fits in front of the terminating zero; a double-byte
 // character that does not fit whole is left out whole.
@@ -38,7 +33,7 @@ int32_t ComposeReport(uint32_t code, const char* text, const char* systemText, c
         if (length > 0) length = Append(out, length, size, kSeparator);
         if (HasText(systemText)) length = Append(out, length, size, systemText);
     }
-    if (length == 0) length = Append(out, length, size, kDefaultText);
+    if (length == 0) length = Append(out, length, size, texts::kReportDefaultText);
     return length;
 }
 
@@ -48,6 +43,6 @@ int32_t report(uint32_t code, const char* text, const char* caption) {
     char composed[kReportBufferSize];
     ComposeReport(code, text, systemText, composed, kReportBufferSize);
     return platform::ShowMessageBox(platform::Window{}, composed,
-                                    caption != nullptr ? caption : kDefaultCaption,
+                                    caption != nullptr ? caption : texts::kReportCaption,
                                     platform::mb::IconInformation | platform::mb::Ok);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "common/texts.h"
 #include "platform/cp932.h"
 #include "platform/registry.h"
 
@@ -10,23 +11,6 @@ namespace {
 
 namespace reg = platform::reg;
 namespace err = platform::err;
-
-// レジストリ[\Software]がありません
-const char kNoSoftwareText[] =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x5CSoftware]\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82"
-    "\xF1";
-// レジストリ[ベンダ]を作成できません
-const char kNoVendorText[] =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83x\x83\x93\x83_]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB"
-    "\x82\xDC\x82\xB9\x82\xF1";
-// レジストリ[アプリケーション]を作成できません
-const char kNoApplicationText[] =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83""A\x83v\x83\x8A\x83P\x81[\x83V\x83\x87\x83\x93]\x82\xF0"
-    "\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
-// レジストリ[設定]を作成できません
-const char kNoConfigText[] =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x90\xDD\x92\xE8]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82"
-    "\xDC\x82\xB9\x82\xF1";
 
 // Copies at most 260 bytes of text into a field; a double-byte character that would
 // be split at the cut is left out whole, so the stored name stays valid CP932.
@@ -53,15 +37,15 @@ bool OpenOrCreate(RegKeyHolder& holder, const char* name) {
 // could not be made.
 bool OpenStoreForSaving(RegKeyHolder& holder) {
     if (!holder.OpenRoot()) {
-        report(0, kNoSoftwareText, nullptr);
+        report(0, texts::kRegistryNoSoftware, nullptr);
         return false;
     }
     if (!OpenOrCreate(holder, kVendorKeyName)) {
-        report(0, kNoVendorText, nullptr);
+        report(0, texts::kRegistryNoVendor, nullptr);
         return false;
     }
     if (!OpenOrCreate(holder, kApplicationKeyName)) {
-        report(0, kNoApplicationText, nullptr);
+        report(0, texts::kRegistryNoApplication, nullptr);
         return false;
     }
     return true;
@@ -238,7 +222,7 @@ bool SaveConfig(const Settings& settings) {
         return false;
     }
     if (!OpenOrCreate(holder, kConfigKeyName)) {
-        report(0, kNoConfigText, nullptr);
+        report(0, texts::kRegistryNoConfig, nullptr);
         holder.CloseAll();
         return false;
     }

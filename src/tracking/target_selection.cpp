@@ -4,6 +4,7 @@
 
 #include "common/program_values.h"
 #include "common/report.h"
+#include "common/texts.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
@@ -13,11 +14,6 @@ namespace {
 
 namespace style = platform::style;
 namespace swp = platform::swp;
-
-// マスコットデータセットの選択に失敗しました
-constexpr char kNoCharacter[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x83Z\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9"
-    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 
 // Only whether the title is empty matters; the buffer is the system's usual size.
 constexpr int32_t kTitleBufferSize = 260;
@@ -216,7 +212,7 @@ void reposition(platform::Window mascot) {
 
     const CharacterRecord* character = program.Catalogue.Current;
     if (character == nullptr) {
-        report(0, kNoCharacter, nullptr);
+        report(0, texts::kMascotDataSelectFailed, nullptr);
         return;
     }
 

@@ -11,6 +11,7 @@
 #include "character/gather_characters.h"
 #include "common/program_values.h"
 #include "common/settings.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
@@ -22,10 +23,6 @@ using character_sources::TempDirectory;
 
 // ペル=オーブリン
 const char kBuiltInName[] = "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93";
-// マスコットデータが見つかりませんでした
-const char kNoMascotData[] =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC"
-    "\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
 
 fake::BitmapTable Pictures() {
     // A figure inside a one-pixel border of the transparent top-left colour.
@@ -158,7 +155,7 @@ TEST_F(CatalogueTest, NoCharacterAtAllIsReported) {
     EXPECT_EQ(GatherCharacters(catalogue, settings, platform::Module{}, nullptr), kNoCharacters);
     EXPECT_EQ(catalogue.Count, 0);
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(kNoMascotData, 0), 0u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kNoMascotData, 0), 0u);
 }
 
 TEST_F(CatalogueTest, TheStartCharacterIsTheOneStoredAtTheLastExit) {

@@ -9,6 +9,7 @@
 #include "character/character_image.h"
 #include "common/character_record.h"
 #include "common/program_values.h"
+#include "common/texts.h"
 #include "layer/support/test_files.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
@@ -310,11 +311,7 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
 
     EXPECT_FALSE(LoadCharacterImage(record));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-    // "DLLリソースの開放に失敗しました"
-    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(
-                  "DLL\x83\x8A\x83\x5C\x81[\x83X\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD",
-                  0),
-              0u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kModuleReleaseFailed, 0), 0u);
     EXPECT_EQ(record.LoadFailed, 1) << "kept from before";
     EXPECT_TRUE(record.ShapeRegion) << "what was loaded stays until the next release";
     EXPECT_FALSE(platform::IsNone(record.ModuleHandle));
@@ -334,12 +331,10 @@ TEST_F(CharacterImageTest, FailedReleasesAreReportedInOrderAndTheHandlesCleared)
     ExpectNoImage(record);
     const auto& boxes = fake::MessageBoxes();
     ASSERT_EQ(boxes.size(), 3u);
-    // "デバイスコンテキストの開放に失敗", "マスコットグラフィックの開放に失敗",
-    // "マスコットリージョンの開放に失敗"
     const char* expected[] = {
-        "\x83""f\x83o\x83""C\x83X\x83R\x83\x93\x83""e\x83L\x83X\x83g\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s",
-        "\x83}\x83X\x83R\x83""b\x83g\x83O\x83\x89\x83t\x83""B\x83""b\x83N\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s",
-        "\x83}\x83X\x83R\x83""b\x83g\x83\x8A\x81[\x83W\x83\x87\x83\x93\x82\xCC\x8AJ\x95\xFA\x82\xC9\x8E\xB8\x94s",
+        texts::kSurfaceReleaseFailed,
+        texts::kBitmapReleaseFailed,
+        texts::kRegionReleaseFailed,
     };
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(boxes[i].text.rfind(expected[i], 0), 0u) << i;

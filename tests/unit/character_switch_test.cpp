@@ -10,20 +10,13 @@
 
 #include "app/mascot_window.h"
 #include "common/program_values.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 
 namespace {
-
-// マスコットの選択に失敗しました
-const std::string kSelectFailed =
-    "\x83}\x83X\x83R\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD";
-// マスコットの選択に失敗しました。\nPerchlingは終了します。
-const std::string kSelectFailedEnding =
-    kSelectFailed + "\x81""B\nPerchling\x82\xCD\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81""B";
 
 constexpr uint32_t kBackground = 0x00FF00FF;
 constexpr uint32_t kFigure = 0x00203040;
@@ -310,7 +303,7 @@ TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {
     EXPECT_EQ(Program().CurrentIndex, -1);
     EXPECT_EQ(Program().Catalogue.Current, nullptr);
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(kSelectFailedEnding, 0), 0u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kMascotSelectFailedEnding, 0), 0u);
     // Closed: the default handling of the close request destroyed it.
     EXPECT_FALSE(platform::IsLiveWindow(Program().ControllerWindow));
     EXPECT_TRUE(repositions.empty());
@@ -347,7 +340,7 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     EXPECT_EQ(Program().CurrentIndex, 0);
     EXPECT_STREQ(Program().Catalogue.Current->Name, "A");
     EXPECT_EQ(BoxTexts().size(), 1u);
-    EXPECT_EQ(BoxTexts()[0].rfind(kSelectFailed, 0), 0u);
+    EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
     EXPECT_EQ(BoxTexts()[0].find("Perchling"), std::string::npos);
     EXPECT_EQ(WindowRect(), before);
     EXPECT_EQ(ShapeRects(), shape);
@@ -387,7 +380,7 @@ TEST_F(CharacterSwitchTest, RegionFailuresLeaveNothingBehind) {
         if (now == 0) {
             ++failedRounds;
             EXPECT_FALSE(BoxTexts().empty());
-            EXPECT_EQ(BoxTexts().back().rfind(kSelectFailed, 0), 0u);
+            EXPECT_EQ(BoxTexts().back().rfind(texts::kMascotSelectFailed, 0), 0u);
         } else {
             EXPECT_TRUE(BoxTexts().empty());
         }

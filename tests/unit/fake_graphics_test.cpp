@@ -15,6 +15,10 @@
 
 namespace {
 
+// ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
+constexpr char kBuiltInDescriptionOfTheScript[] =
+    "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2";
+
 using platform::Bitmap;
 using platform::Region;
 using platform::Surface;
@@ -115,8 +119,7 @@ TEST_F(FakeGraphicsTest, TheProgramModuleHoldsTheBuiltInCharacter) {
     EXPECT_EQ(platform::LoadModuleString(program, 1, text, sizeof text), 1);
     EXPECT_STREQ(text, "2");
     ASSERT_GT(platform::LoadModuleString(program, 2, text, sizeof text), 0);
-    // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
-    EXPECT_STREQ(text, "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2");
+    EXPECT_STREQ(text, kBuiltInDescriptionOfTheScript);
 
     const Bitmap picture = platform::LoadBitmapResource(program, "IDB_CHRBITS");
     ASSERT_FALSE(platform::IsNone(picture));

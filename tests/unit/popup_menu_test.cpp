@@ -13,6 +13,7 @@
 #include "character/character_image.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
@@ -28,9 +29,6 @@ constexpr uint32_t G = menu::StateGrayed;
 constexpr uint32_t C = menu::StateChecked;
 constexpr uint32_t P = menu::StatePlain;
 constexpr uint32_t D = menu::StateDefault;
-
-// マスコット選択(&S)
-const std::string kCharacterMenuText = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
 
 // The mascot in its everyday state: shown, following a target that can be minimised.
 MenuInputs Following() {
@@ -184,7 +182,7 @@ TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
     EXPECT_FALSE(Program().CharacterMenu);
     std::vector<uint32_t> ids;
     for (const fake::MenuEntry& entry : fake::MenuEntries(Program().PopupMenu)) {
-        EXPECT_NE(entry.text, kCharacterMenuText);
+        EXPECT_NE(entry.text, texts::kCharacterMenuText);
         ids.push_back(entry.id);
     }
     EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 0, 40013, 40012, 0, 40011, 40002, 0,
@@ -200,7 +198,7 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     const std::vector<fake::MenuEntry> popup = fake::MenuEntries(Program().PopupMenu);
     ASSERT_EQ(popup.size(), 13u);
     EXPECT_EQ(popup[7].type & menu::TypeSeparator, menu::TypeSeparator);
-    EXPECT_EQ(popup[8].text, kCharacterMenuText);
+    EXPECT_EQ(popup[8].text, texts::kCharacterMenuText);
     EXPECT_EQ(popup[8].submenu, Program().CharacterMenu.get());
     EXPECT_EQ(popup[9].id, 40011u);
 

@@ -13,6 +13,7 @@
 #include "app/controller_window.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
@@ -27,25 +28,6 @@ namespace msg = platform::msg;
 const char kMarker[] = "VELTRANO_MUTEX_PERCHLING";
 const std::string kApplication = "Software\\Veltrano\\ledgewatch";
 const std::string kConfig = kApplication + "\\Config";
-
-// 子ウィンドウの作成に失敗
-const std::string kMascotWindowFailed =
-    "\x8Eq\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94s";
-// 親ウィンドウのクラス登録に失敗
-const std::string kControllerClassFailed =
-    "\x90""e\x83""E\x83""B\x83\x93\x83h\x83""E\x82\xCC\x83N\x83\x89\x83X\x93o\x98^\x82\xC9\x8E\xB8"
-    "\x94s";
-// ポップアップメニューの作成に失敗しました
-const std::string kPopupMenuFailed =
-    "\x83|\x83""b\x83v\x83""A\x83""b\x83v\x83\x81\x83j\x83\x85\x81[\x82\xCC\x8D\xEC\x90\xAC\x82\xC9"
-    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
-// マスコットデータが見つかりませんでした
-const std::string kNoMascotData =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82"
-    "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
-// マスコット選択(&S)
-const std::string kCharacterMenuText = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
-
 
 std::string Text(const std::optional<fake::RegistryValue>& value) {
     if (!value) return "<none>";
@@ -233,7 +215,7 @@ TEST_F(ProgramTest, StartCharacterIsTheStoredOneOrTheFirst) {
         }};
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(shown, c.index);
-        EXPECT_EQ(opener, kCharacterMenuText);
+        EXPECT_EQ(opener, texts::kCharacterMenuText);
     }
 }
 
@@ -354,7 +336,7 @@ TEST_F(ProgramTest, MascotWindowFailureIsShownAndUndoesTheStart) {
     ASSERT_TRUE(platform::RegisterWindowClass(taken));
     EXPECT_EQ(Run(), kStartUpFailedExitCode);
     ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_EQ(BoxTexts()[0].substr(0, kMascotWindowFailed.size()), kMascotWindowFailed);
+    EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotWindowFailed, 0), 0u);
     EXPECT_EQ(TrayOperations(), (std::vector<uint32_t>{platform::tray::Add, platform::tray::Delete}));
     EXPECT_FALSE(fake::TrayIcon(fake::TrayCalls()[0].record.window, kTrayIconId).has_value());
     EXPECT_TRUE(fake::RegistryValueNames(kApplication).empty());
@@ -372,8 +354,8 @@ TEST_F(ProgramTest, EarlierStartUpFailuresAreShownOnceEach) {
         std::vector<uint32_t> tray;
     };
     const std::vector<Case> cases = {
-        {"no character", [] {}, platform::Module{}, kNoMascotData, {platform::tray::Delete}},
-        {"no menu resource", [this] { PutThreeCharacters(); }, platform::Module{}, kPopupMenuFailed,
+        {"no character", [] {}, platform::Module{}, texts::kNoMascotData, {platform::tray::Delete}},
+        {"no menu resource", [this] { PutThreeCharacters(); }, platform::Module{}, texts::kPopupMenuFailed,
          {platform::tray::Delete}},
         {"controller class taken",
          [] {
@@ -382,7 +364,7 @@ TEST_F(ProgramTest, EarlierStartUpFailuresAreShownOnceEach) {
              taken.procedure = &platform::CallDefaultProcedure;
              ASSERT_TRUE(platform::RegisterWindowClass(taken));
          },
-         fake::ProgramModule(), kControllerClassFailed, {platform::tray::Delete}},
+         fake::ProgramModule(), texts::kControllerClassFailed, {platform::tray::Delete}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

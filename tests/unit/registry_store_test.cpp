@@ -11,6 +11,7 @@
 #include "app/uninstall.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_registry.h"
@@ -39,35 +40,6 @@ namespace {
 using namespace registry_cases;
 using fake::RegistryCall;
 
-// レジストリ[\Software]がありません
-const std::string kNoSoftwareText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x5CSoftware]\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
-// レジストリ[ベンダ]を作成できません
-const std::string kNoVendorText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83x\x83\x93\x83_]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB"
-    "\x82\xDC\x82\xB9\x82\xF1";
-// レジストリ[アプリケーション]を作成できません
-const std::string kNoApplicationText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x83""A\x83v\x83\x8A\x83P\x81[\x83V\x83\x87\x83\x93]\x82\xF0"
-    "\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
-// レジストリ[設定]を作成できません
-const std::string kNoConfigText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x90\xDD\x92\xE8]\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82"
-    "\xDC\x82\xB9\x82\xF1";
-// レジストリは使用されていません
-const std::string kNotPresentText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCD\x8Eg\x97p\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82"
-    "\xB9\x82\xF1";
-// レジストリの削除が完了しました
-const std::string kRemovedText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x8D\xED\x8F\x9C\x82\xAA\x8A\xAE\x97\xB9\x82\xB5\x82"
-    "\xDC\x82\xB5\x82\xBD";
-// レジストリの削除に失敗しました
-const std::string kFailedText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x8D\xED\x8F\x9C\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC"
-    "\x82\xB5\x82\xBD";
-// エラー情報
-const std::string kDefaultCaption = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
 const std::string kSeparator = "\n----------------------------------\n";
 
 class FakeRegistryTest : public ::testing::Test {
@@ -142,13 +114,13 @@ TEST_F(FakeRegistryTest, WithoutSoftwareLoadUsesDefaultsAndSavesReport) {
 
     s.SaveStatus = 1;
     EXPECT_FALSE(SaveState(s, "chars.dll", "name", true, false, false, true));
-    ExpectOneBox(kNoSoftwareText, kDefaultCaption);
+    ExpectOneBox(texts::kRegistryNoSoftware, texts::kReportCaption);
     EXPECT_STREQ(s.TargetDll, "chars.dll");  // the record takes the state all the same
     EXPECT_EQ(s.HideMascot, 1);
 
     fake::ClearMessageBoxes();
     EXPECT_FALSE(SaveConfig(s));
-    ExpectOneBox(kNoSoftwareText, kDefaultCaption);
+    ExpectOneBox(texts::kRegistryNoSoftware, texts::kReportCaption);
     EXPECT_FALSE(fake::RegistryKeyExists("Software"));
 }
 
@@ -160,11 +132,11 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
         std::string text;
     };
     const Case cases[] = {
-        {"state: vendor", kVendor, false, kNoVendorText},
-        {"state: application", kApplication, false, kNoApplicationText},
-        {"options: vendor", kVendor, true, kNoVendorText},
-        {"options: application", kApplication, true, kNoApplicationText},
-        {"options: Config", kConfig, true, kNoConfigText},
+        {"state: vendor", kVendor, false, texts::kRegistryNoVendor},
+        {"state: application", kApplication, false, texts::kRegistryNoApplication},
+        {"options: vendor", kVendor, true, texts::kRegistryNoVendor},
+        {"options: application", kApplication, true, texts::kRegistryNoApplication},
+        {"options: Config", kConfig, true, texts::kRegistryNoConfig},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +148,7 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
         const bool saved =
             c.config ? SaveConfig(s) : SaveState(s, "a.dll", "b", false, false, false, false);
         EXPECT_FALSE(saved);
-        ExpectOneBox(c.text, kDefaultCaption);
+        ExpectOneBox(c.text, texts::kReportCaption);
         EXPECT_FALSE(fake::RegistryKeyExists(c.failing));
         CheckAfterCase();
     }
@@ -272,22 +244,22 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         std::string caption;
     };
     const Case cases[] = {
-        {"removed", [] { PutFullStore(); }, false, kRemovedText, "PerchlingWindow"},
-        {"vendor removed", [] { PutKey(kSibling); }, true, kRemovedText, "PerchlingWindow"},
-        {"not present", [] { PutKey(kSibling); }, false, kNotPresentText, "PerchlingWindow"},
+        {"removed", [] { PutFullStore(); }, false, texts::kRegistryRemoved, "PerchlingWindow"},
+        {"vendor removed", [] { PutKey(kSibling); }, true, texts::kRegistryRemoved, "PerchlingWindow"},
+        {"not present", [] { PutKey(kSibling); }, false, texts::kRegistryNotPresent, "PerchlingWindow"},
         {"failed",
          [] {
              PutFullStore();
              fake::FailRegistryCall(RegistryCall::DeleteKey, kApplication,
                                     platform::err::AccessDenied);
          },
-         false, kFailedText + kSeparator + "Access is denied.\r\n", kDefaultCaption},
+         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
         {"failed at a default value",
          [] {
              PutFullStore();
              PutString(kApplication, "", "x");
          },
-         false, kFailedText, kDefaultCaption},
+         false, texts::kRegistryRemovalFailed, texts::kReportCaption},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,11 +280,11 @@ TEST_F(FakeRegistryTest, ProgramRunsTheSwitchesOfItsCommandLine) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"perchling.exe /uninst", false, true, {kRemovedText}},
-        {"\"C:\\Program Files\\perchling.exe\" -UNINST /vendor", false, false, {kRemovedText}},
-        {"perchling.exe --/Uninst", false, true, {kRemovedText}},
-        {"perchling.exe uninst", false, true, {kRemovedText}},
-        {"perchling.exe /vendor uninst /default", false, false, {kRemovedText}},
+        {"perchling.exe /uninst", false, true, {texts::kRegistryRemoved}},
+        {"\"C:\\Program Files\\perchling.exe\" -UNINST /vendor", false, false, {texts::kRegistryRemoved}},
+        {"perchling.exe --/Uninst", false, true, {texts::kRegistryRemoved}},
+        {"perchling.exe uninst", false, true, {texts::kRegistryRemoved}},
+        {"perchling.exe /vendor uninst /default", false, false, {texts::kRegistryRemoved}},
         {"perchling.exe - /uninst", true, true, {}},
         {"perchling.exe /vendor", true, true, {}},
         {"perchling.exe \"/uninst\"", true, true, {}},

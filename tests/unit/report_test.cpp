@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/texts.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/types.h"
@@ -12,12 +13,6 @@
 namespace {
 
 const std::string kSeparator = "\n----------------------------------\n";
-// 何らかの警告が発生しています
-const std::string kDefaultText =
-    "\x89\xBD\x82\xE7\x82\xA9\x82\xCC\x8Cx\x8D\x90\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xC4\x82\xA2"
-    "\x82\xDC\x82\xB7";
-// エラー情報
-const char kDefaultCaption[] = "\x83G\x83\x89\x81[\x8F\xEE\x95\xF1";
 const char kSystemText[] = "The system cannot find the file specified.\r\n";
 
 std::string Compose(uint32_t code, const char* text, const char* systemText) {
@@ -43,9 +38,9 @@ TEST(ComposeReport, JoinsCallerAndSystemTexts) {
         {"both", 2, "caller", kSystemText, "caller" + kSeparator + kSystemText},
         {"no system text keeps the separator", 2, "caller", nullptr, "caller" + kSeparator},
         {"empty system text keeps the separator", 2, "caller", "", "caller" + kSeparator},
-        {"nothing at all", 0, nullptr, nullptr, kDefaultText},
-        {"empty text, code 0", 0, "", kSystemText, kDefaultText},
-        {"code without any text", 2, nullptr, nullptr, kDefaultText},
+        {"nothing at all", 0, nullptr, nullptr, texts::kReportDefaultText},
+        {"empty text, code 0", 0, "", kSystemText, texts::kReportDefaultText},
+        {"code without any text", 2, nullptr, nullptr, texts::kReportDefaultText},
     };
     for (const ComposeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +96,7 @@ TEST_F(Report, ShowsOneOwnerlessInformationBoxUnderTheDefaultTitle) {
     const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
     EXPECT_TRUE(platform::IsNone(box.owner));
     EXPECT_EQ(box.text, "caller");
-    EXPECT_EQ(box.caption, std::optional<std::string>(kDefaultCaption));
+    EXPECT_EQ(box.caption, std::optional<std::string>(texts::kReportCaption));
     EXPECT_EQ(box.style, platform::mb::IconInformation | platform::mb::Ok);
 }
 

@@ -12,6 +12,7 @@
 
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/window_system.h"
@@ -22,13 +23,6 @@ using platform::Window;
 
 const std::string kVendorPath = "Software\\Veltrano";
 const std::string kConfigPath = "Software\\Veltrano\\ledgewatch\\Config";
-// レジストリの登録に失敗しました
-const std::string kSaveFailedText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A\x82\xCC\x93o\x98^\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD";
-// レジストリ[\Software]がありません
-const std::string kNoSoftwareText =
-    "\x83\x8C\x83W\x83X\x83g\x83\x8A[\x5CSoftware]\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
 
 std::vector<std::string> Texts(const char* const* texts, int count) {
     return std::vector<std::string>(texts, texts + count);
@@ -58,8 +52,7 @@ TEST(SettingsDialogTexts, DoubleClickListLeavesOutTheValuesWithoutText) {
     for (int i = 0; i < entries.count; ++i) EXPECT_STREQ(entries.texts[i], kDoubleClickTexts[i]);
     EXPECT_STREQ(kDoubleClickTexts[9], "");
     EXPECT_STREQ(kDoubleClickTexts[10], "");
-    // ％指定
-    EXPECT_STREQ(kCornerTexts[5], "\x81\x93\x8Ew\x92\xE8");
+    EXPECT_STREQ(kCornerTexts[5], texts::kCornerPercent);
     EXPECT_EQ(NonEmptyTexts(kCornerTexts, kDisplayCornerTextCount).count, 6);
 }
 
@@ -426,8 +419,8 @@ TEST_F(SettingsDialogTest, FailedSaveShowsBothMessagesAndKeepsTheEdits) {
 
     const auto& boxes = fake::MessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, kNoSoftwareText);
-    EXPECT_EQ(boxes[1].text, kSaveFailedText);
+    EXPECT_EQ(boxes[0].text, texts::kRegistryNoSoftware);
+    EXPECT_EQ(boxes[1].text, texts::kRegistrySaveFailed);
     EXPECT_EQ(boxes[1].owner, dialog_);
     EXPECT_FALSE(boxes[1].caption.has_value());
     EXPECT_EQ(boxes[1].style, platform::mb::Ok);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/texts.h"
 #include "support/mascot_scene.h"
 
 namespace {
@@ -12,11 +13,6 @@ namespace {
 using mascot_scene::MascotScene;
 namespace style = platform::style;
 namespace exstyle = platform::exstyle;
-
-// マスコットデータセットの選択に失敗しました
-const std::string kNoCharacter =
-    "\x83}\x83X\x83R\x83""b\x83g\x83""f\x81[\x83^\x83Z\x83""b\x83g\x82\xCC\x91I\x91\xF0\x82\xC9"
-    "\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 
 constexpr uint32_t kOrdinary = style::Visible | style::OverlappedWindow;
 
@@ -296,7 +292,7 @@ TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
     // The report's own default caption, the same for both.
     ASSERT_EQ(fake::MessageBoxes().size(), 2u);
     for (const fake::MessageBoxRecord& box : fake::MessageBoxes()) {
-        EXPECT_EQ(box.text, kNoCharacter);
+        EXPECT_EQ(box.text, texts::kMascotDataSelectFailed);
         EXPECT_EQ(box.caption, fake::MessageBoxes().front().caption);
     }
     // The stale target is dropped, the chosen one not stored.

@@ -13,14 +13,12 @@
 #include "app/popup_menu.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "platform/platform.h"
 
 namespace {
 
 namespace menu = platform::menu;
-
-// マスコット選択(&S)
-const std::string kCharacterMenuText = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
 
 // This test program carries the program's resources.
 platform::Module OwnModule() {
@@ -78,7 +76,7 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     const platform::Menu popup = Program().PopupMenu;
     ASSERT_EQ(platform::MenuEntryCount(popup), 13);
     const platform::MenuItemReading opener = Read(popup, 8, true);
-    EXPECT_STREQ(opener.text, kCharacterMenuText.c_str());
+    EXPECT_STREQ(opener.text, texts::kCharacterMenuText);
     EXPECT_EQ(opener.submenu, Program().CharacterMenu.get());
     EXPECT_EQ(Read(popup, 9, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 

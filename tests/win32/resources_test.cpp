@@ -427,7 +427,7 @@ const ExpectedString kStrings[] = {
     {IDS_CHARACTERLIST, "2"},
     // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
     {IDS_BUILTINCHARACTER,
-     "\x83\x79\x83\x8B=\x83\x49\x81\x5B\x83\x75\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2"},
+     "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2"},
 };
 
 TEST_F(ProgramResources, StringTableDescribesTheBuiltInCharacter) {
