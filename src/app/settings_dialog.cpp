@@ -67,22 +67,22 @@ std::uint32_t HighWord(std::uintptr_t value) { return static_cast<std::uint32_t>
 // --- Controls ------------------------------------------------------------------------
 
 void FillList(Window dialog, std::int32_t id, const ListEntries& entries, std::int32_t selected) {
-    for (std::int32_t i = 0; i < entries.count; ++i) platform::AddComboText(dialog, id, entries.texts[i]);
+    const Window list = platform::DialogItem(dialog, id);
+    platform::FillDropDownList(list, entries.texts, entries.count);
     // An index without an item (a double-click value of 9 or 10) leaves the box empty.
-    platform::SendItemMessage(dialog, id, platform::msg::CbSetCurSel,
-                              static_cast<std::uintptr_t>(static_cast<std::intptr_t>(selected)), 0);
+    platform::SelectDropDownItem(list, selected);
 }
 
 std::int32_t ListSelection(Window dialog, std::int32_t id) {
-    return static_cast<std::int32_t>(platform::SendItemMessage(dialog, id, platform::msg::CbGetCurSel, 0, 0));
+    return platform::DropDownSelection(platform::DialogItem(dialog, id));
 }
 
 void SetCheck(Window dialog, std::int32_t id, std::int32_t flag) {
-    platform::SendItemMessage(dialog, id, platform::msg::BmSetCheck, flag != 0 ? 1 : 0, 0);
+    platform::SetCheckBox(platform::DialogItem(dialog, id), flag != 0);
 }
 
 std::int32_t CheckState(Window dialog, std::int32_t id) {
-    return platform::SendItemMessage(dialog, id, platform::msg::BmGetCheck, 0, 0) != 0 ? 1 : 0;
+    return platform::IsCheckBoxChecked(platform::DialogItem(dialog, id)) ? 1 : 0;
 }
 
 void ShowOffset(Window dialog, std::int32_t labelId, std::int32_t value) {
@@ -97,10 +97,9 @@ std::int32_t ShownOffset(Window dialog, std::int32_t labelId) {
 
 void SetUpSlider(Window dialog, std::int32_t sliderId, std::int32_t labelId, std::int32_t low,
                  std::int32_t high, std::int32_t position) {
-    const std::intptr_t range = static_cast<std::intptr_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
-                                                           ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16));
-    platform::SendItemMessage(dialog, sliderId, platform::msg::TbmSetRange, 0, range);
-    platform::SendItemMessage(dialog, sliderId, platform::msg::TbmSetPos, 1, position);
+    const Window slider = platform::DialogItem(dialog, sliderId);
+    platform::SetSliderRange(slider, platform::SliderRange{low, high});
+    platform::SetSliderPosition(slider, position);
     ShowOffset(dialog, labelId, position);
 }
 
@@ -199,8 +198,7 @@ std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
 }
 
 void TakeSliderPosition(Window dialog, std::int32_t sliderId, std::int32_t labelId, std::int32_t& field) {
-    const auto position =
-        static_cast<std::int32_t>(platform::SendItemMessage(dialog, sliderId, platform::msg::TbmGetPos, 0, 0));
+    const std::int32_t position = platform::SliderPosition(platform::DialogItem(dialog, sliderId));
     ShowOffset(dialog, labelId, position);
     field = position;
 }

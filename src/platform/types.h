@@ -67,18 +67,6 @@ inline constexpr std::uint32_t LButtonDblClk = 0x0203;
 inline constexpr std::uint32_t RButtonDown = 0x0204;
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t TrayCallback = User + 10;  // 1034
-// Control messages of the Settings dialog.
-inline constexpr std::uint32_t CbAddString = 0x0143;
-inline constexpr std::uint32_t CbGetCurSel = 0x0147;
-inline constexpr std::uint32_t CbSetCurSel = 0x014E;
-inline constexpr std::uint32_t CbGetCount = 0x0146;
-inline constexpr std::uint32_t BmGetCheck = 0x00F0;
-inline constexpr std::uint32_t BmSetCheck = 0x00F1;
-inline constexpr std::uint32_t TbmGetPos = 0x0400;
-inline constexpr std::uint32_t TbmSetPos = 0x0405;
-inline constexpr std::uint32_t TbmSetRange = 0x0406;
-inline constexpr std::uint32_t TbmGetRangeMin = 0x0401;
-inline constexpr std::uint32_t TbmGetRangeMax = 0x0402;
 }  // namespace msg
 
 namespace style {

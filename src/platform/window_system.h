@@ -165,9 +165,6 @@ bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, 
 Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
                        std::intptr_t parameter);
 Window DialogItem(Window dialog, std::int32_t id);
-std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t message,
-                              std::uintptr_t wParam, std::intptr_t lParam);
-std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text);  // CB_ADDSTRING
 bool WriteItemText(Window dialog, std::int32_t id, const char* text);
 std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int32_t size);
 // The system's keyboard navigation of a modeless dialog (Tab, the arrow keys, Enter as
@@ -177,6 +174,39 @@ std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int
 bool RouteToDialog(Window dialog, const Message& message);
 bool EnableWindowInput(Window window, bool enable);
 bool IsWindowInputEnabled(Window window);
+
+// --- Controls --------------------------------------------------------------------
+// The system's own controls, a dialog's (DialogItem) or made by CreateControl. Changing
+// a control's state through these calls tells its parent nothing: notifications come
+// only from the user's own actions.
+enum class ControlKind { DropDownList, CheckBox, Slider };
+// A visible child control of parent with the given id.
+Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rect& place);
+
+// A drop-down list (combo box) of CP932 texts. Filling clears it first and leaves
+// nothing selected; true when every text was added.
+bool FillDropDownList(Window list, const char* const* texts, std::int32_t count);
+std::int32_t DropDownItemCount(Window list);
+// Copies at most size-1 bytes of the item's text and a terminating zero; returns the
+// bytes copied, 0 for an index without an item.
+std::int32_t ReadDropDownItem(Window list, std::int32_t index, char* buffer, std::int32_t size);
+// An index without an item clears the selection and answers false.
+bool SelectDropDownItem(Window list, std::int32_t index);
+std::int32_t DropDownSelection(Window list);  // -1 when nothing is selected
+
+void SetCheckBox(Window box, bool checked);
+bool IsCheckBoxChecked(Window box);
+
+struct SliderRange {
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+};
+// The position is kept inside the range: a new range moves it in, and a position
+// outside is taken as the nearer end.
+void SetSliderRange(Window slider, const SliderRange& range);
+SliderRange ReadSliderRange(Window slider);
+void SetSliderPosition(Window slider, std::int32_t position);
+std::int32_t SliderPosition(Window slider);
 
 // --- Message boxes and the tray --------------------------------------------------
 // A null caption shows the system's default title.

@@ -97,19 +97,21 @@ TEST_F(FakeWindows, DialogControlsBehaveAsTheSystemsDo) {
     EXPECT_EQ(DialogLog()[0].lParam, 42);
     EXPECT_EQ(fake::Dialogs().back().templateId, 114u);
 
-    EXPECT_EQ(AddComboText(dialog, 1002, "a"), 0);
-    EXPECT_EQ(AddComboText(dialog, 1002, "b"), 1);
-    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbGetCurSel, 0, 0), -1);
-    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbSetCurSel, 9, 0), -1);
-    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbSetCurSel, 1, 0), 1);
-    EXPECT_EQ(SendItemMessage(dialog, 1002, msg::CbGetCurSel, 0, 0), 1);
+    const Window list = DialogItem(dialog, 1002);
+    const char* const texts[] = {"a", "b"};
+    EXPECT_TRUE(FillDropDownList(list, texts, 2));
+    EXPECT_EQ(fake::Item(dialog, 1002).comboTexts, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(DropDownSelection(list), -1);
+    EXPECT_FALSE(SelectDropDownItem(list, 9));
+    EXPECT_TRUE(SelectDropDownItem(list, 1));
+    EXPECT_EQ(DropDownSelection(list), 1);
 
-    // The range comes as two signed 16-bit halves; the position stays inside it.
-    const std::intptr_t range = (100 << 16) | (static_cast<std::uint16_t>(-50));
-    SendItemMessage(dialog, 1004, msg::TbmSetRange, 0, range);
-    EXPECT_EQ(SendItemMessage(dialog, 1004, msg::TbmGetRangeMin, 0, 0), -50);
-    SendItemMessage(dialog, 1004, msg::TbmSetPos, 1, 500);
-    EXPECT_EQ(SendItemMessage(dialog, 1004, msg::TbmGetPos, 0, 0), 100);
+    // A negative low end is kept; the position stays inside the range.
+    const Window slider = DialogItem(dialog, 1004);
+    SetSliderRange(slider, SliderRange{-50, 100});
+    EXPECT_EQ(ReadSliderRange(slider).low, -50);
+    SetSliderPosition(slider, 500);
+    EXPECT_EQ(SliderPosition(slider), 100);
 
     DialogLog().clear();
     ASSERT_TRUE(fake::ChooseComboItem(dialog, 1002, 0));
@@ -120,8 +122,8 @@ TEST_F(FakeWindows, DialogControlsBehaveAsTheSystemsDo) {
     EXPECT_EQ(DialogLog()[2].wParam, (1u << 16) | 1002u);  // CBN_SELCHANGE last
     EXPECT_EQ(DialogLog()[3].message, msg::HScroll);
     EXPECT_EQ(DialogLog()[3].lParam, static_cast<std::intptr_t>(HandleValue(DialogItem(dialog, 1004))));
-    EXPECT_EQ(SendItemMessage(dialog, 1004, msg::TbmGetPos, 0, 0), -7);
-    EXPECT_EQ(SendItemMessage(dialog, 1007, msg::BmGetCheck, 0, 0), 1);
+    EXPECT_EQ(SliderPosition(slider), -7);
+    EXPECT_TRUE(IsCheckBoxChecked(DialogItem(dialog, 1007)));
 
     EnableWindowInput(DialogItem(dialog, 1013), false);
     EXPECT_FALSE(fake::Item(dialog, 1013).enabled);

@@ -199,7 +199,7 @@ TEST_F(SettingsDialogTest, EachControlChangesTheRecordAtOnce) {
 
 TEST_F(SettingsDialogTest, ASelectionChangeAloneDoesNotTakeTheList) {
     Open();
-    platform::SendItemMessage(dialog_, IDC_HOMEPOSITION, platform::msg::CbSetCurSel, 4, 0);
+    platform::SelectDropDownItem(platform::DialogItem(dialog_, IDC_HOMEPOSITION), 4);
     const std::uintptr_t selChange = (1u << 16) | IDC_HOMEPOSITION;
     const std::uintptr_t closeUp = (8u << 16) | IDC_HOMEPOSITION;
     EXPECT_EQ(platform::SendToWindow(dialog_, platform::msg::Command, selChange, 0), 0);
@@ -310,15 +310,13 @@ TEST_F(SettingsDialogTest, OkReadsEveryControlAgain) {
     Open();
     // Controls changed without the notifications the dialog acts on: only OK's own
     // reading brings them into the record.
-    const auto set = [this](std::int32_t id, std::uint32_t message, std::uintptr_t value) {
-        platform::SendItemMessage(dialog_, id, message, value, 0);
-    };
-    set(IDC_HOMEPOSITION, platform::msg::CbSetCurSel, 4);
-    set(IDC_CORNERPOSITION, platform::msg::CbSetCurSel, 3);
-    set(IDC_DBLCLKACTION, platform::msg::CbSetCurSel, 5);
-    set(IDC_ALLOWVIRTCHG, platform::msg::BmSetCheck, 0);
-    set(IDC_ALLOWHORZCHG, platform::msg::BmSetCheck, 0);
-    set(IDC_SAVESTATUS, platform::msg::BmSetCheck, 1);
+    const auto control = [this](std::int32_t id) { return platform::DialogItem(dialog_, id); };
+    platform::SelectDropDownItem(control(IDC_HOMEPOSITION), 4);
+    platform::SelectDropDownItem(control(IDC_CORNERPOSITION), 3);
+    platform::SelectDropDownItem(control(IDC_DBLCLKACTION), 5);
+    platform::SetCheckBox(control(IDC_ALLOWVIRTCHG), false);
+    platform::SetCheckBox(control(IDC_ALLOWHORZCHG), false);
+    platform::SetCheckBox(control(IDC_SAVESTATUS), true);
     platform::WriteItemText(dialog_, IDC_XOFFSET_TEXT, "12");
     platform::WriteItemText(dialog_, IDC_YOFFSET_TEXT, " -7");
     ASSERT_EQ(Live().SaveStatus, 0);

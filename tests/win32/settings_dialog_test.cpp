@@ -59,18 +59,19 @@ protected:
         DrainMessages(dialog_);
         return dialog_;
     }
-    LRESULT Item(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return SendDlgItemMessageW(dialog_, id, message, wParam, lParam);
+    platform::Window Control(int id) const {
+        return platform::Window{reinterpret_cast<std::uintptr_t>(GetDlgItem(dialog_, id))};
     }
     std::wstring ItemText(int id) const {
         wchar_t text[64] = {};
         GetDlgItemTextW(dialog_, id, text, 64);
         return text;
     }
+    // What the real list holds, in the system's own characters.
     std::wstring ListText(int id, int index) const {
         wchar_t text[64] = {};
-        if (Item(id, CB_GETLBTEXTLEN, index) >= 64) return L"<too long>";
-        Item(id, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+        if (SendDlgItemMessageW(dialog_, id, CB_GETLBTEXTLEN, index, 0) >= 64) return L"<too long>";
+        SendDlgItemMessageW(dialog_, id, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
         return text;
     }
     void Press(int id) {
@@ -80,7 +81,7 @@ protected:
     }
     // The user drags a trackbar: the thumb moves, then the dialog hears of it.
     void DragSlider(int id, int position) {
-        Item(id, TBM_SETPOS, TRUE, position);
+        platform::SetSliderPosition(Control(id), position);
         SendMessageW(dialog_, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog_, id)));
     }
@@ -111,26 +112,26 @@ TEST_F(Win32SettingsDialog, TheRealTemplateIsFilledFromTheRecord) {
     EXPECT_EQ(own.left, ((desktop.right - desktop.left) - (own.right - own.left)) / 2);
     EXPECT_EQ(own.top, ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2);
 
-    EXPECT_EQ(Item(IDC_HOMEPOSITION, CB_GETCOUNT), 5);
-    EXPECT_EQ(Item(IDC_HOMEPOSITION, CB_GETCURSEL), 3);
-    EXPECT_EQ(Item(IDC_CORNERPOSITION, CB_GETCOUNT), 6);
-    EXPECT_EQ(Item(IDC_CORNERPOSITION, CB_GETCURSEL), 5);
+    EXPECT_EQ(platform::DropDownItemCount(Control(IDC_HOMEPOSITION)), 5);
+    EXPECT_EQ(platform::DropDownSelection(Control(IDC_HOMEPOSITION)), 3);
+    EXPECT_EQ(platform::DropDownItemCount(Control(IDC_CORNERPOSITION)), 6);
+    EXPECT_EQ(platform::DropDownSelection(Control(IDC_CORNERPOSITION)), 5);
     EXPECT_EQ(ListText(IDC_CORNERPOSITION, 5), L"\uFF05\u6307\u5B9A");  // ％指定
-    EXPECT_EQ(Item(IDC_DBLCLKACTION, CB_GETCOUNT), 9);
-    EXPECT_EQ(Item(IDC_DBLCLKACTION, CB_GETCURSEL), 8);
+    EXPECT_EQ(platform::DropDownItemCount(Control(IDC_DBLCLKACTION)), 9);
+    EXPECT_EQ(platform::DropDownSelection(Control(IDC_DBLCLKACTION)), 8);
     EXPECT_EQ(ListText(IDC_DBLCLKACTION, 0), L"(\u53CD\u5FDC\u3057\u306A\u3044)");  // (反応しない)
 
-    EXPECT_EQ(Item(IDC_XOFFSET, TBM_GETRANGEMIN), 0);
-    EXPECT_EQ(Item(IDC_XOFFSET, TBM_GETRANGEMAX), 100);
-    EXPECT_EQ(Item(IDC_XOFFSET, TBM_GETPOS), 12);
-    EXPECT_EQ(Item(IDC_YOFFSET, TBM_GETRANGEMAX), 100);
-    EXPECT_EQ(Item(IDC_YOFFSET, TBM_GETPOS), 34);
+    EXPECT_EQ(platform::ReadSliderRange(Control(IDC_XOFFSET)).low, 0);
+    EXPECT_EQ(platform::ReadSliderRange(Control(IDC_XOFFSET)).high, 100);
+    EXPECT_EQ(platform::SliderPosition(Control(IDC_XOFFSET)), 12);
+    EXPECT_EQ(platform::ReadSliderRange(Control(IDC_YOFFSET)).high, 100);
+    EXPECT_EQ(platform::SliderPosition(Control(IDC_YOFFSET)), 34);
     EXPECT_EQ(ItemText(IDC_XOFFSET_TEXT), L"12");
     EXPECT_EQ(ItemText(IDC_YOFFSET_TEXT), L"34");
 
-    EXPECT_EQ(Item(IDC_ALLOWVIRTCHG, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Item(IDC_ALLOWHORZCHG, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(Item(IDC_SAVESTATUS, BM_GETCHECK), BST_CHECKED);
+    EXPECT_TRUE(platform::IsCheckBoxChecked(Control(IDC_ALLOWVIRTCHG)));
+    EXPECT_FALSE(platform::IsCheckBoxChecked(Control(IDC_ALLOWHORZCHG)));
+    EXPECT_TRUE(platform::IsCheckBoxChecked(Control(IDC_SAVESTATUS)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, IDC_ALLOWVIRTCHG))) << "percentages";
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, IDC_SAVESTATUS)));
 }
@@ -140,7 +141,7 @@ TEST_F(Win32SettingsDialog, SecondaryInstanceHasTheSaveBoxDisabled) {
     Live().SaveStatus = 1;
     ASSERT_NE(Open(), nullptr);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, IDC_SAVESTATUS)));
-    EXPECT_EQ(Item(IDC_SAVESTATUS, BM_GETCHECK), BST_CHECKED);
+    EXPECT_TRUE(platform::IsCheckBoxChecked(Control(IDC_SAVESTATUS)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, IDC_ALLOWVIRTCHG)));
 }
 
@@ -165,14 +166,14 @@ TEST_F(Win32SettingsDialog, OkWithSavingOffKeepsTheEditsAndWritesNothing) {
     Live().SaveStatus = 0;
     ASSERT_NE(Open(), nullptr);
     DragSlider(IDC_XOFFSET, 44);
-    Item(IDC_CORNERPOSITION, CB_SETCURSEL, 2);
+    platform::SelectDropDownItem(Control(IDC_CORNERPOSITION), 2);
     SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(IDC_CORNERPOSITION, CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog_, IDC_CORNERPOSITION)));
     EXPECT_EQ(Live().CornerPosition, 2);
     // A real click on an automatic check box toggles it and tells the dialog.
-    Item(IDC_ALLOWHORZCHG, BM_CLICK);
+    SendDlgItemMessageW(dialog_, IDC_ALLOWHORZCHG, BM_CLICK, 0, 0);
     DrainMessages(dialog_);
-    EXPECT_EQ(Item(IDC_ALLOWHORZCHG, BM_GETCHECK), BST_UNCHECKED);
+    EXPECT_FALSE(platform::IsCheckBoxChecked(Control(IDC_ALLOWHORZCHG)));
     EXPECT_EQ(Live().AllowHorzChg, 0);
 
     Press(IDOK);

@@ -161,7 +161,7 @@ struct DialogRecord {
     std::intptr_t parameter = 0;
 };
 const std::vector<DialogRecord>& Dialogs();
-// A control of a dialog, made on first use of its id.
+// A control of a dialog, made on first use of its id (CreateControl makes one too).
 struct ItemState {
     std::vector<std::string> comboTexts;
     std::int32_t selection = -1;

@@ -38,7 +38,6 @@ constexpr std::uintptr_t kCursorBase = 0x70000;
 constexpr std::uint32_t kClassAlreadyExists = 1410;  // ERROR_CLASS_ALREADY_EXISTS
 constexpr std::uint32_t kClassNotFound = 1407;       // ERROR_CANNOT_FIND_WND_CLASS
 constexpr std::intptr_t kHitClient = 1;
-constexpr std::intptr_t kComboError = -1;
 // Notification codes of the controls.
 constexpr std::uint32_t kComboSelChange = 1;
 constexpr std::uint32_t kComboCloseUp = 8;
@@ -361,51 +360,23 @@ WindowData* FindItem(Window dialog, std::int32_t id, Window* handle = nullptr) {
     return platform::IsNone(item) ? nullptr : Find(item);
 }
 
-std::intptr_t HandleControlMessage(WindowData& item, std::uint32_t message, std::uintptr_t wParam,
-                                   std::intptr_t lParam) {
-    fake::ItemState& s = item.item;
-    switch (message) {
-    case msg::CbAddString:
-        s.comboTexts.emplace_back(reinterpret_cast<const char*>(lParam) != nullptr
-                                      ? reinterpret_cast<const char*>(lParam)
-                                      : "");
-        return static_cast<std::intptr_t>(s.comboTexts.size()) - 1;
-    case msg::CbGetCount:
-        return static_cast<std::intptr_t>(s.comboTexts.size());
-    case msg::CbGetCurSel:
-        return s.selection;
-    case msg::CbSetCurSel: {
-        const auto index = static_cast<std::intptr_t>(wParam);
-        if (index < 0 || index >= static_cast<std::intptr_t>(s.comboTexts.size())) {
-            s.selection = -1;
-            return kComboError;
-        }
-        s.selection = static_cast<std::int32_t>(index);
-        return index;
+fake::ItemState* ControlState(Window control) {
+    WindowData* data = Find(control);
+    return data != nullptr ? &data->item : nullptr;
+}
+
+// A range whose ends are the wrong way round holds its low end only.
+std::int32_t ClampToRange(const fake::ItemState& s, std::int32_t position) {
+    return std::clamp(position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+}
+
+const char* ControlClassName(platform::ControlKind kind) {
+    switch (kind) {
+    case platform::ControlKind::DropDownList: return "ComboBox";
+    case platform::ControlKind::CheckBox: return "Button";
+    case platform::ControlKind::Slider: return "msctls_trackbar32";
     }
-    case msg::BmGetCheck:
-        return s.check;
-    case msg::BmSetCheck:
-        s.check = static_cast<std::int32_t>(wParam);
-        return 0;
-    case msg::TbmSetRange:
-        s.rangeMin = static_cast<std::int16_t>(lParam & 0xFFFF);
-        s.rangeMax = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
-        s.position = std::clamp(s.position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
-        return 0;
-    case msg::TbmSetPos:
-        s.position = std::clamp(static_cast<std::int32_t>(lParam), s.rangeMin,
-                                std::max(s.rangeMin, s.rangeMax));
-        return 0;
-    case msg::TbmGetPos:
-        return s.position;
-    case msg::TbmGetRangeMin:
-        return s.rangeMin;
-    case msg::TbmGetRangeMax:
-        return s.rangeMax;
-    default:
-        return 0;
-    }
+    return nullptr;
 }
 
 std::uintptr_t CommandParameter(std::int32_t id, std::uint32_t code) {
@@ -859,26 +830,18 @@ Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, 
 Window DialogItem(Window dialog, std::int32_t id) {
     WindowState& state = State();
     const WindowData* owner = Find(dialog);
-    if (owner == nullptr || owner->dialogProcedure == nullptr) return Window{};
+    if (owner == nullptr) return Window{};
     for (const auto& [value, data] : state.windows) {
         if (data.parent == dialog && data.itemId == id) return Window{value};
     }
+    // Any window's control is found by its id; only a dialog has every id of its template.
+    if (owner->dialogProcedure == nullptr) return Window{};
     WindowData item;
     item.className = "Control";
     item.style = style::Child | style::Visible;
     item.parent = dialog;
     item.itemId = id;
     return NewWindow(std::move(item));
-}
-
-std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t message,
-                              std::uintptr_t wParam, std::intptr_t lParam) {
-    WindowData* item = FindItem(dialog, id);
-    return item != nullptr ? HandleControlMessage(*item, message, wParam, lParam) : 0;
-}
-
-std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text) {
-    return SendItemMessage(dialog, id, msg::CbAddString, 0, reinterpret_cast<std::intptr_t>(text));
 }
 
 bool WriteItemText(Window dialog, std::int32_t id, const char* text) {
@@ -946,6 +909,92 @@ bool EnableWindowInput(Window window, bool enable) {
 bool IsWindowInputEnabled(Window window) {
     const WindowData* data = Find(window);
     return data != nullptr && (data->style & style::Disabled) == 0;
+}
+
+// --- Controls ----------------------------------------------------------------------
+// A control's state is kept as plain values; the calls set and read them and tell the
+// parent nothing, as the system's own do.
+
+Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rect& place) {
+    const char* className = ControlClassName(kind);
+    if (className == nullptr || Find(parent) == nullptr) {
+        SetLastErrorCode(err::InvalidParameter);
+        return Window{};
+    }
+    WindowData data;
+    data.className = className;
+    data.style = style::Child | style::Visible;
+    data.rect = place;
+    data.parent = parent;
+    data.itemId = id;
+    return NewWindow(std::move(data));
+}
+
+bool FillDropDownList(Window list, const char* const* texts, std::int32_t count) {
+    fake::ItemState* s = ControlState(list);
+    if (s == nullptr) return false;
+    s->comboTexts.clear();
+    s->selection = -1;
+    for (std::int32_t i = 0; i < count; ++i) s->comboTexts.emplace_back(texts[i] != nullptr ? texts[i] : "");
+    return true;
+}
+
+std::int32_t DropDownItemCount(Window list) {
+    const fake::ItemState* s = ControlState(list);
+    return s != nullptr ? static_cast<std::int32_t>(s->comboTexts.size()) : 0;
+}
+
+std::int32_t ReadDropDownItem(Window list, std::int32_t index, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    const fake::ItemState* s = ControlState(list);
+    if (s == nullptr || index < 0 || index >= static_cast<std::int32_t>(s->comboTexts.size())) return 0;
+    return platform::CopyCp932Prefix(buffer, size, s->comboTexts[static_cast<size_t>(index)],
+                                     platform::LoneLeadByte::Drop);
+}
+
+bool SelectDropDownItem(Window list, std::int32_t index) {
+    fake::ItemState* s = ControlState(list);
+    if (s == nullptr) return false;
+    const bool named = index >= 0 && index < static_cast<std::int32_t>(s->comboTexts.size());
+    s->selection = named ? index : -1;
+    return named;
+}
+
+std::int32_t DropDownSelection(Window list) {
+    const fake::ItemState* s = ControlState(list);
+    return s != nullptr ? s->selection : -1;
+}
+
+void SetCheckBox(Window box, bool checked) {
+    if (fake::ItemState* s = ControlState(box); s != nullptr) s->check = checked ? 1 : 0;
+}
+
+bool IsCheckBoxChecked(Window box) {
+    const fake::ItemState* s = ControlState(box);
+    return s != nullptr && s->check != 0;
+}
+
+void SetSliderRange(Window slider, const SliderRange& range) {
+    fake::ItemState* s = ControlState(slider);
+    if (s == nullptr) return;
+    s->rangeMin = range.low;
+    s->rangeMax = range.high;
+    s->position = ClampToRange(*s, s->position);
+}
+
+SliderRange ReadSliderRange(Window slider) {
+    const fake::ItemState* s = ControlState(slider);
+    return s != nullptr ? SliderRange{s->rangeMin, s->rangeMax} : SliderRange{};
+}
+
+void SetSliderPosition(Window slider, std::int32_t position) {
+    if (fake::ItemState* s = ControlState(slider); s != nullptr) s->position = ClampToRange(*s, position);
+}
+
+std::int32_t SliderPosition(Window slider) {
+    const fake::ItemState* s = ControlState(slider);
+    return s != nullptr ? s->position : 0;
 }
 
 }  // namespace platform
@@ -1186,7 +1235,7 @@ bool MoveSlider(Window dialog, std::int32_t id, std::int32_t position) {
     WindowData* item = FindItem(dialog, id, &handle);
     if (item == nullptr) return false;
     ItemState& s = item->item;
-    s.position = std::clamp(position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+    s.position = ClampToRange(s, position);
     const std::uintptr_t wParam =
         kTrackThumbPosition | (static_cast<std::uintptr_t>(s.position & 0xFFFF) << 16);
     Deliver(dialog, msg::HScroll, wParam, static_cast<std::intptr_t>(platform::HandleValue(handle)));

@@ -497,14 +497,23 @@ bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, 
 
 // --- Dialogs -----------------------------------------------------------------------
 
-Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
-                        std::intptr_t parameter) {
-    // The Settings dialog holds trackbars, a common control.
-    static const bool controlsReady = [] {
+namespace {
+
+// Trackbars are a common control: their class exists only once this has run.
+void PrepareCommonControls() {
+    static const bool ready = [] {
         INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
         return InitCommonControlsEx(&controls) != FALSE;
     }();
-    (void)controlsReady;
+    (void)ready;
+}
+
+}  // namespace
+
+Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
+                        std::intptr_t parameter) {
+    // The Settings dialog holds trackbars.
+    PrepareCommonControls();
     if (procedure == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return Window{};
@@ -515,20 +524,6 @@ Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, 
 }
 
 Window DialogItem(Window dialog, std::int32_t id) { return FromHwnd(GetDlgItem(ToHwnd(dialog), id)); }
-
-std::intptr_t SendItemMessage(Window dialog, std::int32_t id, std::uint32_t message,
-                              std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == msg::CbAddString) {
-        return AddComboText(dialog, id, reinterpret_cast<const char*>(lParam));
-    }
-    return SendDlgItemMessageW(ToHwnd(dialog), id, message, wParam, lParam);
-}
-
-std::intptr_t AddComboText(Window dialog, std::int32_t id, const char* text) {
-    const std::wstring wide = WideFromText(text);
-    return SendDlgItemMessageW(ToHwnd(dialog), id, CB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(wide.c_str()));
-}
 
 bool WriteItemText(Window dialog, std::int32_t id, const char* text) {
     return SetDlgItemTextW(ToHwnd(dialog), id, WideFromText(text).c_str()) != FALSE;
@@ -551,6 +546,109 @@ bool EnableWindowInput(Window window, bool enable) {
 }
 
 bool IsWindowInputEnabled(Window window) { return IsWindowEnabled(ToHwnd(window)) != FALSE; }
+
+// --- Controls ----------------------------------------------------------------------
+
+namespace {
+
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+};
+
+ControlClass ClassOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::DropDownList: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+    case ControlKind::CheckBox: return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP};
+    case ControlKind::Slider: return {TRACKBAR_CLASSW, TBS_HORZ | WS_TABSTOP};
+    }
+    return {nullptr, 0};
+}
+
+LRESULT Send(Window control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(ToHwnd(control), message, wParam, lParam);
+}
+
+}  // namespace
+
+Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rect& place) {
+    const ControlClass controlClass = ClassOf(kind);
+    if (controlClass.name == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return Window{};
+    }
+    if (kind == ControlKind::Slider) PrepareCommonControls();
+    // A child's menu argument is its id.
+    const auto menuId = reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id));
+    return FromHwnd(CreateWindowExW(0, controlClass.name, L"", WS_CHILD | WS_VISIBLE | controlClass.style,
+                                    place.left, place.top, place.Width(), place.Height(), ToHwnd(parent),
+                                    menuId, GetModuleHandleW(nullptr), nullptr));
+}
+
+bool FillDropDownList(Window list, const char* const* texts, std::int32_t count) {
+    Send(list, CB_RESETCONTENT);
+    bool added = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::wstring wide = WideFromText(texts[i]);
+        const LRESULT index = Send(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        added = added && index != CB_ERR && index != CB_ERRSPACE;
+    }
+    return added;
+}
+
+std::int32_t DropDownItemCount(Window list) {
+    const LRESULT count = Send(list, CB_GETCOUNT);
+    return count > 0 ? static_cast<std::int32_t>(count) : 0;
+}
+
+std::int32_t ReadDropDownItem(Window list, std::int32_t index, char* buffer, std::int32_t size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    if (index < 0) return 0;
+    const LRESULT length = Send(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+    if (length < 0) return 0;
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = Send(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
+    if (copied < 0) return 0;
+    wide.resize(static_cast<size_t>(copied));
+    return CopyWide(wide, buffer, size);
+}
+
+// The system refuses an index past the last item but may keep the old selection
+// (Wine does for the index just past the end); only -1 surely clears it.
+bool SelectDropDownItem(Window list, std::int32_t index) {
+    if (index < 0 || index >= DropDownItemCount(list)) {
+        Send(list, CB_SETCURSEL, static_cast<WPARAM>(-1));
+        return false;
+    }
+    return Send(list, CB_SETCURSEL, static_cast<WPARAM>(index)) != CB_ERR;
+}
+
+std::int32_t DropDownSelection(Window list) {
+    const LRESULT selection = Send(list, CB_GETCURSEL);
+    return selection >= 0 ? static_cast<std::int32_t>(selection) : -1;
+}
+
+void SetCheckBox(Window box, bool checked) { Send(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); }
+
+// An automatic box is never indeterminate; should one be, it counts as ticked.
+bool IsCheckBoxChecked(Window box) { return Send(box, BM_GETCHECK) != BST_UNCHECKED; }
+
+// The ends one at a time, so each keeps all 32 bits (the packed form keeps 16); the
+// redraw waits for the second.
+void SetSliderRange(Window slider, const SliderRange& range) {
+    Send(slider, TBM_SETRANGEMIN, FALSE, range.low);
+    Send(slider, TBM_SETRANGEMAX, TRUE, range.high);
+}
+
+SliderRange ReadSliderRange(Window slider) {
+    return SliderRange{static_cast<std::int32_t>(Send(slider, TBM_GETRANGEMIN)),
+                       static_cast<std::int32_t>(Send(slider, TBM_GETRANGEMAX))};
+}
+
+void SetSliderPosition(Window slider, std::int32_t position) { Send(slider, TBM_SETPOS, TRUE, position); }
+
+std::int32_t SliderPosition(Window slider) { return static_cast<std::int32_t>(Send(slider, TBM_GETPOS)); }
 
 // --- Message boxes and the tray ----------------------------------------------------
 
