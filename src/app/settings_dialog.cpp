@@ -7,6 +7,7 @@
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
+#include "platform/message_words.h"
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
 
@@ -60,9 +61,6 @@ constexpr std::intptr_t kFalse = 0;
 constexpr std::uint32_t kSelectionChange = 1;
 // An offset label holds at most 259 characters.
 constexpr std::int32_t kLabelReadSize = 260;
-
-std::int32_t LowWord(std::uintptr_t value) { return static_cast<std::int32_t>(value & 0xFFFF); }
-std::uint32_t HighWord(std::uintptr_t value) { return static_cast<std::uint32_t>((value >> 16) & 0xFFFF); }
 
 // --- Controls ------------------------------------------------------------------------
 
@@ -164,9 +162,9 @@ void OnCancel(Window dialog) {
 }
 
 std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
-    if (HighWord(wParam) == kSelectionChange) return kFalse;
+    if (platform::HighWord(wParam) == kSelectionChange) return kFalse;
     Settings& s = Program().LiveSettings;
-    switch (LowWord(wParam)) {
+    switch (platform::LowWord(wParam)) {
     case IDC_HOMEPOSITION:
         s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
         return kFalse;

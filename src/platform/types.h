@@ -181,6 +181,12 @@ inline constexpr std::uint32_t MoreData = 234;
 inline constexpr std::uint32_t NoMoreItems = 259;
 inline constexpr std::uint32_t ResourceNotFound = 1814;     // ERROR_RESOURCE_NAME_NOT_FOUND
 inline constexpr std::uint32_t InvalidWindowHandle = 1400;
+inline constexpr std::uint32_t NoMoreFiles = 18;
+inline constexpr std::uint32_t InsufficientBuffer = 122;
+inline constexpr std::uint32_t NotOwner = 288;
+inline constexpr std::uint32_t InvalidMenuHandle = 1401;
+inline constexpr std::uint32_t ClassNotFound = 1407;       // ERROR_CANNOT_FIND_WND_CLASS
+inline constexpr std::uint32_t ClassAlreadyExists = 1410;
 }  // namespace err
 
 namespace reg {

@@ -53,7 +53,7 @@ MenuData* Find(Menu handle) {
     auto& menus = State().menus;
     const auto found = menus.find(platform::HandleValue(handle));
     if (found == menus.end()) {
-        platform::SetLastErrorCode(1401);  // ERROR_INVALID_MENU_HANDLE
+        platform::SetLastErrorCode(platform::err::InvalidMenuHandle);
         return nullptr;
     }
     return &found->second;

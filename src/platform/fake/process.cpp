@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t kNoMoreFiles = 18;         // ERROR_NO_MORE_FILES
-constexpr std::uint32_t kNotOwner = 288;           // ERROR_NOT_OWNER
-constexpr std::uint32_t kInsufficientBuffer = 122;  // ERROR_INSUFFICIENT_BUFFER
 
 const char kDefaultCommandLine[] = "\"C:\\Perchling\\perchling.exe\"";
 const char kDefaultModulePath[] = "C:\\Perchling\\perchling.exe";
@@ -116,7 +113,7 @@ std::int32_t ModuleFilePath(Module, char* buffer, std::int32_t size) {
         return 0;
     }
     if (buffer == nullptr || size <= static_cast<std::int32_t>(state.modulePath.size())) {
-        state.lastError = kInsufficientBuffer;
+        state.lastError = err::InsufficientBuffer;
         return 0;
     }
     std::memcpy(buffer, state.modulePath.c_str(), state.modulePath.size() + 1);
@@ -166,7 +163,7 @@ Mutex CreateNamedMutex(const char* name) {
 // the system's ReleaseMutex does for a mutex the thread does not own.
 bool ReleaseNamedMutex(Mutex mutex) {
     ProcessState& state = State();
-    state.lastError = state.mutexHandles.count(HandleValue(mutex)) ? kNotOwner : err::InvalidHandle;
+    state.lastError = state.mutexHandles.count(HandleValue(mutex)) ? err::NotOwner : err::InvalidHandle;
     return false;
 }
 
@@ -231,7 +228,7 @@ bool NextFoundFile(FileSearch search, FoundFile& found) {
         return false;
     }
     if (it->second.next >= it->second.entries.size()) {
-        state.lastError = kNoMoreFiles;
+        state.lastError = err::NoMoreFiles;
         return false;
     }
     found = it->second.entries[it->second.next++];

@@ -15,6 +15,7 @@
 #include "platform/fake/program_resources.h"
 #include "platform/fake/resource_file.h"
 #include "platform/graphics.h"
+#include "platform/message_words.h"
 #include "platform/process.h"
 #include "platform/window_system.h"
 
@@ -35,8 +36,6 @@ namespace msg = platform::msg;
 constexpr std::uintptr_t kDesktopValue = 0x10000;
 constexpr std::uintptr_t kArrowCursorValue = 0x7F00;  // IDC_ARROW's number
 constexpr std::uintptr_t kCursorBase = 0x70000;
-constexpr std::uint32_t kClassAlreadyExists = 1410;  // ERROR_CLASS_ALREADY_EXISTS
-constexpr std::uint32_t kClassNotFound = 1407;       // ERROR_CANNOT_FIND_WND_CLASS
 constexpr std::intptr_t kHitClient = 1;
 // Notification codes of the controls.
 constexpr std::uint32_t kComboSelChange = 1;
@@ -380,7 +379,7 @@ const char* ControlClassName(platform::ControlKind kind) {
 }
 
 std::uintptr_t CommandParameter(std::int32_t id, std::uint32_t code) {
-    return (static_cast<std::uintptr_t>(code) << 16) | (static_cast<std::uint32_t>(id) & 0xFFFF);
+    return platform::MakeWords(static_cast<std::uint32_t>(id), code);
 }
 
 }  // namespace
@@ -520,7 +519,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
         return false;
     }
     if (state.classes.count(key) != 0) {
-        SetLastErrorCode(kClassAlreadyExists);
+        SetLastErrorCode(err::ClassAlreadyExists);
         return false;
     }
     state.classes[key] = ClassData{windowClass.name, windowClass.style, windowClass.procedure,
@@ -534,7 +533,7 @@ Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* 
     WindowState& state = State();
     const auto found = state.classes.find(Upper(className));
     if (found == state.classes.end()) {
-        SetLastErrorCode(kClassNotFound);
+        SetLastErrorCode(err::ClassNotFound);
         return Window{};
     }
     if (!IsNone(owner) && Find(owner) == nullptr) return Window{};
@@ -1237,7 +1236,7 @@ bool MoveSlider(Window dialog, std::int32_t id, std::int32_t position) {
     ItemState& s = item->item;
     s.position = ClampToRange(s, position);
     const std::uintptr_t wParam =
-        kTrackThumbPosition | (static_cast<std::uintptr_t>(s.position & 0xFFFF) << 16);
+        platform::MakeWords(kTrackThumbPosition, static_cast<std::uint32_t>(s.position));
     Deliver(dialog, msg::HScroll, wParam, static_cast<std::intptr_t>(platform::HandleValue(handle)));
     return true;
 }
