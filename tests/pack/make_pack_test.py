@@ -165,6 +165,8 @@ class Refusals(PackFolder):
          "--cfg", "FrameTime '10': expected a whole number from 16"),
         ("bad rectangle", "Character: A\nImageFile: bird.bmp\nBaseSize: 9,69,69,76\n", {},
          "--cfg", "expected left,top+right,bottom"),
+        ("turned rectangle", "Character: A\nImageFile: bird.bmp\nViewSize: 75,3+5,74\n", {},
+         "--cfg", "the right edge is left of the left one"),
         ("bad colour", "Character: A\nImageFile: bird.bmp\nTransColor: 256,0,0\n", {},
          "--cfg", "each 0 to 255"),
         ("slash in a name", "Character: A/B\nImageFile: bird.bmp\n", {}, "--cfg", "holds \"/\""),
