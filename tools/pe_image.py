@@ -4,6 +4,10 @@
   pe_image.py link-load-config EXE   points the image's load-configuration directory at
                                      the record named _load_config_used (for linkers
                                      that do not do it themselves)
+  pe_image.py resource-only DLL      fails unless the module holds resources and nothing
+                                     that could run: no entry point, no section of code or
+                                     executable memory, no imported library, no TLS
+                                     callbacks, no export table
   pe_image.py check EXE              fails unless the image loads its dependencies from
                                      the system folder only (dependent-load flags 0x800),
                                      links at start-up to no library but KERNEL32 and the
@@ -21,6 +25,12 @@ LOAD_CONFIG_SYMBOL = b"_load_config_used"
 LOAD_CONFIG_DIRECTORY = 10
 IMPORT_DIRECTORY = 1
 RELOCATION_DIRECTORY = 5
+EXPORT_DIRECTORY = 0
+RESOURCE_DIRECTORY = 2
+TLS_DIRECTORY = 9
+DELAY_IMPORT_DIRECTORY = 13
+SECTION_CODE = 0x00000020
+SECTION_EXECUTE = 0x20000000
 # Loaded before the program's first instruction whatever it does; everything else it
 # uses is delay-loaded, after the entry has narrowed the library search.
 START_UP_IMPORTS = {b"kernel32.dll", b"msvcrt.dll"}
@@ -52,9 +62,12 @@ class Image:
         self.dll_characteristics_at = self.optional + 70
         self.directory_count = self.u32(self.optional + 108)
         self.directories_at = self.optional + 112
+        self.entry_point = self.u32(self.optional + 16)
         self.sections = []
+        self.section_flags = []
         at = self.optional + optional_size
         for index in range(self.section_count):
+            self.section_flags.append(self.u32(at + 40 * index + 36))
             name, virtual_size, address, raw_size, raw_pointer = struct.unpack_from(
                 "<8sIIII", self.bytes(at + 40 * index, 40))
             self.sections.append((name.rstrip(b"\0"), virtual_size, address, raw_size, raw_pointer))
@@ -171,14 +184,39 @@ def check(path):
     return not faults
 
 
+def resource_only(path):
+    with open(path, "rb") as f:
+        image = Image(bytearray(f.read()))
+    faults = []
+    if image.entry_point != 0:
+        faults.append("an entry point at %#x" % image.entry_point)
+    for (name, *_), flags in zip(image.sections, image.section_flags):
+        if flags & (SECTION_CODE | SECTION_EXECUTE):
+            faults.append("section %s holds code or executable memory" % name.decode(errors="replace"))
+    for index, what in ((IMPORT_DIRECTORY, "an import table"), (DELAY_IMPORT_DIRECTORY, "delay imports"),
+                        (TLS_DIRECTORY, "TLS callbacks"), (EXPORT_DIRECTORY, "an export table")):
+        if image.directory(index)[1] != 0:
+            faults.append(what)
+    if image.directory(RESOURCE_DIRECTORY)[1] == 0:
+        faults.append("no resources")
+    for fault in faults:
+        print("%s: %s" % (path, fault))
+    if not faults:
+        print("%s: resources only (%d section%s, no entry, no code, no imports)"
+              % (path, len(image.sections), "" if len(image.sections) == 1 else "s"))
+    return not faults
+
+
 def main(argv):
-    if len(argv) != 3 or argv[1] not in ("link-load-config", "check"):
+    if len(argv) != 3 or argv[1] not in ("link-load-config", "check", "resource-only"):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     try:
         if argv[1] == "link-load-config":
             link_load_config(argv[2])
             return 0
+        if argv[1] == "resource-only":
+            return 0 if resource_only(argv[2]) else 1
         return 0 if check(argv[2]) else 1
     except (BadImage, OSError) as error:
         print("%s: %s" % (argv[2], error), file=sys.stderr)

@@ -25,15 +25,9 @@ constexpr WORD kHideCommand = 40022;
 constexpr RECT kBuiltInBase = {9, 69, 69, 76};
 constexpr RECT kBuiltInView = {5, 3, 75, 74};
 
-// The box of the pixels that are not the transparent colour, read from the bitmap in
-// the module; the program's outline must have exactly this box.
-inline std::optional<RECT> OpaqueBox(const std::wstring& modulePath, const wchar_t* bitmapName,
-                                     COLORREF transparent) {
-    HMODULE module = LoadLibraryExW(modulePath.c_str(), nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (module == nullptr) return std::nullopt;
-    HBITMAP bitmap = LoadBitmapW(module, bitmapName);
-    FreeLibrary(module);
+// The box of the pixels of the bitmap that are not the transparent colour; the
+// program's outline must have exactly this box. Takes the bitmap over.
+inline std::optional<RECT> OpaqueBoxOf(HBITMAP bitmap, COLORREF transparent) {
     if (bitmap == nullptr) return std::nullopt;
     BITMAP info = {};
     GetObjectW(bitmap, sizeof info, &info);
@@ -67,6 +61,24 @@ inline std::optional<RECT> OpaqueBox(const std::wstring& modulePath, const wchar
     }
     if (box.left >= box.right) return std::nullopt;
     return box;
+}
+
+// ... of a bitmap resource of a module.
+inline std::optional<RECT> OpaqueBox(const std::wstring& modulePath, const wchar_t* bitmapName,
+                                     COLORREF transparent) {
+    HMODULE module = LoadLibraryExW(modulePath.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return std::nullopt;
+    HBITMAP bitmap = LoadBitmapW(module, bitmapName);
+    FreeLibrary(module);
+    return OpaqueBoxOf(bitmap, transparent);
+}
+
+// ... of a bitmap file.
+inline std::optional<RECT> OpaqueBoxOfFile(const std::wstring& path, COLORREF transparent) {
+    return OpaqueBoxOf(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                       LR_LOADFROMFILE | LR_CREATEDIBSECTION)),
+                       transparent);
 }
 
 // Where the built-in character perches with the stored defaults: on the target's top

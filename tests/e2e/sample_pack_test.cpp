@@ -1,0 +1,106 @@
+// The sample character pack as a user unpacks it beside the program: the definition
+// file's characters, then the module's, listed in that order, and each one perching on
+// the foreground window where its description puts it. PERCHLING_PACK_DIR names the
+// pack's folder (the build's, or the unpacked release's).
+#include "support/mascot_session.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr RECT kTargetRect = {100, 100, 600, 400};
+constexpr WORD kSelectCharacter = 4901;
+const COLORREF kMagenta = RGB(255, 0, 255);
+
+struct SampleCharacter {
+    const char* name;             // CP932
+    const wchar_t* bitmapFile;    // the colour-keyed picture beside the program, or null
+    const wchar_t* module;        // the module holding it, or null
+    const wchar_t* bitmapName;    // its bitmap resource in the module
+};
+
+// In catalogue order. Every sample keeps the built-in character's geometry, so each
+// perches where the built-in bird does.
+std::vector<SampleCharacter> SampleCharacters() {
+    std::vector<SampleCharacter> characters;
+#if PERCHLING_READS_PNG
+    // ペル (まばたき): a PNG with alpha, cut by the program's own reading of it.
+    characters.push_back({"\x83y\x83\x8B (\x82\xDC\x82\xCE\x82\xBD\x82\xAB)", nullptr, nullptr, nullptr});
+#endif
+    // ソラ
+    characters.push_back({"\x83\x5C\x83\x89", L"sora.bmp", nullptr, nullptr});
+    // モモ
+    characters.push_back({"\x83\x82\x83\x82", nullptr, L"sample-momo.dll", L"IDB_CHARACTER1"});
+    return characters;
+}
+
+bool IsPackFile(const std::wstring& name) {
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos) return false;
+    std::wstring extension = name.substr(dot);
+    for (wchar_t& c : extension) c = static_cast<wchar_t>(towlower(c));
+    return extension == L".cfg" || extension == L".png" || extension == L".bmp" || extension == L".dll";
+}
+
+class SamplePack : public MascotSession {
+protected:
+    // Puts the pack's files beside the program copy; the names of those copied.
+    std::vector<std::wstring> AddPack(const std::wstring& folder) {
+        std::vector<std::wstring> copied;
+        WIN32_FIND_DATAW found = {};
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return copied;
+        do {
+            const std::wstring name = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsPackFile(name)) continue;
+            if (AddBesideProgram(folder + L"\\" + name, name.c_str())) copied.push_back(name);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        return copied;
+    }
+
+    std::optional<RECT> BoxOf(const SampleCharacter& character, const std::wstring& folder) {
+        if (character.bitmapFile != nullptr) {
+            return OpaqueBoxOfFile(folder + L"\\" + character.bitmapFile, kMagenta);
+        }
+        return OpaqueBox(folder + L"\\" + character.module, character.bitmapName, kMagenta);
+    }
+};
+
+TEST_F(SamplePack, ItsCharactersAreListedInOrderAndEachPerchesOnTheForegroundWindow) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    const std::wstring folder = WindowsPath(folderVariable);
+    const std::vector<std::wstring> copied = AddPack(folder);
+    ASSERT_FALSE(copied.empty()) << "no pack files in " << Narrow(folder);
+
+    HWND target = OpenTarget(L"E2E target", kTargetRect);
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+
+    const std::vector<SampleCharacter> characters = SampleCharacters();
+    for (size_t index = 0; index < characters.size(); ++index) {
+        const SampleCharacter& character = characters[index];
+        const std::wstring name = Wide(character.name);
+        SCOPED_TRACE("character " + std::to_string(index) + ", " + Narrow(name));
+        PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
+        EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == name; }))
+            << "the mascot shows " << Narrow(WindowText(mascot));
+        ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
+        ExpectTopmost(mascot);
+        if (character.bitmapFile != nullptr || character.module != nullptr) {
+            const std::optional<RECT> box = BoxOf(character, folder);
+            ASSERT_TRUE(box.has_value()) << "the sample's picture has no figure";
+            ExpectRegionBox(mascot, *box);
+        }
+    }
+    ExitThroughCommand(child, mascot);
+}
+
+}  // namespace
