@@ -196,6 +196,10 @@ bool CharacterRecord::ReleaseImage() {
     ReleaseReporting(ImageSurface, kSurfaceReleaseFailed);
     ReleaseReporting(Bitmap, kBitmapReleaseFailed);
     ReleaseReporting(ShapeRegion, kRegionReleaseFailed);
+    ReleaseReporting(ShownBitmap, kBitmapReleaseFailed);
+    ReleaseReporting(PictureShape, kRegionReleaseFailed);
+    PictureBox = Rect{};
+    Dpi = 96;
     return true;
 }
 
