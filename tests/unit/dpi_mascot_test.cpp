@@ -109,6 +109,22 @@ TEST_F(DpiMascotTest, At96NothingIsScaledAndNothingMoreIsHeld) {
     EXPECT_EQ(fake::LiveRegionCount(), regionsBefore + 2);
 }
 
+// The stored point is where the character's middle is on the screen, in screen
+// pixels: a start at 200 % puts the middle there, and the exit stores it again.
+TEST_F(DpiMascotTest, StoredPositionsStayScreenPixelsAt200Percent) {
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 192}});
+    ShowBuiltIn();
+    const Point centre = CharacterCentre(mascot);
+    EXPECT_LE(std::abs(centre.x - 400), 1);
+    EXPECT_LE(std::abs(centre.y - 200), 1);
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 300, 250, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    const Point moved = CharacterCentre(mascot);
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
+    EXPECT_EQ(Program().LiveSettings.XPosition, moved.x);
+    EXPECT_EQ(Program().LiveSettings.YPosition, moved.y);
+}
+
 // Each shown pixel is the picture's pixel under it: 2 x 2 blocks of one colour.
 TEST_F(DpiMascotTest, PaintingAt200PercentDoublesEveryPixel) {
     fake::SetMonitors({{kLeftScreen, kWorkArea, 192}});
