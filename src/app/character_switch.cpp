@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "character/character_image.h"
+#include "character/shown_picture.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr uint32_t kFitFlags = platform::swp::NoZOrder | platform::swp::NoRedraw |
                                platform::swp::NoActivate | platform::swp::NoCopyBits |
                                platform::swp::NoOwnerZOrder;
+// A re-fit changes the size of a window that may be shown: it is drawn again.
+constexpr uint32_t kRefitFlags =
+    platform::swp::NoZOrder | platform::swp::NoActivate | platform::swp::NoOwnerZOrder;
 // Applied at the end of a selection: changes nothing visible, or shows the window.
 constexpr uint32_t kKeepFlags = platform::swp::NoSize | platform::swp::NoMove |
                                 platform::swp::NoZOrder | platform::swp::NoActivate |
@@ -127,6 +131,9 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     if (record == nullptr) return false;
     if (record == catalogue.Current) return true;
     if (!LoadCharacterImage(*record)) return false;
+    // At the DPI of the monitor the window is on; a picture that cannot be scaled is
+    // still shown, at its own size.
+    ShowPictureAt(*record, platform::ReadWindowDpi(window));
     if (!GiveShape(window, *record)) {
         // Only the current character holds a picture.
         record->ReleaseImage();
@@ -179,4 +186,23 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     program.CurrentIndex = shown;
     SetTrayTip(program.Catalogue.Current->GetDisplayName());
     platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
+}
+
+void RefitToDpi(platform::Window window, uint32_t dpi) {
+    CharacterRecord* current = Program().Catalogue.Current;
+    if (current == nullptr || dpi == 0 || dpi == current->Dpi) return;
+    Rect screen;
+    if (!platform::ReadWindowRect(window, screen)) return;
+    const uint32_t oldDpi = current->Dpi;
+    const Rect oldBox = current->BoundingBox;
+    if (!ShowPictureAt(*current, dpi)) return;
+    if (!GiveShape(window, *current)) {
+        // The window keeps no shape the picture does not match.
+        if (ShowPictureAt(*current, oldDpi)) GiveShape(window, *current);
+        return;
+    }
+    const Rect& newBox = current->BoundingBox;
+    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
+    platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
+                          newBox.bottom, kRefitFlags);
 }

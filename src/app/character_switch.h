@@ -17,6 +17,11 @@ using RepositionPass = void (*)(platform::Window mascot);
 // previous character stays current and the window keeps its place.
 bool SwitchCharacter(platform::Window window, int32_t index);
 
+// The mascot has come onto a monitor of another DPI: the current character is shown
+// again at dpi, scaled from its own picture, and the window reshaped and resized about
+// the same middle. The next placement pass places it with the scaled boxes.
+void RefitToDpi(platform::Window window, uint32_t dpi);
+
 // The character-select command (its id's low 16 bits) received by the mascot window.
 // At the first selection a character that cannot be shown gives way to the next
 // ones; when none can, the program is closed.

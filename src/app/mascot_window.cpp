@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/character_switch.h"
 #include "app/mascot_commands.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -168,6 +169,11 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         return 0;
     case msg::Destroy:
         return OnDestroy(window, message, wParam, lParam);
+    case msg::DpiChanged:
+        // The suggested rectangle is the system's guess for a plain window; the mascot
+        // keeps its middle and its shape instead.
+        RefitToDpi(window, static_cast<std::uint32_t>(wParam & 0xFFFFu));
+        return 0;
     default:
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }

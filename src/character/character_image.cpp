@@ -64,6 +64,8 @@ Rect MiddleOf(const Rect& box) {
     return middle;
 }
 
+}  // namespace
+
 // Some systems add the rectangles of a list to a region one by one, each time copying
 // all before it; in slices, and the slices united in order (each union appends whole
 // bands), the cost stays near linear for large outlines.
@@ -82,6 +84,8 @@ platform::Region RegionFromRects(const std::vector<Rect>& rects) {
     }
     return whole.release();
 }
+
+namespace {
 
 // Everything of a load between opening and closing the module. The screen's context
 // and a mask live only for this call.

@@ -180,6 +180,10 @@ bool CharacterRecord::ReleaseImage() {
     ReleaseReporting(ImageSurface, texts::kSurfaceReleaseFailed);
     ReleaseReporting(Bitmap, texts::kBitmapReleaseFailed);
     ReleaseReporting(ShapeRegion, texts::kRegionReleaseFailed);
+    ReleaseReporting(ShownBitmap, texts::kBitmapReleaseFailed);
+    ReleaseReporting(PictureShape, texts::kRegionReleaseFailed);
+    PictureBox = Rect{};
+    Dpi = 96;
     return true;
 }
 

@@ -43,6 +43,14 @@ public:
     platform::SurfaceHandle ImageSurface;
     platform::BitmapHandle Bitmap;
     platform::RegionHandle ShapeRegion;
+    // The DPI the picture is shown at. BaseRect and ViewRect stay in the picture's own
+    // pixels; BoundingBox, ShapeRegion and what ImageSurface holds are as shown. Away
+    // from 96 the shown picture is ShownBitmap, scaled from Bitmap, and the picture's
+    // own outline and box are kept for the next change of DPI; at 96 both are none.
+    uint32_t Dpi = 96;
+    platform::BitmapHandle ShownBitmap;
+    platform::RegionHandle PictureShape;
+    Rect PictureBox;
     int32_t LoadFailed = 0;
     int32_t FreeAllowed = 1;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain

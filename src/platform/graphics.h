@@ -38,6 +38,9 @@ Bitmap LoadBitmapFile(const char* path);
 // The bitmap's pixels as 0x00BBGGRR colours, top row first; pixels holds width*height.
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,
                       std::uint32_t* pixels);
+// A bitmap owned by the caller holding these 0x00BBGGRR colours, top row first (width*height
+// of them), in a format every surface can select; none on failure.
+Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uint32_t* pixels);
 // One region made of the given rectangles (none for an empty list is not an error:
 // an empty region is returned).
 Region CreateRegionFromRects(const Rect* rects, std::size_t count);

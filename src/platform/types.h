@@ -65,6 +65,9 @@ inline constexpr std::uint32_t Timer = 0x0113;
 inline constexpr std::uint32_t HScroll = 0x0114;
 inline constexpr std::uint32_t LButtonDblClk = 0x0203;
 inline constexpr std::uint32_t RButtonDown = 0x0204;
+// The window has come onto a monitor of another DPI: the new DPI in wParam's low
+// word, the system's suggested window rectangle behind lParam.
+inline constexpr std::uint32_t DpiChanged = 0x02E0;
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t TrayCallback = User + 10;  // 1034
 }  // namespace msg

@@ -47,6 +47,9 @@ bool ReadWorkArea(Rect& area);
 // The whole of the monitor nearest the window, and that monitor's work area.
 bool ReadMonitorRect(Window window, Rect& monitor);
 bool ReadMonitorWorkArea(Window window, Rect& area);
+// The DPI of the monitor the window is on (96 is 100 %), as this per-monitor aware
+// program sees it; the system's DPI where the system tells no monitor's own.
+std::uint32_t ReadWindowDpi(Window window);
 // The window's class name; returns the bytes copied (at most size-1), 0 on failure.
 std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size);
 // Whether the system reports that the user is in fullscreen work or presenting (a game,

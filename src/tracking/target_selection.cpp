@@ -9,6 +9,7 @@
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
 #include "tracking/placement.h"
+#include "tracking/placement_scale.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ PlacementInput PlacementFor(const CharacterRecord& character, const Rect& workAr
     input.HomeMode = program.Modes.HomeMode;
     input.FreeMode = program.Modes.FreeMode;
     input.SideReversedMode = program.Modes.SideReversedMode;
-    return input;
+    // The window shows the picture at the character's DPI, so its boxes and the pixel
+    // offsets are measured at that DPI too.
+    return ScalePlacementInput(input, character.Dpi);
 }
 
 // Fills what the placement needs of the window system; false when something it needs

@@ -179,6 +179,30 @@ TEST_F(BitmapsTest, CopyingBetweenSurfacesCarriesThePixels) {
     Unload(from);
 }
 
+// The shown picture at another DPI is made from our own colours: they come back as
+// given, and the bitmap paints like a loaded one.
+TEST_F(BitmapsTest, APixelBitmapHoldsTheColoursGiven) {
+    const std::vector<std::uint32_t> colours = {kRed, kGreen, kBlue, kWhite, 0, kDarkRed};
+    const Bitmap bitmap = platform::CreatePixelBitmap(3, 2, colours.data());
+    ASSERT_FALSE(platform::IsNone(bitmap));
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    EXPECT_TRUE(platform::ReadBitmapSize(bitmap, width, height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    const Surface surface = platform::CreateCompatibleSurface(Surface{});
+    const Bitmap previous = platform::SelectBitmap(surface, bitmap);
+    ASSERT_FALSE(platform::IsNone(previous));
+    EXPECT_EQ(platform::ReadPixel(surface, 2, 1), kDarkRed);
+    std::vector<std::uint32_t> read(6, kInvalidColor);
+    EXPECT_TRUE(platform::ReadBitmapPixels(surface, bitmap, 3, 2, read.data()));
+    EXPECT_EQ(read, colours);
+    EXPECT_EQ(platform::SelectBitmap(surface, previous), bitmap);
+    EXPECT_TRUE(platform::DeleteSurface(surface));
+    EXPECT_TRUE(platform::DeleteBitmap(bitmap));
+    EXPECT_TRUE(platform::IsNone(platform::CreatePixelBitmap(0, 2, colours.data())));
+}
+
 TEST_F(BitmapsTest, TheScreenSurfaceIsBorrowedAndGivenBack) {
     const Surface screen = platform::AcquireWindowSurface(platform::Window{});
     ASSERT_FALSE(platform::IsNone(screen));

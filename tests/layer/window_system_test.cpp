@@ -155,6 +155,13 @@ TEST_F(WindowSystem, WalkSeesTheZOrderWithTopmostWindowsAbove) {
     EXPECT_TRUE(IsLiveWindow(DesktopWindow()));
 }
 
+// Both desktops of our runs are at 100 %: the fake's default monitor and the test
+// prefix, whose LogPixels is left at its default.
+TEST_F(WindowSystem, AWindowsDpiIsItsMonitorsAt100Percent) {
+    EXPECT_EQ(ReadWindowDpi(Make()), 96u);
+    EXPECT_EQ(ReadWindowDpi(DesktopWindow()), 96u);
+}
+
 TEST_F(WindowSystem, PlaceHonoursNoMoveAndNoSize) {
     const Window w = Make();
     Rect rect;

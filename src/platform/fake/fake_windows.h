@@ -38,13 +38,19 @@ void SetDesktopRect(const Rect& rect);  // default 0, 0, 1920, 1080
 void SetWorkArea(const Rect& area);     // default 0, 0, 1920, 1040
 // Several monitors, the primary first: the desktop and the work area become the
 // primary's. Without this call there is one monitor, the desktop with its work area.
+// Each monitor has its own DPI (ReadWindowDpi answers the nearest one's).
 struct Monitor {
     Rect rect;
     Rect workArea;
+    std::uint32_t dpi = 96;
 };
 void SetMonitors(const std::vector<Monitor>& monitors);
 // The monitor the system takes as nearest the window.
 Monitor NearestMonitor(platform::Window window);
+// Sends the window msg::DpiChanged as the system does once the window has come onto a
+// monitor of another DPI: the nearest monitor's DPI, the window's own rectangle as the
+// suggestion. False for a window that is gone.
+bool SendDpiChanged(platform::Window window);
 void SetCursorPoint(const Point& point);
 // The window the user works in; changes nothing else (no raise).
 void SetForeground(platform::Window window);

@@ -538,6 +538,16 @@ Bitmap LoadBitmapFile(const char* path) {
     return fake::CreateBitmapFromGrid(grid);
 }
 
+Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uint32_t* pixels) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return Bitmap{};
+    fake::PixelGrid grid;
+    grid.width = width;
+    grid.height = height;
+    grid.bitsPerPixel = 32;
+    grid.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return fake::CreateBitmapFromGrid(grid);
+}
+
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,
                       std::uint32_t* pixels) {
     const fake::BitmapData* data = fake::FindBitmap(bitmap);

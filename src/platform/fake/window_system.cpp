@@ -457,6 +457,8 @@ bool ReadMonitorWorkArea(Window window, Rect& area) {
     return true;
 }
 
+std::uint32_t ReadWindowDpi(Window window) { return fake::NearestMonitor(window).dpi; }
+
 std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
@@ -1088,6 +1090,16 @@ Monitor NearestMonitor(Window window) {
     }
     return monitors[best];
 }
+
+bool SendDpiChanged(Window window) {
+    Rect suggested;
+    if (!platform::ReadWindowRect(window, suggested)) return false;
+    const std::uint32_t dpi = NearestMonitor(window).dpi & 0xFFFFu;
+    platform::SendToWindow(window, platform::msg::DpiChanged, (dpi << 16) | dpi,
+                           reinterpret_cast<std::intptr_t>(&suggested));
+    return true;
+}
+
 void SetCursorPoint(const Point& point) { State().cursorPoint = point; }
 void SetForeground(Window window) { State().foreground = window; }
 void LockForeground(bool locked) { State().foregroundLocked = locked; }

@@ -135,6 +135,58 @@ bool ReadMonitorWorkArea(Window window, Rect& area) {
     return true;
 }
 
+namespace {
+
+// The DPI calls are looked up at run time, so the program starts on systems without
+// them and its start-up imports stay as they are; shcore only from the system folder.
+using WindowDpiCall = UINT(WINAPI*)(HWND);
+using MonitorDpiCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+constexpr std::uint32_t kDefaultDpi = 96;
+
+WindowDpiCall WindowDpi() {
+    static const WindowDpiCall call = [] {
+        HMODULE user = GetModuleHandleW(L"user32.dll");
+        if (user == nullptr) return WindowDpiCall{};
+        return reinterpret_cast<WindowDpiCall>(
+            reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+    }();
+    return call;
+}
+
+MonitorDpiCall MonitorDpi() {
+    static const MonitorDpiCall call = [] {
+        HMODULE scaling = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (scaling == nullptr) return MonitorDpiCall{};
+        return reinterpret_cast<MonitorDpiCall>(
+            reinterpret_cast<void*>(GetProcAddress(scaling, "GetDpiForMonitor")));
+    }();
+    return call;
+}
+
+std::uint32_t SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return kDefaultDpi;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<std::uint32_t>(dpi) : kDefaultDpi;
+}
+
+}  // namespace
+
+std::uint32_t ReadWindowDpi(Window window) {
+    if (const WindowDpiCall call = WindowDpi(); call != nullptr) {
+        if (const UINT dpi = call(ToHwnd(window)); dpi != 0) return dpi;
+    }
+    if (const MonitorDpiCall call = MonitorDpi(); call != nullptr) {
+        UINT x = 0;
+        UINT y = 0;
+        const HMONITOR monitor = MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST);
+        if (monitor != nullptr && SUCCEEDED(call(monitor, kEffectiveDpi, &x, &y)) && x != 0) return x;
+    }
+    return SystemDpi();
+}
+
 std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';

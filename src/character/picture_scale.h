@@ -1,0 +1,24 @@
+#pragma once
+// A picture and its outline at a monitor's DPI, nearest-neighbour: a pure computation,
+// so pixel art stays crisp (every source pixel becomes a whole block at 200 % and 300 %,
+// and blocks of one or two pixels alternate at 150 %).
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+struct PixelPicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels;  // width*height colours, top row first
+};
+
+// The picture scaled by dpi / 96: each shown pixel takes the colour of the source pixel
+// under it, floor(x * 96 / dpi). Its size is ScaleCoordinate of the source size, so it
+// matches the scaled outline exactly. Empty when the source is empty or the result would
+// not fit in 32-bit coordinates.
+PixelPicture ScalePixels(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t dpi);
+
+// An outline's rectangles scaled by dpi / 96, in the same banded order; rectangles that
+// shrink to nothing (below 96 DPI) are dropped.
+std::vector<Rect> ScaleRects(const std::vector<Rect>& rects, uint32_t dpi);

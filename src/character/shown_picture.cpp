@@ -1,0 +1,79 @@
+#include "character/shown_picture.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "character/character_image.h"
+#include "character/picture_scale.h"
+#include "common/dpi_scale.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Back to the picture as loaded.
+bool ShowOwnSize(CharacterRecord& record) {
+    if (platform::IsNone(platform::SelectBitmap(record.ImageSurface.get(), record.Bitmap.get()))) {
+        return false;
+    }
+    record.ShownBitmap.reset();
+    record.ShapeRegion = std::move(record.PictureShape);
+    record.BoundingBox = record.PictureBox;
+    record.PictureBox = Rect{};
+    record.Dpi = kBaseDpi;
+    return true;
+}
+
+platform::Bitmap ScaledBitmap(const CharacterRecord& record, uint32_t dpi) {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!platform::ReadBitmapSize(record.Bitmap.get(), width, height) || width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (!platform::ReadBitmapPixels(record.ImageSurface.get(), record.Bitmap.get(), width, height,
+                                    pixels.data())) {
+        return {};
+    }
+    const PixelPicture shown = ScalePixels(pixels.data(), static_cast<uint32_t>(width),
+                                           static_cast<uint32_t>(height), dpi);
+    if (shown.pixels.empty()) return {};
+    return platform::CreatePixelBitmap(static_cast<int32_t>(shown.width),
+                                       static_cast<int32_t>(shown.height), shown.pixels.data());
+}
+
+}  // namespace
+
+bool ShowPictureAt(CharacterRecord& record, uint32_t dpi) {
+    if (dpi == 0) dpi = kBaseDpi;
+    if (!record.ImageSurface || !record.Bitmap || !record.ShapeRegion) return false;
+    if (dpi == record.Dpi) return true;
+    if (dpi == kBaseDpi) return ShowOwnSize(record);
+
+    // The picture's own outline and box: kept aside while another DPI is shown.
+    const bool atOwnSize = !record.PictureShape;
+    const platform::Region pictureShape =
+        atOwnSize ? record.ShapeRegion.get() : record.PictureShape.get();
+    const Rect pictureBox = atOwnSize ? record.BoundingBox : record.PictureBox;
+
+    std::vector<Rect> rects;
+    if (!platform::ReadRegionRects(pictureShape, rects)) return false;
+    platform::RegionHandle shownShape(RegionFromRects(ScaleRects(rects, dpi)));
+    if (!shownShape) return false;
+    platform::BitmapHandle shownBitmap(ScaledBitmap(record, dpi));
+    if (!shownBitmap) return false;
+    if (platform::IsNone(platform::SelectBitmap(record.ImageSurface.get(), shownBitmap.get()))) {
+        return false;
+    }
+
+    // The bitmap shown before is no longer selected, so it can go.
+    record.ShownBitmap = std::move(shownBitmap);
+    if (atOwnSize) {
+        record.PictureShape = std::move(record.ShapeRegion);
+        record.PictureBox = pictureBox;
+    }
+    record.ShapeRegion = std::move(shownShape);
+    record.BoundingBox = ScaleRect(pictureBox, dpi);
+    record.Dpi = dpi;
+    return true;
+}

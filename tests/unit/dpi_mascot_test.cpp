@@ -1,0 +1,201 @@
+// The mascot at the DPI of its monitor, on the in-memory desktop: the window, its shape,
+// the painted picture and the perch all scale by DPI / 96; a move onto a monitor of
+// another DPI re-fits the window from the picture's own pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "app/character_switch.h"
+#include "app/mascot_window.h"
+#include "character/picture_scale.h"
+#include "common/dpi_scale.h"
+#include "support/mascot_scene.h"
+
+namespace {
+
+using mascot_scene::kWorkArea;
+using mascot_scene::MascotScene;
+
+constexpr Rect kLeftScreen{0, 0, 1024, 768};
+constexpr Rect kRightScreen{1024, 0, 2048, 768};
+constexpr Rect kRightWorkArea{1024, 0, 2048, 738};
+
+std::vector<Rect> ShapeRects(platform::Window window) {
+    std::vector<Rect> rects;
+    const platform::Region shape = fake::WindowShape(window);
+    if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
+    return rects;
+}
+
+// What a test compares between scales: the window's size, its shape, and how far the
+// perched character lies from the target's bottom-right corner (corner 1 with offsets).
+struct Shown {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<Rect> shape;
+    int32_t fromRight = 0;
+    int32_t fromBottom = 0;
+};
+
+class DpiMascotTest : public MascotScene {
+protected:
+    // A fresh desktop with one monitor of this DPI, the built-in character shown on it
+    // and perched once on a target.
+    Shown ShowOneMonitorAt(uint32_t dpi) {
+        TearDown();
+        SetUp();
+        fake::SetMonitors({{kLeftScreen, kWorkArea, dpi}});
+        Settings& settings = Program().LiveSettings;
+        settings.CornerPosition = 1;
+        settings.XOffset = 10;
+        settings.YOffset = 6;
+        ShowBuiltIn();
+        Shown shown;
+        const Rect window = RectOf(mascot);
+        shown.width = window.Width();
+        shown.height = window.Height();
+        shown.shape = ShapeRects(mascot);
+        const Rect target{200, 150, 700, 450};
+        fake::SetForeground(AddWindow("Document", target));
+        EXPECT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+        const Point perch = Origin(mascot);
+        shown.fromRight = target.right - perch.x;
+        shown.fromBottom = target.bottom - perch.y;
+        return shown;
+    }
+
+    // The character's middle on the screen, as the program stores it.
+    static Point CharacterCentre(platform::Window window) {
+        return StoredCentre(RectOf(window), &Program().Catalogue.Current->BoundingBox);
+    }
+};
+
+TEST_F(DpiMascotTest, At200PercentEverythingIsExactlyTwiceAsLarge) {
+    const Shown plain = ShowOneMonitorAt(96);
+    const Shown doubled = ShowOneMonitorAt(192);
+    EXPECT_EQ(doubled.width, 2 * plain.width);
+    EXPECT_EQ(doubled.height, 2 * plain.height);
+    std::vector<Rect> twice;
+    for (const Rect& r : plain.shape) twice.push_back({2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom});
+    EXPECT_EQ(doubled.shape, twice);
+    EXPECT_EQ(doubled.fromRight, 2 * plain.fromRight);
+    EXPECT_EQ(doubled.fromBottom, 2 * plain.fromBottom);
+}
+
+TEST_F(DpiMascotTest, At150PercentTheScaledBoxesRoundUpToWholePixels) {
+    const Shown plain = ShowOneMonitorAt(96);
+    const Shown half = ShowOneMonitorAt(144);
+    EXPECT_EQ(half.width, ScaleCoordinate(plain.width, 144));
+    EXPECT_EQ(half.height, ScaleCoordinate(plain.height, 144));
+    EXPECT_NEAR(half.width, 1.5 * plain.width, 0.5);
+    EXPECT_EQ(half.shape, ScaleRects(plain.shape, 144));
+    EXPECT_NEAR(half.fromRight, 1.5 * plain.fromRight, 1.0);
+    EXPECT_NEAR(half.fromBottom, 1.5 * plain.fromBottom, 1.0);
+}
+
+TEST_F(DpiMascotTest, At96NothingIsScaledAndNothingMoreIsHeld) {
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 96}});
+    const int32_t bitmapsBefore = fake::LiveBitmapCount();
+    const int32_t regionsBefore = fake::LiveRegionCount();
+    const CharacterRecord& character = ShowBuiltIn();
+    EXPECT_EQ(character.Dpi, 96u);
+    EXPECT_FALSE(character.ShownBitmap);
+    EXPECT_FALSE(character.PictureShape);
+    EXPECT_EQ(fake::SelectedBitmap(character.ImageSurface.get()), character.Bitmap.get());
+    // The picture, the record's outline and the window's copy of it.
+    EXPECT_EQ(fake::LiveBitmapCount(), bitmapsBefore + 1);
+    EXPECT_EQ(fake::LiveRegionCount(), regionsBefore + 2);
+}
+
+// The stored point is where the character's middle is on the screen, in screen
+// pixels: a start at 200 % puts the middle there, and the exit stores it again.
+TEST_F(DpiMascotTest, StoredPositionsStayScreenPixelsAt200Percent) {
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 192}});
+    ShowBuiltIn();
+    const Point centre = CharacterCentre(mascot);
+    EXPECT_LE(std::abs(centre.x - 400), 1);
+    EXPECT_LE(std::abs(centre.y - 200), 1);
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 300, 250, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    const Point moved = CharacterCentre(mascot);
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
+    EXPECT_EQ(Program().LiveSettings.XPosition, moved.x);
+    EXPECT_EQ(Program().LiveSettings.YPosition, moved.y);
+}
+
+// Each shown pixel is the picture's pixel under it: 2 x 2 blocks of one colour.
+TEST_F(DpiMascotTest, PaintingAt200PercentDoublesEveryPixel) {
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 192}});
+    const CharacterRecord& character = ShowBuiltIn();
+    platform::SendToWindow(mascot, platform::msg::Paint, 0, 0);
+    const fake::PixelGrid picture = fake::BitmapGrid(character.Bitmap.get());
+    const Rect& box = character.BoundingBox;
+    int32_t mismatches = 0;
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        for (int32_t x = box.left; x < box.right; ++x) {
+            const uint32_t source = picture.pixels[static_cast<size_t>(y / 2) * picture.width + x / 2];
+            if (fake::WindowPixel(mascot, x, y) != source) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(box, ScaleRect(character.PictureBox, 192));
+}
+
+// The mascot starts on a 96-DPI monitor and is moved onto a 192-DPI one: the system's
+// message re-fits it about its middle, the next pass perches it at the new scale, and
+// the way back gives exactly the first window and shape again.
+TEST_F(DpiMascotTest, MovingOntoAMonitorOfAnotherDpiReFitsTheWindow) {
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 96}, {kRightScreen, kRightWorkArea, 192}});
+    const int32_t bitmapsBefore = fake::LiveBitmapCount();
+    const int32_t regionsBefore = fake::LiveRegionCount();
+    const CharacterRecord& character = ShowBuiltIn();
+    const Rect first = RectOf(mascot);
+    const std::vector<Rect> firstShape = ShapeRects(mascot);
+
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 1400, 300, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    const Point centre = CharacterCentre(mascot);
+    ASSERT_TRUE(fake::SendDpiChanged(mascot));
+    EXPECT_EQ(character.Dpi, 192u);
+    EXPECT_EQ(RectOf(mascot).Width(), 2 * first.Width());
+    EXPECT_EQ(RectOf(mascot).Height(), 2 * first.Height());
+    EXPECT_EQ(ShapeRects(mascot), ScaleRects(firstShape, 192));
+    const Point refitted = CharacterCentre(mascot);
+    EXPECT_LE(std::abs(refitted.x - centre.x), 1);
+    EXPECT_LE(std::abs(refitted.y - centre.y), 1);
+
+    // Perched on a target of that monitor with the built-in character's boxes doubled.
+    const Rect target{1300, 150, 1800, 450};
+    fake::SetForeground(AddWindow("Document", target));
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_EQ(Origin(mascot), (Point{target.left - 2 * 9, target.top - 2 * 69}));
+
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, first.left, first.top, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    ASSERT_TRUE(fake::SendDpiChanged(mascot));
+    EXPECT_EQ(character.Dpi, 96u);
+    EXPECT_EQ(RectOf(mascot).Width(), first.Width());
+    EXPECT_EQ(ShapeRects(mascot), firstShape);
+    EXPECT_EQ(fake::LiveBitmapCount(), bitmapsBefore + 1);
+    EXPECT_EQ(fake::LiveRegionCount(), regionsBefore + 2);
+}
+
+TEST_F(DpiMascotTest, AReFitThatCannotBeMadeKeepsTheWindowAsItWas) {
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 96}, {kRightScreen, kRightWorkArea, 192}});
+    const CharacterRecord& character = ShowBuiltIn();
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 1400, 300, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    const Rect before = RectOf(mascot);
+    const std::vector<Rect> shape = ShapeRects(mascot);
+    fake::FailRegionOperationsAfter(0);
+    ASSERT_TRUE(fake::SendDpiChanged(mascot));
+    fake::FailRegionOperationsAfter(-1);
+    EXPECT_EQ(character.Dpi, 96u);
+    EXPECT_EQ(RectOf(mascot), before);
+    EXPECT_EQ(ShapeRects(mascot), shape);
+    EXPECT_EQ(fake::SelectedBitmap(character.ImageSurface.get()), character.Bitmap.get());
+}
+
+}  // namespace
