@@ -5,9 +5,9 @@
 
 Writes
   pel_blink.png  Pel, the built-in perchling, drawn again with smooth anti-aliased
-                 edges on a transparent background: 8 frames of 80 x 80 side by side,
-                 eyes open in six, half shut in one and shut in one (a blink a second
-                 at 125 ms a frame)
+                 edges on a transparent background: 16 frames of 80 x 80 side by side,
+                 eyes open in thirteen, then half shut, shut and half shut again (a
+                 blink every two seconds at 125 ms a frame)
   sora.bmp       Sora, a green perchling, colour-keyed on magenta (24-bit BMP)
   momo.bmp       Momo, a pink perchling, colour-keyed on magenta, for the sample module
 
@@ -27,9 +27,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw_art  # noqa: E402  the built-in character's shapes and colours
 
 FRAME_W, FRAME_H = 80, 80
-FRAME_COUNT = 8
+FRAME_COUNT = 16
 # Per frame: how far the eyelids are shut, 0 open to 1 closed.
-BLINK = (0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.55, 1.0)
+BLINK = (0.0,) * 13 + (0.55, 1.0, 0.55)
 # Samples a pixel side; 4 x 4 gives 17 levels of coverage, plenty for an 80-pixel figure.
 SUBSAMPLES = 4
 KEY = (255, 0, 255)
