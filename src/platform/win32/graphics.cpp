@@ -58,7 +58,7 @@ private:
 };
 
 // A picture file's bytes, refused unread when it is larger than any picture may be.
-bool ReadPictureFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
+bool ReadPictureFileAt(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -191,11 +191,16 @@ Bitmap LoadBitmapFile(const char* path) {
     if (path == nullptr) return Bitmap{};
     std::vector<std::uint8_t> bytes;
     BitmapLayout layout;
-    if (!ReadPictureFile(win32::WideFromText(path), bytes) ||
+    if (!ReadPictureFileAt(win32::WideFromText(path), bytes) ||
         !ReadBitmapLayout(bytes.data(), bytes.size(), BitmapForm::File, layout)) {
         return Bitmap{};
     }
     return FromBitmap(win32::SectionInPictureFormat(bytes.data(), layout));
+}
+
+bool ReadPictureFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    return path != nullptr && ReadPictureFileAt(win32::WideFromText(path), bytes);
 }
 
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,
