@@ -9,7 +9,7 @@
 # tools/pe_image.py check proves the result on the built image.
 
 # The libraries loaded at the first call rather than at start-up.
-set(PERCHLING_DELAY_LOADED user32 gdi32 shell32 comctl32 advapi32)
+set(PERCHLING_DELAY_LOADED user32 gdi32 shell32 comctl32 advapi32 ole32)
 
 function(perchling_harden_executable target)
   if(MSVC)

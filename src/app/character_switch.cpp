@@ -77,6 +77,40 @@ bool GiveShape(platform::Window window, CharacterRecord& record) {
     return true;
 }
 
+bool IsLayered(platform::Window window) {
+    return (platform::ReadWindowExStyle(window) & platform::exstyle::Layered) != 0;
+}
+
+// A picture with its own alpha goes on a layered window, which shows it whole at
+// origin; the mouse hits it where the alpha is not zero, so the window holds no region.
+// When the window refuses the picture it keeps its old style and shape.
+bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Point origin) {
+    const bool wasLayered = IsLayered(window);
+    if (!platform::SetWindowLayered(window, true)) return false;
+    const Rect& box = record.BoundingBox;
+    if (!platform::ShowLayeredPicture(window, origin.x, origin.y, box.right, box.bottom,
+                                      record.ImageSurface.get())) {
+        if (!wasLayered) platform::SetWindowLayered(window, false);
+        return false;
+    }
+    ProgramValues& program = Program();
+    if (!platform::IsNone(program.WindowRegion)) {
+        // The old region belongs to the window; removing the shape discards it.
+        platform::SetWindowShape(window, platform::Region{}, true);
+        program.WindowRegion = platform::Region{};
+    }
+    return true;
+}
+
+// The window's shape for the new record: cut to a colour-keyed outline on an ordinary
+// window, or the layered picture of one with its own alpha.
+bool FitShape(platform::Window window, CharacterRecord& record, Point origin) {
+    if (record.PerPixelAlpha) return ShowAlphaPicture(window, record, origin);
+    if (!GiveShape(window, record)) return false;
+    if (IsLayered(window)) platform::SetWindowLayered(window, false);
+    return true;
+}
+
 void SetTrayTip(const char* text) {
     platform::TrayIconRecord& tray = Program().TrayIcon;
     tray.flags = platform::tray::FlagTip;
@@ -134,14 +168,14 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     // At the DPI of the monitor the window is on; a picture that cannot be scaled is
     // still shown, at its own size.
     ShowPictureAt(*record, platform::ReadWindowDpi(window));
-    if (!GiveShape(window, *record)) {
+    const Rect& newBox = record->BoundingBox;
+    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
+    if (!FitShape(window, *record, origin)) {
         // Only the current character holds a picture.
         record->ReleaseImage();
         return false;
     }
 
-    const Rect& newBox = record->BoundingBox;
-    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kFitFlags);
     platform::WriteWindowTitle(window, record->GetDisplayName());
@@ -196,13 +230,13 @@ void RefitToDpi(platform::Window window, uint32_t dpi) {
     const uint32_t oldDpi = current->Dpi;
     const Rect oldBox = current->BoundingBox;
     if (!ShowPictureAt(*current, dpi)) return;
-    if (!GiveShape(window, *current)) {
+    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, current->BoundingBox);
+    if (!FitShape(window, *current, origin)) {
         // The window keeps no shape the picture does not match.
-        if (ShowPictureAt(*current, oldDpi)) GiveShape(window, *current);
+        if (ShowPictureAt(*current, oldDpi)) FitShape(window, *current, Point{screen.left, screen.top});
         return;
     }
     const Rect& newBox = current->BoundingBox;
-    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kRefitFlags);
 }

@@ -38,6 +38,8 @@ void OnPaint(platform::Window window) {
     platform::PaintScope paint(window);
     const CharacterRecord* current = Program().Catalogue.Current;
     if (current == nullptr || !current->ImageSurface || platform::IsNone(paint.surface())) return;
+    // A layered window shows the picture it was given; the system composes it.
+    if (current->PerPixelAlpha) return;
     // The picture's origin is the window's; the window's shape clips the copy to the
     // outline, so only the bounding box needs copying.
     const Rect& box = current->BoundingBox;

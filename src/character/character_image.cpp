@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "character/character_image.h"
+#include "character/png_picture.h"
 #include "character/shape_outline.h"
 #include "common/program_values.h"
 #include "common/report.h"
@@ -24,10 +25,11 @@ platform::Module OpenCharacterModule(const char* moduleFile) {
     return platform::OpenResourceModule(path);
 }
 
-// A bitmap by name: a resource of the record's module, or a file without one. A
-// character module must really hold the resource; the program's own is trusted.
+// A bitmap by name: a resource of the record's module, or a file (a .bmp or a PNG)
+// without one. A character module must really hold the resource; the program's own is
+// trusted.
 platform::Bitmap LoadNamedBitmap(const CharacterRecord& record, const char* name) {
-    if (platform::IsNone(record.ModuleHandle)) return platform::LoadBitmapFile(name);
+    if (platform::IsNone(record.ModuleHandle)) return LoadPictureFile(name);
     if (record.ModuleFile[0] != '\0' && !platform::HasBitmapResource(record.ModuleHandle, name)) {
         return {};
     }
@@ -87,6 +89,28 @@ platform::Region RegionFromRects(const std::vector<Rect>& rects) {
 
 namespace {
 
+// A picture with its own alpha takes neither a transparent colour nor a mask: its
+// outline is where the alpha is not zero. One that shows nothing at all cannot be put
+// on a layered window, so it does not load.
+bool LoadAlphaPicture(CharacterRecord& record, platform::Surface surface,
+                      const platform::AlphaPicture& picture) {
+    record.Bitmap.reset(platform::CreateAlphaBitmap(picture));
+    if (!record.Bitmap) return false;
+    record.BoundingBox.right = picture.width;
+    record.BoundingBox.bottom = picture.height;
+    std::vector<Rect> rects;
+    CollectAlphaOutlineRects(picture, rects);
+    if (rects.empty()) return false;
+    record.ShapeRegion.reset(RegionFromRects(rects));
+    if (!record.ShapeRegion) return false;
+    Rect box;
+    if (platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
+        record.BoundingBox = box;
+    }
+    record.PerPixelAlpha = 1;
+    return !platform::IsNone(platform::SelectBitmap(surface, record.Bitmap.get()));
+}
+
 // Everything of a load between opening and closing the module. The screen's context
 // and a mask live only for this call.
 bool LoadPictureAndOutline(CharacterRecord& record) {
@@ -96,7 +120,15 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
     if (!record.ImageSurface) return false;
     const platform::Surface surface = record.ImageSurface.get();
 
-    record.Bitmap.reset(LoadNamedBitmap(record, record.ImageName));
+    record.PerPixelAlpha = 0;
+    PngPicture png;
+    if (platform::IsNone(record.ModuleHandle)) {
+        if (!ReadPngPicture(record.ImageName, png)) return false;
+        if (png.isPng && png.hasAlpha) return LoadAlphaPicture(record, surface, png.pixels);
+    }
+    // A PNG without alpha is keyed or masked as a bitmap file is.
+    record.Bitmap.reset(png.isPng ? platform::CreateAlphaBitmap(png.pixels)
+                                  : LoadNamedBitmap(record, record.ImageName));
     if (!record.Bitmap) return false;
     uint32_t width = 0;
     uint32_t height = 0;

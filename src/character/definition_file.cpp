@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "character/png_picture.h"
 #include "common/character_catalogue.h"
 #include "platform/handles.h"
 
@@ -43,9 +44,9 @@ void ApplyKeyLine(const std::string& line, DefinitionSection& section) {
     }
 }
 
-// A bitmap that opens is deleted at once: only its existence counts here.
+// A picture (a .bmp or a PNG) that opens is deleted at once: only its existence counts here.
 bool OpensAsBitmap(const std::string& path) {
-    platform::BitmapHandle bitmap(platform::LoadBitmapFile(path.c_str()));
+    platform::BitmapHandle bitmap(LoadPictureFile(path.c_str()));
     return static_cast<bool>(bitmap);
 }
 

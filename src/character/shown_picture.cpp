@@ -24,7 +24,21 @@ bool ShowOwnSize(CharacterRecord& record) {
     return true;
 }
 
+// A picture with its own alpha keeps it: the pixels scale as they are, alpha and all.
+platform::Bitmap ScaledAlphaBitmap(const CharacterRecord& record, uint32_t dpi) {
+    platform::AlphaPicture picture;
+    if (!platform::ReadAlphaPixels(record.Bitmap.get(), picture)) return {};
+    PixelPicture shown = ScalePixels(picture.pixels.data(), static_cast<uint32_t>(picture.width),
+                                     static_cast<uint32_t>(picture.height), dpi);
+    if (shown.pixels.empty()) return {};
+    picture.width = static_cast<int32_t>(shown.width);
+    picture.height = static_cast<int32_t>(shown.height);
+    picture.pixels = std::move(shown.pixels);
+    return platform::CreateAlphaBitmap(picture);
+}
+
 platform::Bitmap ScaledBitmap(const CharacterRecord& record, uint32_t dpi) {
+    if (record.PerPixelAlpha) return ScaledAlphaBitmap(record, dpi);
     int32_t width = 0;
     int32_t height = 0;
     if (!platform::ReadBitmapSize(record.Bitmap.get(), width, height) || width <= 0 || height <= 0) {

@@ -51,6 +51,10 @@ public:
     platform::BitmapHandle ShownBitmap;
     platform::RegionHandle PictureShape;
     Rect PictureBox;
+    // 1 while the picture brings its own alpha (a PNG with an alpha channel or a
+    // transparency chunk): it is shown on a layered window, its outline is where the
+    // alpha is not zero, and TransColor and MaskName do not apply.
+    int32_t PerPixelAlpha = 0;
     int32_t LoadFailed = 0;
     int32_t FreeAllowed = 1;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain

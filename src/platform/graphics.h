@@ -47,4 +47,25 @@ Region CreateRegionFromRects(const Rect* rects, std::size_t count);
 // The region's rectangles in the system's own order, for comparing outlines.
 bool ReadRegionRects(Region region, std::vector<Rect>& rects);
 
+// --- Pictures with their own alpha -------------------------------------------------
+// Pixels 0xAARRGGBB with the colour premultiplied by the alpha (in memory B, G, R, A, as
+// a 32-bit section and a layered window take them), top row first, width*height of them.
+struct AlphaPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+// A picture file's bytes; false when it cannot be read or is larger than any picture
+// may be (kMaxPictureFileBytes).
+bool ReadPictureFile(const char* path, std::vector<std::uint8_t>& bytes);
+// Decodes PNG bytes into premultiplied pixels. The bytes go to the system's decoder only
+// once the PNG checker (platform/png_reader.h) has accepted them, and only as far as it
+// checked them; false for anything refused or not decoded at the checked size.
+bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& picture);
+// A 32-bit bitmap holding the picture's pixels as they are (colours and alpha); none for
+// an inconsistent picture.
+Bitmap CreateAlphaBitmap(const AlphaPicture& picture);
+// The pixels of a bitmap made by CreateAlphaBitmap, alpha and all; false for any other.
+bool ReadAlphaPixels(Bitmap bitmap, AlphaPicture& picture);
+
 }  // namespace platform

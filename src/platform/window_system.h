@@ -76,6 +76,16 @@ std::int32_t ReadWindowShape(Window window, Region region);
 std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
                                    std::intptr_t lParam);
 
+// --- Layered windows -------------------------------------------------------------
+// Switches the layered style (exstyle::Layered) on or off. Switched off, the window is
+// painted again as an ordinary one.
+bool SetWindowLayered(Window window, bool layered);
+// The whole picture of a layered window: the 32-bit premultiplied bitmap selected into
+// source, blended by its own alpha; the window moves to (x, y) and takes width x height,
+// which must lie within the bitmap. The mouse passes through where alpha is zero.
+bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height, Surface source);
+
 struct Message {
     Window window{};
     std::uint32_t message = 0;

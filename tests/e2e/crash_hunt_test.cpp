@@ -11,6 +11,7 @@
 // directory, every failing pack is written there under its name.
 #include "support/hostile_bytes.h"
 #include "support/mascot_session.h"
+#include "support/png_bytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -194,6 +195,7 @@ struct Sources {
     std::optional<ResourceSpot> strings;  // its string block of strings 0 to 15
     std::vector<CorpusFile> bitmapCorpus;
     std::vector<CorpusFile> definitionCorpus;
+    std::vector<CorpusFile> pngCorpus;
 };
 
 const Sources& TheSources() {
@@ -205,6 +207,7 @@ const Sources& TheSources() {
         s.strings = FindResourceSpot(s.module, 6, {1, L""});                 // RT_STRING
         s.bitmapCorpus = ReadCorpus("fuzz_bitmap_file");
         s.definitionCorpus = ReadCorpus("fuzz_definition_file");
+        s.pngCorpus = ReadCorpus("fuzz_png_reader");
         return s;
     }();
     return sources;
@@ -263,6 +266,51 @@ std::vector<Pack> BitmapFilePacks() {
     for (const Case& c : cases) packs.push_back(ImagePack(c.name, c.bytes, c.verdict));
     packs.push_back(ImagePack("bmp_is_a_directory", Folder(L""), broken));
     packs.push_back(MaskPack("mask_cut_into_pixels", Cut(good24, 70), broken));
+    return packs;
+}
+
+// PNG pictures under the name hostile.bmp: a PNG is told by its signature alone.
+std::vector<Pack> PngFilePacks() {
+    using png_bytes::Rgba;
+    std::vector<Rgba> pixels(16 * 12, Rgba{255, 0, 255, 255});
+    for (std::size_t i = 16 * 3; i < 16 * 9; ++i) {
+        pixels[i] = Rgba{20, 40, 200, static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 160)};
+    }
+    const Bytes alpha = png_bytes::RgbaPng(16, 12, pixels);
+    const Bytes keyed = png_bytes::RgbPng(16, 12, pixels);
+    const std::size_t header = 8 + 8;  // where the header chunk's fields start
+    const Verdict broken = Verdict::Broken;
+    const Verdict either = Verdict::Either;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        // With alpha there is no region, which the verdict of a good picture asks for.
+        {"png_alpha", alpha, either},
+        {"png_keyed", keyed, Verdict::Good},
+        {"png_signature_only", Cut(alpha, 8), broken},
+        {"png_cut_in_header", Cut(alpha, header + 5), broken},
+        {"png_cut_half_way", Cut(alpha, alpha.size() / 2), broken},
+        {"png_without_end", Cut(alpha, alpha.size() - 12), broken},
+        {"png_checksum_wrong", With(alpha, Field{alpha.size() - 16, 4}, 0x12345678), broken},
+        // Checksums right, but wider than any picture may be.
+        {"png_100000_wide",
+         png_bytes::Assemble({png_bytes::Header(100000, 12, 8, 6),
+                              png_bytes::ImageData(Bytes(4 * 16 * 12, 0x80), 4 * 16), png_bytes::End()}),
+         broken},
+        // A picture of the largest size whose data holds only a few rows: the checker
+        // takes it, the decoder must cope.
+        {"png_data_short_of_the_size",
+         png_bytes::Assemble({png_bytes::Header(4096, 4096, 8, 6),
+                              png_bytes::ImageData(Bytes(4 * 4096, 0x80), 4 * 4096), png_bytes::End()}),
+         either},
+        {"png_garbage_after_signature", Joined(Cut(alpha, 8), Garbage(300, 7)), broken},
+    };
+    std::vector<Pack> packs;
+    for (const Case& c : cases) packs.push_back(ImagePack(c.name, c.bytes, c.verdict));
+    packs.push_back(MaskPack("png_as_a_mask", keyed, either));
     return packs;
 }
 
@@ -365,6 +413,9 @@ std::vector<Pack> CorpusPacks(const Sources& s) {
     for (const CorpusFile& f : s.bitmapCorpus) {
         packs.push_back(ImagePack("corpus_bitmap_" + f.stem, f.bytes, Verdict::Either));
     }
+    for (const CorpusFile& f : s.pngCorpus) {
+        packs.push_back(ImagePack("corpus_png_" + f.stem, f.bytes, Verdict::Either));
+    }
     for (const CorpusFile& f : s.definitionCorpus) {
         Pack pack = DefinitionPack("corpus_definition_" + f.stem, f.bytes, {});
         pack.namesFromFile = true;
@@ -379,6 +430,7 @@ std::vector<Pack> MutantPacks(const Sources& s, std::uint32_t count, std::uint32
     Random random(seed);
     std::vector<Bytes> bitmaps = {GoodBitmap(24), GoodBitmap(8), Rle8Bitmap()};
     for (const CorpusFile& f : s.bitmapCorpus) bitmaps.push_back(f.bytes);
+    for (const CorpusFile& f : s.pngCorpus) bitmaps.push_back(f.bytes);
     std::vector<Bytes> definitions = {
         FromText(Section("Plain", "a.bmp") + Section("Masked", "a.bmp", "plain.bmp"))};
     for (const CorpusFile& f : s.definitionCorpus) definitions.push_back(f.bytes);
@@ -438,7 +490,8 @@ const std::vector<Pack>& Packs() {
     static const std::vector<Pack> packs = [] {
         const Sources& s = TheSources();
         std::vector<Pack> all;
-        for (auto part : {BitmapFilePacks(), DefinitionFilePacks(), ModulePacks(s), CorpusPacks(s)}) {
+        for (auto part : {BitmapFilePacks(), PngFilePacks(), DefinitionFilePacks(), ModulePacks(s),
+                          CorpusPacks(s)}) {
             for (Pack& pack : part) all.push_back(std::move(pack));
         }
         const std::uint32_t count = FromEnvironment("PERCHLING_CRASH_HUNT_PACKS", 4);
@@ -681,6 +734,7 @@ TEST(CrashHuntSources, TheSampleModuleAndTheCorporaAreThere) {
     }
     EXPECT_FALSE(s.bitmapCorpus.empty()) << "no corpus in " << PERCHLING_CORPUS_DIR;
     EXPECT_FALSE(s.definitionCorpus.empty()) << "no corpus in " << PERCHLING_CORPUS_DIR;
+    EXPECT_FALSE(s.pngCorpus.empty()) << "no corpus in " << PERCHLING_CORPUS_DIR;
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ struct PixelGrid {
     std::vector<std::uint32_t> pixels;
     std::int32_t bitsPerPixel = 24;
     std::vector<std::uint32_t> palette;
+    // One alpha per pixel for a picture with its own alpha (32 bits); empty otherwise.
+    std::vector<std::uint8_t> alpha;
 };
 
 // A grid of one colour.

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_graphics.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 
@@ -84,6 +85,20 @@ bool& SystemFullscreenState();
 // Gives the window a visible frame inside its rectangle (as a window manager with
 // invisible resize borders reports one): insets per side; none by default.
 void SetFrameInsets(platform::Window window, const Rect& insets);
+
+// The last picture a layered window was given (ShowLayeredPicture), as it was asked for.
+struct LayeredUpdate {
+    platform::Window window{};
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t constantAlpha = 0;  // the whole picture's, on top of each pixel's own
+    PixelGrid picture;               // the source's bitmap then: colours and alphas
+};
+// Whether any update happened since the last reset, and the last one.
+bool HasLayeredUpdate();
+const LayeredUpdate& LastLayeredUpdate();
 
 // Top-level windows, top of the z-order first.
 std::vector<platform::Window> ZOrder();

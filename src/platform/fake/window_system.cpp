@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,7 @@ struct WindowState {
     std::uintptr_t nextIcon = 0x60000;
     bool iconLoadFails = false;
     std::vector<fake::DialogRecord> dialogs;
+    std::optional<fake::LayeredUpdate> layered;
 };
 
 WindowState& State() {
@@ -683,6 +685,32 @@ bool SetWindowShape(Window window, Region region, bool redraw) {
     return true;
 }
 
+bool SetWindowLayered(Window window, bool layered) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    const std::uint32_t before = data->exStyle;
+    data->exStyle = layered ? (before | exstyle::Layered) : (before & ~exstyle::Layered);
+    // Leaving the layered style, the window is painted as an ordinary one again.
+    if (!layered && before != data->exStyle) data->invalid = true;
+    return true;
+}
+
+bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height, Surface source) {
+    WindowData* data = Find(window);
+    if (data == nullptr || (data->exStyle & exstyle::Layered) == 0) return false;
+    const fake::PixelGrid picture = fake::BitmapGrid(fake::SelectedBitmap(source));
+    // As the system: a 32-bit source with room for the whole window.
+    if (picture.bitsPerPixel != 32 || width <= 0 || height <= 0 || width > picture.width ||
+        height > picture.height) {
+        platform::SetLastErrorCode(err::InvalidParameter);
+        return false;
+    }
+    data->rect = Rect{x, y, x + width, y + height};
+    State().layered = fake::LayeredUpdate{window, x, y, width, height, 255, picture};
+    return true;
+}
+
 std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::uintptr_t,
                                    std::intptr_t) {
     switch (message) {
@@ -1043,6 +1071,13 @@ void ResetWindows() {
     detail::ResetTray();
     ClearMessageBoxes();
     SetMessageBoxHandler({});
+}
+
+bool HasLayeredUpdate() { return State().layered.has_value(); }
+
+const LayeredUpdate& LastLayeredUpdate() {
+    static const LayeredUpdate none;
+    return State().layered.has_value() ? *State().layered : none;
 }
 
 void SetDesktopRect(const Rect& rect) { State().desktop = rect; }

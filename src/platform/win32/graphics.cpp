@@ -58,7 +58,7 @@ private:
 };
 
 // A picture file's bytes, refused unread when it is larger than any picture may be.
-bool ReadPictureFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
+bool ReadPictureFileAt(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -191,7 +191,7 @@ Bitmap LoadBitmapFile(const char* path) {
     if (path == nullptr) return Bitmap{};
     std::vector<std::uint8_t> bytes;
     BitmapLayout layout;
-    if (!ReadPictureFile(win32::WideFromText(path), bytes) ||
+    if (!ReadPictureFileAt(win32::WideFromText(path), bytes) ||
         !ReadBitmapLayout(bytes.data(), bytes.size(), BitmapForm::File, layout)) {
         return Bitmap{};
     }
@@ -219,6 +219,11 @@ Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uin
     for (std::size_t i = 0; i < count; ++i) rows[i] = ColorFromDibPixel(pixels[i]);
     GdiFlush();
     return FromBitmap(section);
+}
+
+bool ReadPictureFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    return path != nullptr && ReadPictureFileAt(win32::WideFromText(path), bytes);
 }
 
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,

@@ -1,0 +1,115 @@
+// PNG pictures for the in-memory desktop: checked by the program's own PNG checker,
+// exactly as the real program checks them, then decoded by a portable decoder.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/fake/fake_graphics.h"
+#include "platform/graphics.h"
+#include "platform/png_reader.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#elif defined(_MSC_VER)
+#pragma warning(push, 0)
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#elif defined(_MSC_VER)
+#pragma warning(pop)
+#endif
+
+namespace {
+
+// 8-bit R, G, B, A to 0xAARRGGBB with the colour scaled by the alpha, rounded as the
+// system's converter rounds.
+std::uint32_t Premultiplied(const unsigned char* rgba) {
+    const std::uint32_t alpha = rgba[3];
+    auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
+    return (alpha << 24) | (scale(rgba[0]) << 16) | (scale(rgba[1]) << 8) | scale(rgba[2]);
+}
+
+}  // namespace
+
+namespace platform {
+
+bool ReadPictureFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    return path != nullptr && fake::ReadWholeFile(path, bytes);
+}
+
+bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& picture) {
+    PngLayout layout;
+    if (!ReadPngLayout(data, size, layout) || layout.checkedSize > 0x7FFFFFFFu) return false;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(layout.checkedSize), &width,
+                                                &height, &channels, 4);
+    if (rgba == nullptr) return false;
+    const bool sized = width == layout.width && height == layout.height;
+    AlphaPicture decoded;
+    if (sized) {
+        decoded.width = width;
+        decoded.height = height;
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        decoded.pixels.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) decoded.pixels.push_back(Premultiplied(rgba + 4 * i));
+    }
+    stbi_image_free(rgba);
+    if (!sized) return false;
+    picture = std::move(decoded);
+    return true;
+}
+
+Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxPictureSide ||
+        picture.height > kMaxPictureSide ||
+        picture.pixels.size() !=
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        return Bitmap{};
+    }
+    fake::PixelGrid grid;
+    grid.width = picture.width;
+    grid.height = picture.height;
+    grid.bitsPerPixel = 32;
+    grid.pixels.reserve(picture.pixels.size());
+    grid.alpha.reserve(picture.pixels.size());
+    // The grid keeps colours as 0x00BBGGRR, as a 32-bit section's pixels read back.
+    for (const std::uint32_t pixel : picture.pixels) {
+        grid.pixels.push_back(((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu));
+        grid.alpha.push_back(static_cast<std::uint8_t>(pixel >> 24));
+    }
+    return fake::CreateBitmapFromGrid(grid);
+}
+
+bool ReadAlphaPixels(Bitmap bitmap, AlphaPicture& picture) {
+    const fake::PixelGrid grid = fake::BitmapGrid(bitmap);
+    if (grid.pixels.empty() || grid.alpha.size() != grid.pixels.size()) return false;
+    picture.width = grid.width;
+    picture.height = grid.height;
+    picture.pixels.clear();
+    picture.pixels.reserve(grid.pixels.size());
+    for (std::size_t i = 0; i < grid.pixels.size(); ++i) {
+        const std::uint32_t color = grid.pixels[i];
+        picture.pixels.push_back((std::uint32_t{grid.alpha[i]} << 24) | ((color & 0xFFu) << 16) |
+                                 (color & 0xFF00u) | ((color >> 16) & 0xFFu));
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The one checker of PNG files named by a character's ImageFile. The bytes come from
+// character packs, which may be anything: the chunk structure, every length and every
+// checksum is proven against what is really there, and a picture beyond the size cap
+// is refused, before any decoder is handed the bytes. Pure code: no system calls.
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr std::size_t kPngSignatureSize = 8;
+
+// What a checked PNG says about itself.
+struct PngLayout {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint8_t bitDepth = 0;
+    std::uint8_t colorType = 0;
+    bool interlaced = false;
+    // Colour type 4 or 6 (an alpha channel), or a transparency chunk.
+    bool hasAlpha = false;
+    // The bytes up to the end of the closing chunk: all a decoder is handed.
+    std::size_t checkedSize = 0;
+};
+
+// The eight bytes every PNG starts with; this, not a file's name, marks a PNG.
+bool HasPngSignature(const std::uint8_t* data, std::size_t size);
+
+// Checks the signature, the chunk walk (each length inside the data, each checksum
+// right, the header first, the palette where its colour type needs it, the image data
+// in one run, the closing chunk last), the header's values (size 1 to kMaxPictureSide
+// each way, a valid depth for its colour type, the one compression and filter method)
+// and describes the picture; false for anything else.
+bool ReadPngLayout(const std::uint8_t* data, std::size_t size, PngLayout& layout);
+
+// The checksum PNG chunks carry (CRC-32 of ISO 3309), for building and checking them.
+std::uint32_t PngChunkCrc(const std::uint8_t* data, std::size_t size);
+
+}  // namespace platform
