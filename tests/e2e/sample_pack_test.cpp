@@ -27,10 +27,8 @@ struct SampleCharacter {
 // perches where the built-in bird does.
 std::vector<SampleCharacter> SampleCharacters() {
     std::vector<SampleCharacter> characters;
-#if PERCHLING_READS_PNG
-    // ペル (まばたき): a PNG with alpha, cut by the program's own reading of it.
+    // ペル (まばたき): a PNG with alpha, shown on a layered window.
     characters.push_back({"\x83y\x83\x8B (\x82\xDC\x82\xCE\x82\xBD\x82\xAB)", nullptr, nullptr, nullptr});
-#endif
     // ソラ
     characters.push_back({"\x83\x5C\x83\x89", L"sora.bmp", nullptr, nullptr});
     // モモ
@@ -98,6 +96,12 @@ TEST_F(SamplePack, ItsCharactersAreListedInOrderAndEachPerchesOnTheForegroundWin
             const std::optional<RECT> box = BoxOf(character, folder);
             ASSERT_TRUE(box.has_value()) << "the sample's picture has no figure";
             ExpectRegionBox(mascot, *box);
+        } else {
+            // Its smooth edges need the layered window; no region cuts them.
+            EXPECT_NE(GetWindowLongW(mascot, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            EXPECT_EQ(GetWindowRgn(mascot, region), ERROR);
+            DeleteObject(region);
         }
     }
     ExitThroughCommand(child, mascot);
