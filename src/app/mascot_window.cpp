@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/animation.h"
 #include "app/mascot_commands.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -22,6 +23,10 @@ std::intptr_t OnCreate(platform::Window window, std::uint32_t message, std::uint
 std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
     ProgramValues& program = Program();
+    if (program.FrameTimer != 0 && wParam == program.FrameTimer) {
+        AdvanceFrame(window);
+        return 0;
+    }
     if (program.MascotTimer == 0 || wParam != program.MascotTimer) {
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
@@ -29,6 +34,8 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
     // message loop, which must not start a second pass.
     platform::StopTimer(window, program.MascotTimer);
     RunPass(window);
+    // The pass may have stepped aside for fullscreen work or come back from it.
+    SyncFrameTimer(window);
     program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
 }
@@ -37,11 +44,11 @@ void OnPaint(platform::Window window) {
     platform::PaintScope paint(window);
     const CharacterRecord* current = Program().Catalogue.Current;
     if (current == nullptr || !current->ImageSurface || platform::IsNone(paint.surface())) return;
-    // The picture's origin is the window's; the window's shape clips the copy to the
+    // The frame's origin is the window's; the window's shape clips the copy to the
     // outline, so only the bounding box needs copying.
     const Rect& box = current->BoundingBox;
     platform::CopySurface(paint.surface(), box.left, box.top, box.Width(), box.Height(),
-                          current->ImageSurface.get(), box.left, box.top);
+                          current->ImageSurface.get(), box.left + FrameOffset(*current), box.top);
 }
 
 void OnSetCursor() {
@@ -87,6 +94,7 @@ std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uin
         platform::StopTimer(window, program.MascotTimer);
         program.MascotTimer = 0;
     }
+    StopFrameTimer(window);
     // Losing the mascot ends the program; after the exit command there is no one left
     // to tell.
     if (!platform::IsNone(program.ControllerWindow)) {
@@ -165,6 +173,8 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         return 0;
     case msg::Command:
         HandleMascotCommand(window, wParam);
+        // Hiding, showing and switching the character all come as commands.
+        SyncFrameTimer(window);
         return 0;
     case msg::Destroy:
         return OnDestroy(window, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "character/character_image.h"
+#include "character/frame_outlines.h"
 #include "character/shape_outline.h"
 #include "common/program_values.h"
 #include "common/report.h"
@@ -69,20 +70,6 @@ Rect MiddleOf(const Rect& box) {
 // bands), the cost stays near linear for large outlines.
 constexpr size_t kRectsPerSlice = 256;
 
-platform::Region RegionFromRects(const std::vector<Rect>& rects) {
-    const size_t first = rects.size() < kRectsPerSlice ? rects.size() : kRectsPerSlice;
-    platform::RegionHandle whole(platform::CreateRegionFromRects(rects.data(), first));
-    for (size_t at = first; whole && at < rects.size(); at += kRectsPerSlice) {
-        const size_t count = rects.size() - at < kRectsPerSlice ? rects.size() - at : kRectsPerSlice;
-        platform::RegionHandle slice(platform::CreateRegionFromRects(rects.data() + at, count));
-        if (!slice || platform::CombineRegions(whole.get(), whole.get(), slice.get(),
-                                               platform::rgn::Or) == platform::rgn::KindError) {
-            return {};
-        }
-    }
-    return whole.release();
-}
-
 // Everything of a load between opening and closing the module. The screen's context
 // and a mask live only for this call.
 bool LoadPictureAndOutline(CharacterRecord& record) {
@@ -103,6 +90,10 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         record.BoundingBox.bottom = imageHeight;
     }
     ReadSize(record.Bitmap.get(), width, height);
+    // Frames that do not split the picture evenly would show parts of their neighbours.
+    if (!FramesFit(record.FrameCount, width)) return false;
+    record.FrameWidth = static_cast<int32_t>(width / static_cast<uint32_t>(record.FrameCount));
+    if (record.FrameCount > 1) record.BoundingBox.right = record.FrameWidth;
 
     platform::BitmapHandle mask;
     platform::Bitmap shapeSource = record.Bitmap.get();
@@ -110,6 +101,7 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         mask.reset(LoadNamedBitmap(record, record.MaskName));
         if (!mask) return false;
         ReadSize(mask.get(), width, height);
+        if (!FramesFit(record.FrameCount, width)) return false;
         shapeSource = mask.get();
     }
 
@@ -121,13 +113,16 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         const uint32_t topLeft = platform::ReadPixel(surface, 0, 0);
         if (topLeft == platform::kInvalidColor) return false;
         const uint32_t transparent = ChooseTransparentColor(surface, record.TransColor, topLeft);
-        if (!BuildShapeRegion(record, surface, width, height, transparent, shapeSource)) {
-            return false;
-        }
+        const bool built =
+            record.FrameCount > 1
+                ? BuildFrameRegions(record, surface, width, height, transparent, shapeSource)
+                : BuildShapeRegion(record, surface, width, height, transparent, shapeSource);
+        if (!built) return false;
     }
 
     Rect box;
-    if (platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
+    if (record.FrameCount == 1 &&
+        platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
         record.BoundingBox = box;
     }
     // The surface is what the mascot window paints from.
@@ -135,6 +130,20 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
 }
 
 }  // namespace
+
+platform::Region RegionFromRects(const std::vector<Rect>& rects) {
+    const size_t first = rects.size() < kRectsPerSlice ? rects.size() : kRectsPerSlice;
+    platform::RegionHandle whole(platform::CreateRegionFromRects(rects.data(), first));
+    for (size_t at = first; whole && at < rects.size(); at += kRectsPerSlice) {
+        const size_t count = rects.size() - at < kRectsPerSlice ? rects.size() - at : kRectsPerSlice;
+        platform::RegionHandle slice(platform::CreateRegionFromRects(rects.data() + at, count));
+        if (!slice || platform::CombineRegions(whole.get(), whole.get(), slice.get(),
+                                               platform::rgn::Or) == platform::rgn::KindError) {
+            return {};
+        }
+    }
+    return whole.release();
+}
 
 bool LoadCharacterImage(CharacterRecord& record) {
     if (platform::IsNone(record.ModuleHandle) && record.ModuleFile[0] != '\0') {
