@@ -1,5 +1,7 @@
 #include "app/animation.h"
 
+#include <cstddef>
+
 #include "common/program_values.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
@@ -51,9 +53,10 @@ void SyncFrameTimer(platform::Window mascot) {
 
 bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
     if (frame < 0 || frame >= record.FrameCount) return false;
-    if (static_cast<size_t>(frame) < record.FrameRegions.size()) {
+    const size_t index = static_cast<size_t>(frame);
+    if (index < record.FrameRegions.size()) {
         platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));
-        if (!region || platform::CombineRegions(region.get(), record.FrameRegions[frame].get(),
+        if (!region || platform::CombineRegions(region.get(), record.FrameRegions[index].get(),
                                                 platform::Region{},
                                                 platform::rgn::Copy) == platform::rgn::KindError) {
             return false;

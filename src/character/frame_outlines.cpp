@@ -1,5 +1,7 @@
 #include "character/frame_outlines.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
