@@ -629,6 +629,9 @@ int Run(const Options& options) {
     GetSystemInfo(&system);
     PrintTable(options.program + (options.pack.empty() ? "" : ", " + options.pack + " pack"), phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
 
+    // Whoever samples the child from outside once a second still finds it running
+    // after the last phase, so that phase's span closes on a live process.
+    PumpFor(kSettleMilliseconds);
     DWORD exitCode = 0;
     if (!EndThroughCommand(child, mascot, exitCode)) {
         std::fprintf(stderr, "the program did not end on the exit command\n");
