@@ -49,6 +49,9 @@ void RestoreShape(platform::Window window, platform::RegionHandle& region) {
     if (platform::SetWindowShape(window, region.get(), true)) {
         Program().WindowRegion = region.release();  // the window system owns it now
     }
+    // The outline given back is frame 0's: an animated character goes on from there, so
+    // the picture painted matches the shape.
+    current->CurrentFrame = 0;
 }
 
 // Cuts the window to the record's outline; false when the window has no new shape.

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/character_switch.h"
+#include "app/animation.h"
 #include "app/mascot_commands.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -23,6 +24,10 @@ std::intptr_t OnCreate(platform::Window window, std::uint32_t message, std::uint
 std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
     ProgramValues& program = Program();
+    if (program.FrameTimer != 0 && wParam == program.FrameTimer) {
+        AdvanceFrame(window);
+        return 0;
+    }
     if (program.MascotTimer == 0 || wParam != program.MascotTimer) {
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
@@ -30,6 +35,8 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
     // message loop, which must not start a second pass.
     platform::StopTimer(window, program.MascotTimer);
     RunPass(window);
+    // The pass may have stepped aside for fullscreen work or come back from it.
+    SyncFrameTimer(window);
     program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
 }
@@ -40,11 +47,11 @@ void OnPaint(platform::Window window) {
     if (current == nullptr || !current->ImageSurface || platform::IsNone(paint.surface())) return;
     // A layered window shows the picture it was given; the system composes it.
     if (current->PerPixelAlpha) return;
-    // The picture's origin is the window's; the window's shape clips the copy to the
+    // The frame's origin is the window's; the window's shape clips the copy to the
     // outline, so only the bounding box needs copying.
     const Rect& box = current->BoundingBox;
     platform::CopySurface(paint.surface(), box.left, box.top, box.Width(), box.Height(),
-                          current->ImageSurface.get(), box.left, box.top);
+                          current->ImageSurface.get(), box.left + FrameOffset(*current), box.top);
 }
 
 void OnSetCursor() {
@@ -90,6 +97,7 @@ std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uin
         platform::StopTimer(window, program.MascotTimer);
         program.MascotTimer = 0;
     }
+    StopFrameTimer(window);
     // Losing the mascot ends the program; after the exit command there is no one left
     // to tell.
     if (!platform::IsNone(program.ControllerWindow)) {
@@ -168,6 +176,8 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         return 0;
     case msg::Command:
         HandleMascotCommand(window, wParam);
+        // Hiding, showing and switching the character all come as commands.
+        SyncFrameTimer(window);
         return 0;
     case msg::Destroy:
         return OnDestroy(window, message, wParam, lParam);

@@ -5,6 +5,7 @@
 
 #include "character/character_image.h"
 #include "character/png_picture.h"
+#include "character/frame_outlines.h"
 #include "character/shape_outline.h"
 #include "common/program_values.h"
 #include "common/report.h"
@@ -139,6 +140,10 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         record.BoundingBox.bottom = imageHeight;
     }
     ReadSize(record.Bitmap.get(), width, height);
+    // Frames that do not split the picture evenly would show parts of their neighbours.
+    if (!FramesFit(record.FrameCount, width)) return false;
+    record.FrameWidth = static_cast<int32_t>(width / static_cast<uint32_t>(record.FrameCount));
+    if (record.FrameCount > 1) record.BoundingBox.right = record.FrameWidth;
 
     platform::BitmapHandle mask;
     platform::Bitmap shapeSource = record.Bitmap.get();
@@ -146,6 +151,7 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         mask.reset(LoadNamedBitmap(record, record.MaskName));
         if (!mask) return false;
         ReadSize(mask.get(), width, height);
+        if (!FramesFit(record.FrameCount, width)) return false;
         shapeSource = mask.get();
     }
 
@@ -157,13 +163,16 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         const uint32_t topLeft = platform::ReadPixel(surface, 0, 0);
         if (topLeft == platform::kInvalidColor) return false;
         const uint32_t transparent = ChooseTransparentColor(surface, record.TransColor, topLeft);
-        if (!BuildShapeRegion(record, surface, width, height, transparent, shapeSource)) {
-            return false;
-        }
+        const bool built =
+            record.FrameCount > 1
+                ? BuildFrameRegions(record, surface, width, height, transparent, shapeSource)
+                : BuildShapeRegion(record, surface, width, height, transparent, shapeSource);
+        if (!built) return false;
     }
 
     Rect box;
-    if (platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
+    if (record.FrameCount == 1 &&
+        platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
         record.BoundingBox = box;
     }
     // The surface is what the mascot window paints from.

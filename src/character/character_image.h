@@ -7,8 +7,7 @@
 #include "platform/types.h"
 
 bool LoadCharacterImage(CharacterRecord& record);
-// One region of an outline's rectangles (in the banded order of CollectOutlineRects);
-// none on failure.
+// One region of an outline's rectangles, built in slices; none on failure.
 platform::Region RegionFromRects(const std::vector<Rect>& rects);
 // With the picture's bitmap at hand its pixels are read in one pass; without it,
 // pixel by pixel from the surface (BuildShapeRegionReference). Same outline either way.

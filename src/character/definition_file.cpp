@@ -6,6 +6,7 @@
 
 #include "character/png_picture.h"
 #include "common/character_catalogue.h"
+#include "common/character_record.h"
 #include "platform/handles.h"
 
 namespace {
@@ -19,17 +20,8 @@ constexpr Key kKeys[] = {
     {"ImageFile:", &DefinitionSection::ImageFile},   {"MaskFile:", &DefinitionSection::MaskFile},
     {"TransColor:", &DefinitionSection::TransColor}, {"BaseSize:", &DefinitionSection::BaseSize},
     {"ViewSize:", &DefinitionSection::ViewSize},     {"DefCorner:", &DefinitionSection::DefCorner},
+    {kFramesKey, &DefinitionSection::Frames},        {kFrameTimeKey, &DefinitionSection::FrameTime},
 };
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Compares the key over its whole length, colon included, in any letter case.
-bool StartsWithKey(const char* text, const char* key) {
-    for (; *key != '\0'; ++key, ++text) {
-        if (AsciiLower(*text) != AsciiLower(*key)) return false;
-    }
-    return true;
-}
 
 bool IsKeyLine(const std::string& line) { return !line.empty() && line[0] == '\t'; }
 bool IsSkippedLine(const std::string& line) { return line.empty() || line[0] == '#'; }
@@ -164,23 +156,33 @@ bool DefinitionReader::NextSection(DefinitionSection& section) {
 bool AssembleDescription(const DefinitionSection& section, const char* directory,
                          std::string& out) {
     const size_t directoryLength = std::strlen(directory);
-    const std::string* values[] = {&section.Name,     &section.MaskFile, &section.TransColor,
-                                   &section.BaseSize, &section.ViewSize, &section.DefCorner};
+    const std::string* values[] = {&section.Name,      &section.MaskFile, &section.TransColor,
+                                   &section.BaseSize,  &section.ViewSize, &section.DefCorner,
+                                   &section.Frames,    &section.FrameTime};
     for (const std::string* value : values) {
         if (value->size() > kMaxDefinitionField) return false;
     }
     if (directoryLength + section.ImageFile.size() > kMaxDefinitionField) return false;
+    std::string frameFields;
+    if (!section.Frames.empty() || !section.FrameTime.empty()) {
+        frameFields = "/";
+        if (!section.Frames.empty()) frameFields += std::string("/") + kFramesKey + section.Frames;
+        if (!section.FrameTime.empty()) {
+            frameFields += std::string("/") + kFrameTimeKey + section.FrameTime;
+        }
+    }
 
     // Room for every field and its separator, so the formatting can never be cut.
     std::string text(section.Name.size() + directoryLength + section.ImageFile.size() +
                          section.MaskFile.size() + section.TransColor.size() +
                          section.BaseSize.size() + section.ViewSize.size() +
-                         section.DefCorner.size() + 8,
+                         section.DefCorner.size() + frameFields.size() + 8,
                      '\0');
     const int written = std::snprintf(
-        text.data(), text.size(), "%s/%s%s/%s/%s/%s/%s/%s", section.Name.c_str(), directory,
+        text.data(), text.size(), "%s/%s%s/%s/%s/%s/%s/%s%s", section.Name.c_str(), directory,
         section.ImageFile.c_str(), section.MaskFile.c_str(), section.TransColor.c_str(),
-        section.BaseSize.c_str(), section.ViewSize.c_str(), section.DefCorner.c_str());
+        section.BaseSize.c_str(), section.ViewSize.c_str(), section.DefCorner.c_str(),
+        frameFields.c_str());
     if (written < 0 || static_cast<size_t>(written) >= text.size()) return false;
     text.resize(static_cast<size_t>(written));
     out = std::move(text);

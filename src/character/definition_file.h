@@ -22,6 +22,8 @@ struct DefinitionSection {
     std::string BaseSize;
     std::string ViewSize;
     std::string DefCorner;
+    std::string Frames;
+    std::string FrameTime;
 };
 
 // Reads the file's bytes line by line and section by section. Lines are split as a
@@ -53,7 +55,9 @@ private:
     bool havePendingHeader_ = false;
 };
 
-// The description of a section: name/directory+image/mask/colour/base/view/corner.
+// The description of a section: name/directory+image/mask/colour/base/view/corner,
+// then, only when the section gives them, an empty free-placement field and the keyed
+// frame fields (so a section without them is described exactly as before).
 // False, leaving out untouched, when the name, a value or the joined image path is
 // longer than a description field holds: a cut path would name another file and a
 // cut name would no longer identify the character.

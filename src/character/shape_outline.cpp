@@ -29,12 +29,21 @@ bool SameSpans(const Rect* a, const Rect* b, size_t count) {
 
 void CollectOutlineRects(const uint32_t* pixels, uint32_t width, uint32_t height,
                          uint32_t transparent, std::vector<Rect>& rects) {
+    CollectFrameOutlineRects(pixels, width, height, width, 0, transparent, rects);
+}
+
+void CollectFrameOutlineRects(const uint32_t* pixels, uint32_t width, uint32_t height,
+                              uint32_t frameWidth, uint32_t frame, uint32_t transparent,
+                              std::vector<Rect>& rects) {
     rects.clear();
+    if (frameWidth == 0 || frame >= width / frameWidth) return;
+    const uint32_t* frameStart = pixels + static_cast<size_t>(frame) * frameWidth;
     size_t bandStart = 0;  // first rectangle of the band that ends at the current row
     for (uint32_t y = 0; y < height; ++y) {
         const int32_t top = static_cast<int32_t>(y);
         const size_t rowStart = rects.size();
-        AppendRowRuns(pixels + static_cast<size_t>(y) * width, width, top, transparent, rects);
+        AppendRowRuns(frameStart + static_cast<size_t>(y) * width, frameWidth, top, transparent,
+                      rects);
         const size_t bandCount = rowStart - bandStart;
         const size_t rowCount = rects.size() - rowStart;
         const bool bandTouchesRow = bandCount > 0 && rects[bandStart].bottom == top;
@@ -58,4 +67,13 @@ Rect BoundsOfRects(const std::vector<Rect>& rects) {
         box.bottom = std::max(box.bottom, r.bottom);
     }
     return box;
+}
+
+Rect UniteBoxes(const Rect& a, const Rect& b) {
+    const bool aEmpty = a.left >= a.right || a.top >= a.bottom;
+    const bool bEmpty = b.left >= b.right || b.top >= b.bottom;
+    if (aEmpty) return bEmpty ? Rect{} : b;
+    if (bEmpty) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }

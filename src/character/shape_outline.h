@@ -13,5 +13,13 @@
 void CollectOutlineRects(const uint32_t* pixels, uint32_t width, uint32_t height,
                          uint32_t transparent, std::vector<Rect>& rects);
 
+// The same for one frame of a picture that holds its frames side by side, each
+// frameWidth wide: the rectangles are in the frame's own coordinates.
+void CollectFrameOutlineRects(const uint32_t* pixels, uint32_t width, uint32_t height,
+                              uint32_t frameWidth, uint32_t frame, uint32_t transparent,
+                              std::vector<Rect>& rects);
+
 // The smallest rectangle holding all of rects; (0, 0, 0, 0) when there are none.
 Rect BoundsOfRects(const std::vector<Rect>& rects);
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect UniteBoxes(const Rect& a, const Rect& b);

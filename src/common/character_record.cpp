@@ -96,6 +96,16 @@ bool CharacterRecord::ParseDescription(const char* text) {
         DefCorner = corner < 0 ? 0 : (corner > 3 ? 3 : corner);
     }
     if (*next() != '\0') FreeAllowed = ReadNumber(field.c_str()) == 0 ? 1 : 0;
+    // The fields after these name their key, so a field that older descriptions may
+    // carry here still means nothing, and an unknown key is passed over.
+    while (*cursor != '\0') {
+        const char* item = next();
+        if (StartsWithKey(item, kFramesKey)) {
+            FrameCount = ParseFrameCount(item + sizeof kFramesKey - 1);
+        } else if (StartsWithKey(item, kFrameTimeKey)) {
+            FrameTime = ParseFrameTime(item + sizeof kFrameTimeKey - 1);
+        }
+    }
     return true;
 }
 
@@ -154,6 +164,28 @@ Rect ParseRect(const char* text) {
     return rect;
 }
 
+namespace {
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool StartsWithKey(const char* text, const char* key) {
+    for (; *key != '\0'; ++key, ++text) {
+        if (AsciiLower(*text) != AsciiLower(*key)) return false;
+    }
+    return true;
+}
+
+int32_t ParseFrameCount(const char* text) {
+    const int32_t count = ReadNumber(text);
+    return count > 0 ? count : 1;
+}
+
+int32_t ParseFrameTime(const char* text) {
+    const int32_t milliseconds = ReadNumber(text);
+    if (milliseconds <= 0) return kDefaultFrameTime;
+    return milliseconds < kMinFrameTime ? kMinFrameTime : milliseconds;
+}
+
 uint32_t ParseColor(const char* text) {
     const int32_t red = ClampComponent(NextNumber(text, ','));
     const int32_t green = ClampComponent(NextNumber(text, ','));
@@ -184,6 +216,10 @@ bool CharacterRecord::ReleaseImage() {
     ReleaseReporting(PictureShape, texts::kRegionReleaseFailed);
     PictureBox = Rect{};
     Dpi = 96;
+    for (platform::RegionHandle& frame : FrameRegions) ReleaseReporting(frame, texts::kRegionReleaseFailed);
+    FrameRegions.clear();
+    FrameWidth = 0;
+    CurrentFrame = 0;
     return true;
 }
 

@@ -2,12 +2,21 @@
 // One character: its description, its geometry and, while current, its picture.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/handles.h"
 
 inline constexpr int32_t kRecordTextSize = 261;
 inline constexpr uint32_t kNoTransColor = 0xFFFFFFFFu;
+
+// An animated character's picture holds its frames side by side, all of one width.
+inline constexpr char kFramesKey[] = "Frames:";
+inline constexpr char kFrameTimeKey[] = "FrameTime:";
+inline constexpr int32_t kMaxFrames = 64;
+inline constexpr int32_t kDefaultFrameTime = 125;
+// Faster than the system's timers can fire, and no eye follows it.
+inline constexpr int32_t kMinFrameTime = 16;
 
 class CharacterRecord {
 public:
@@ -57,6 +66,16 @@ public:
     int32_t PerPixelAlpha = 0;
     int32_t LoadFailed = 0;
     int32_t FreeAllowed = 1;
+    // Frames of the picture (1 for a still character) and milliseconds per frame. The
+    // rectangles above and the outline are those of one frame; BoundingBox is the union
+    // of all frames' outlines, so the window keeps its size and place as frames change.
+    int32_t FrameCount = 1;
+    int32_t FrameTime = kDefaultFrameTime;
+    // While loaded: one frame's width in the picture, the frame shown, and for an
+    // animated character every frame's outline (ShapeRegion is frame 0's).
+    int32_t FrameWidth = 0;
+    int32_t CurrentFrame = 0;
+    std::vector<platform::RegionHandle> FrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
 };
 
@@ -72,3 +91,9 @@ void NextField(const char*& cursor, char* out, size_t outSize, char separator);
 int32_t ReadNumber(const char* text);
 Rect ParseRect(const char* text);
 uint32_t ParseColor(const char* text);
+// Whether text starts with key (its colon included), in any ASCII letter case.
+bool StartsWithKey(const char* text, const char* key);
+// A frame count: 1 unless a positive number (a count beyond kMaxFrames fails the load).
+int32_t ParseFrameCount(const char* text);
+// Milliseconds per frame: the default unless positive, at least kMinFrameTime.
+int32_t ParseFrameTime(const char* text);

@@ -55,6 +55,10 @@ struct ProgramValues {
 
     // The mascot window's heartbeat: the id its timer runs under, 0 while none runs.
     std::uintptr_t MascotTimer = 0;
+    // The animated character's frame timer: its id while it runs (0 while none does) and
+    // the interval it was started with.
+    std::uintptr_t FrameTimer = 0;
+    uint32_t FrameTimerInterval = 0;
     // The mascot is hidden because fullscreen work is in front (the user's hidden mode
     // is not changed by it).
     bool HiddenForFullscreen = false;

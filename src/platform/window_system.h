@@ -64,6 +64,8 @@ Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* 
 bool DestroyWindowOf(Window window);
 bool ShowWindowAs(Window window, std::int32_t showCommand);  // returns whether it was visible
 bool UpdateWindowNow(Window window);
+// Marks the whole window for painting, without erasing its background first.
+bool InvalidateWindow(Window window);
 bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
                  std::int32_t width, std::int32_t height, std::uint32_t flags);
 bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t width,

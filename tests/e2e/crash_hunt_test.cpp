@@ -334,6 +334,17 @@ std::vector<Pack> DefinitionFilePacks() {
         DefinitionPack("def_slash_in_a_name", FromText(Section("Sla/sh", "plain.bmp") + kPlainSection),
                        {{"Sla", Verdict::Broken, std::nullopt}, kPlain}),
         DefinitionPack("def_absurd_geometry", FromText(absurd), {{"Absurd", Verdict::Good, std::nullopt}}),
+        // Frames that do not split the 40 pixels evenly, or more than the program takes,
+        // and absurd frame times; only the plain character can be shown.
+        DefinitionPack("def_frames_that_do_not_fit",
+                       FromText(Section("Seven", "plain.bmp") + "\tFrames:7\n\tFrameTime:-9\n" +
+                                Section("Wide", "plain.bmp") + "\tFrames:99999999999\n" +
+                                Section("Many", "plain.bmp") + "\tFrames:80\n\tFrameTime:1\n" +
+                                kPlainSection),
+                       {{"Seven", Verdict::Broken, std::nullopt},
+                        {"Wide", Verdict::Broken, std::nullopt},
+                        {"Many", Verdict::Broken, std::nullopt},
+                        kPlain}),
     };
 
     // Nothing of the file can be shown: the built-in character stands in.

@@ -108,13 +108,6 @@ void ExpectItems(const SeenMenu& seen, const std::vector<Item>& expected,
     }
 }
 
-HWND VisibleMenuWindow(DWORD processId) {
-    for (HWND window : ProcessWindows(processId, L"#32768")) {
-        if (IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-}
-
 // Whether this system lets one process read another's menu, asked of a plain program
 // with one known item, so that the answer never hangs on the program under test;
 // nullopt when the question could not be put.

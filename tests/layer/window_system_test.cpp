@@ -37,6 +37,11 @@ std::vector<Delivery>& Log() {
 std::intptr_t LoggingProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
                                std::intptr_t lParam) {
     Log().push_back({window, message, wParam});
+    if (message == msg::Paint) {
+        // Painting is what marks the window painted again.
+        PaintScope paint(window);
+        return 0;
+    }
     return CallDefaultProcedure(window, message, wParam, lParam);
 }
 
@@ -223,6 +228,22 @@ TEST_F(WindowSystem, TimerTicksUntilStopped) {
 #if !PERCHLING_PLATFORM_WIN32
     EXPECT_FALSE(fake::FireTimer(w, 7));
 #endif
+}
+
+TEST_F(WindowSystem, AnInvalidatedWindowAloneIsPaintedOnItsUpdate) {
+    const Window marked = Shown();
+    const Window other = Shown();
+    UpdateWindowNow(marked);
+    UpdateWindowNow(other);
+    Log().clear();
+    UpdateWindowNow(marked);
+    ASSERT_FALSE(Logged(marked, msg::Paint)) << "painted although nothing was marked";
+
+    ASSERT_TRUE(InvalidateWindow(marked));
+    UpdateWindowNow(marked);
+    UpdateWindowNow(other);
+    EXPECT_TRUE(Logged(marked, msg::Paint));
+    EXPECT_FALSE(Logged(other, msg::Paint));
 }
 
 TEST_F(WindowSystem, JapaneseTitlesRoundTripAndCutOnCharacters) {

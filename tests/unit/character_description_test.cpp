@@ -291,4 +291,43 @@ TEST(CharacterDescriptionTest, ParseColorClampsAndPacks) {
     }
 }
 
+// The frame fields follow the eighth and name their key; anything else there, and any
+// other key, means nothing, as it meant nothing before.
+TEST(CharacterDescriptionTest, FrameKeysAndTheirDefaults) {
+    struct Case {
+        const char* text;
+        int32_t frames;
+        int32_t frameTime;
+        int32_t freeAllowed;
+    };
+    const Case cases[] = {
+        {"N/i", 1, 125, 1},
+        {"N/i//////0", 1, 125, 1},
+        {"N/i///////Frames:4/FrameTime:100", 4, 100, 1},
+        {"N/i//////1/frametime:40/FRAMES:3", 3, 40, 0},
+        {"N/i///////Frames:0/FrameTime:0", 1, 125, 1},
+        {"N/i///////Frames:-2/FrameTime:-5", 1, 125, 1},
+        {"N/i///////Frames:x/FrameTime:x", 1, 125, 1},
+        {"N/i///////Frames:/FrameTime:", 1, 125, 1},
+        {"N/i///////FrameTime:5", 1, 16, 1},
+        {"N/i///////FrameTime:16", 1, 16, 1},
+        {"N/i///////FrameTime:17", 1, 17, 1},
+        {"N/i///////Frames:65", 65, 125, 1},  // kept here; the load refuses it
+        {"N/i///////Frames:99999999999", INT32_MAX, 125, 1},
+        {"N/i//////Frames:4", 1, 125, 1},       // in the eighth field it is no key
+        {"N/i///////4/100", 1, 125, 1},         // a ninth field without a key
+        {"N/i///////Colour:3/Frames:2", 2, 125, 1},
+        {"N/i///////Frames 2/Frame:2/FrameTimes:20", 1, 125, 1},
+        {"N/i///////Frames:2/Frames:3", 3, 125, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CharacterRecord record(0);
+        ASSERT_TRUE(record.ParseDescription(c.text));
+        EXPECT_EQ(record.FrameCount, c.frames);
+        EXPECT_EQ(record.FrameTime, c.frameTime);
+        EXPECT_EQ(record.FreeAllowed, c.freeAllowed);
+    }
+}
+
 }  // namespace

@@ -211,6 +211,111 @@ TEST_F(CharacterImageTest, BuiltInCharacterLoadsFromTheProgramWhichStaysOpen) {
     EXPECT_TRUE(fake::MessageBoxes().empty());
 }
 
+// Three frames of 4 x 3 side by side, each with an outline of its own.
+const std::vector<std::string> kStrip = {
+    ".#....#.....",
+    ".##..##..##.",
+    "...........#",
+};
+
+TEST_F(CharacterImageTest, EveryFrameHasItsOwnOutlineAndTheBoxUnitesThem) {
+    AddModule({{"IMAGE", Picture(kStrip)}});
+    CharacterRecord record(0);
+    UseModule(record);
+    record.FrameCount = 3;
+    ASSERT_TRUE(LoadCharacterImage(record));
+    EXPECT_EQ(record.FrameWidth, 4);
+    EXPECT_EQ(record.CurrentFrame, 0);
+    ASSERT_EQ(record.FrameRegions.size(), 3u);
+    const std::vector<std::vector<Rect>> frames = {
+        {{1, 0, 2, 1}, {1, 1, 3, 2}},
+        {{2, 0, 3, 1}, {1, 1, 3, 2}},
+        {{1, 1, 3, 2}, {3, 2, 4, 3}},
+    };
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(OutlineRects(record.FrameRegions[frame].get()), frames[frame]);
+    }
+    // What a character switch gives the window: frame 0's outline, as a region of its own.
+    EXPECT_NE(record.ShapeRegion.get(), record.FrameRegions[0].get());
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), frames[0]);
+    EXPECT_EQ(record.BoundingBox, (Rect{1, 0, 4, 3}));
+    EXPECT_EQ(record.ViewRect, (Rect{1, 0, 4, 3}));
+    EXPECT_EQ(record.BaseRect, (Rect{3, 2, 4, 3}));
+    EXPECT_EQ(fake::SelectedBitmap(record.ImageSurface.get()), record.Bitmap.get());
+    EXPECT_EQ(fake::LiveRegionCount(), 4);
+    record.ReleaseImage();
+    EXPECT_TRUE(record.FrameRegions.empty());
+    ExpectNothingLive();
+}
+
+TEST_F(CharacterImageTest, AMaskGivesEveryFramesOutline) {
+    AddModule({{"IMAGE", Picture({"oooooo", "oooooo"})}, {"MASK", Picture({".#....", "....##"})}});
+    CharacterRecord record(0);
+    UseModule(record, "MASK");
+    record.FrameCount = 2;
+    ASSERT_TRUE(LoadCharacterImage(record));
+    ASSERT_EQ(record.FrameRegions.size(), 2u);
+    EXPECT_EQ(OutlineRects(record.FrameRegions[0].get()), (std::vector<Rect>{{1, 0, 2, 1}}));
+    EXPECT_EQ(OutlineRects(record.FrameRegions[1].get()), (std::vector<Rect>{{1, 1, 3, 2}}));
+    EXPECT_EQ(record.BoundingBox, (Rect{1, 0, 3, 2}));
+    record.ReleaseImage();
+    ExpectNothingLive();
+}
+
+// A still character keeps its one outline and no list of frames.
+TEST_F(CharacterImageTest, AStillCharacterHasNoFrameOutlines) {
+    AddModule({{"IMAGE", Picture(kStrip)}});
+    CharacterRecord record(0);
+    UseModule(record);
+    ASSERT_TRUE(LoadCharacterImage(record));
+    EXPECT_TRUE(record.FrameRegions.empty());
+    EXPECT_EQ(record.FrameWidth, 12);
+    EXPECT_EQ(record.BoundingBox, (Rect{1, 0, 12, 3}));
+    EXPECT_EQ(fake::LiveRegionCount(), 1);
+    record.ReleaseImage();
+}
+
+TEST_F(CharacterImageTest, FramesThatDoNotSplitThePictureFailTheLoad) {
+    struct Case {
+        const char* name;
+        int32_t frames;
+        fake::BitmapTable bitmaps;
+        const char* mask;
+    };
+    const fake::PixelGrid wide = fake::FilledGrid(130, 2, kFigure);
+    const Case cases[] = {
+        {"5 frames of a 12 wide picture", 5, {{"IMAGE", Picture(kStrip)}}, ""},
+        {"more frames than columns", 13, {{"IMAGE", Picture(kStrip)}}, ""},
+        {"65 frames", 65, {{"IMAGE", wide}}, ""},
+        {"a mask that does not split", 3,
+         {{"IMAGE", Picture(kStrip)}, {"MASK", Picture({"##########"})}}, "MASK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::ResetGraphics();
+        AddModule(c.bitmaps);
+        CharacterRecord record(0);
+        UseModule(record, c.mask);
+        record.FrameCount = c.frames;
+        EXPECT_FALSE(LoadCharacterImage(record));
+        EXPECT_EQ(record.LoadFailed, 1);
+        ExpectNoImage(record);
+        EXPECT_TRUE(record.FrameRegions.empty());
+        ExpectNothingLive();
+    }
+    // The largest count the program takes loads.
+    fake::ResetGraphics();
+    AddModule({{"IMAGE", fake::FilledGrid(128, 2, kFigure)}});
+    CharacterRecord record(0);
+    UseModule(record);
+    record.FrameCount = kMaxFrames;
+    EXPECT_TRUE(LoadCharacterImage(record));
+    EXPECT_EQ(record.FrameRegions.size(), 64u);
+    record.ReleaseImage();
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
 struct FailureCase {
     const char* name;
     bool addModule;

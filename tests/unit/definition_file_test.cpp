@@ -153,6 +153,30 @@ TEST(AssembleDescription, JoinsOnlyTheImageToTheDirectory) {
     EXPECT_EQ(out, "Pilot/D:\\pilot.bmp/mask.bmp/255,0,255/10,60+50,64/1,2+3,4/2");
 }
 
+// A section without frame keys is described exactly as before; with them, the empty
+// free-placement field and the keyed fields follow.
+TEST(AssembleDescription, AddsTheFrameKeysOnlyWhenGiven) {
+    DefinitionSection section;
+    section.Name = "Flier";
+    section.ImageFile = "flier.bmp";
+    std::string out;
+    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
+    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp/////");
+
+    section.Frames = "4";
+    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
+    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp///////Frames:4");
+    section.FrameTime = "100";
+    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
+    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp///////Frames:4/FrameTime:100");
+    section.Frames.clear();
+    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
+    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp///////FrameTime:100");
+
+    section.FrameTime = std::string(261, '1');
+    EXPECT_FALSE(AssembleDescription(section, "C:\\m\\", out));
+}
+
 DefinitionSection MakeSection(std::string name, std::string image, std::string mask = "",
                               std::string colour = "", std::string corner = "") {
     DefinitionSection section;
@@ -295,6 +319,22 @@ TEST_F(DefinitionFileTest, MalformedBytesNeverOverrun) {
     // The last section is well formed and must survive the noise before it.
     ASSERT_GE(catalogue.Count, 1);
     EXPECT_STREQ(catalogue.Last->Name, "\xFF\xFE");
+}
+
+TEST_F(DefinitionFileTest, FrameKeysReachTheRecord) {
+    ASSERT_TRUE(dir.WriteBitmap("strip.bmp", 12, 6));
+    const std::string text =
+        "Still\n\tImageFile:strip.bmp\n"
+        "Flier\n\tImageFile:strip.bmp\n\tframes:3\n\tFrameTime:5\n\tFrameRate:9\n"
+        "Odd\n\tImageFile:strip.bmp\n\tFrames:zero\n\tFrameTime:-1\n";
+    EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 3);
+    EXPECT_EQ(catalogue.RecordAt(0)->FrameCount, 1);
+    EXPECT_EQ(catalogue.RecordAt(0)->FrameTime, 125);
+    EXPECT_EQ(catalogue.RecordAt(1)->FrameCount, 3);
+    EXPECT_EQ(catalogue.RecordAt(1)->FrameTime, 16);
+    EXPECT_EQ(catalogue.RecordAt(1)->FreeAllowed, 1);
+    EXPECT_EQ(catalogue.RecordAt(2)->FrameCount, 1);
+    EXPECT_EQ(catalogue.RecordAt(2)->FrameTime, 125);
 }
 
 TEST_F(DefinitionFileTest, ReadsBytesFromMemoryTheSameWay) {

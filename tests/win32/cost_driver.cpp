@@ -8,6 +8,12 @@
 // (scripts/wine-session) or on Windows.
 //
 //   cost_driver.exe [--program PATH] [--still-seconds N] [--moves N] [--memory-minutes N]
+//                   [--pack still|animated]
+//
+// --pack puts a character beside the program copy, in a definition file with its
+// picture: a colour-keyed figure of 185 x 130 with holes and a ragged rim, standing
+// still, or the same in 8 frames (each figure moved a little, so every frame has an
+// outline of its own) at 125 ms a frame, 8 frames a second.
 //
 // --memory-minutes replaces both phases by one long moving phase that prints the
 // child's memory every few seconds.
@@ -33,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/outline_pictures.h"
+
 namespace {
 
 constexpr DWORD kMoveEveryMilliseconds = 50;
@@ -48,6 +56,7 @@ constexpr wchar_t kTargetClass[] = L"PerchlingCostTarget";
 
 struct Options {
     std::string program = PERCHLING_EXE_PATH;
+    std::string pack;  // none, "still" or "animated"
     DWORD stillMilliseconds = 20000;
     int moves = 400;
     int memoryMinutes = 0;  // 0: the still and the moving phase
@@ -64,6 +73,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.moves = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--memory-minutes") == 0 && hasValue) {
             options.memoryMinutes = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--pack") == 0 && hasValue) {
+            options.pack = argv[++i];
+            if (options.pack != "still" && options.pack != "animated") return false;
         } else {
             return false;
         }
@@ -130,7 +142,24 @@ struct ProgramCopy {
         if (!CreateDirectoryW(directory.c_str(), nullptr)) return false;
         return CopyFileW(from.c_str(), program.c_str(), FALSE) != FALSE;
     }
+    // A file of these bytes beside the program, removed with the copy.
+    bool Add(const wchar_t* name, const std::vector<std::uint8_t>& bytes) {
+        const std::wstring path = directory + L"\\" + name;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        extras.push_back(path);
+        DWORD written = 0;
+        const bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                                     nullptr) != FALSE &&
+                           written == bytes.size();
+        CloseHandle(file);
+        return whole;
+    }
+    std::vector<std::wstring> extras;
+
     ~ProgramCopy() {
+        for (const std::wstring& extra : extras) DeleteFileW(extra.c_str());
         if (!program.empty()) DeleteFileW(program.c_str());
         if (!directory.empty()) RemoveDirectoryW(directory.c_str());
     }
@@ -207,6 +236,42 @@ bool EndThroughCommand(const Child& child, HWND mascot, DWORD& exitCode) {
     if (child.Running()) return false;
     GetExitCodeProcess(child.info.hProcess, &exitCode);
     return true;
+}
+
+// --- The character pack -----------------------------------------------------------------
+
+constexpr std::int32_t kPackFrameWidth = 185;
+constexpr std::int32_t kPackFrameHeight = 130;
+constexpr int kPackFrames = 8;
+
+// Frame k is the figure moved k pixels right and k / 2 down, on the background.
+std::vector<std::uint8_t> PackPicture(int frames) {
+    const std::vector<std::uint32_t> figure =
+        outline_pictures::Figure(kPackFrameWidth - kPackFrames, kPackFrameHeight - kPackFrames);
+    const std::int32_t figureWidth = kPackFrameWidth - kPackFrames;
+    const std::int32_t figureHeight = kPackFrameHeight - kPackFrames;
+    layer::BmpImage image;
+    image.width = kPackFrameWidth * frames;
+    image.height = kPackFrameHeight;
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, outline_pictures::kBackground);
+    for (int frame = 0; frame < frames; ++frame) {
+        for (std::int32_t y = 0; y < figureHeight; ++y) {
+            for (std::int32_t x = 0; x < figureWidth; ++x) {
+                const std::int32_t to = (y + frame / 2) * image.width + frame * kPackFrameWidth + x + frame;
+                image.pixels[static_cast<size_t>(to)] = figure[static_cast<size_t>(y) * figureWidth + x];
+            }
+        }
+    }
+    return layer::BmpBytes(image);
+}
+
+bool AddPack(ProgramCopy& copy, const std::string& pack) {
+    if (pack.empty()) return true;
+    const bool animated = pack == "animated";
+    std::string definition = "Bench\r\n\tImageFile:bench.bmp\r\n\tTransColor:36,0,255\r\n";
+    if (animated) definition += "\tFrames:" + std::to_string(kPackFrames) + "\r\n\tFrameTime:125\r\n";
+    return copy.Add(L"bench.bmp", PackPicture(animated ? kPackFrames : 1)) &&
+           copy.Add(L"ledgewatch.cfg", std::vector<std::uint8_t>(definition.begin(), definition.end()));
 }
 
 // --- The target -------------------------------------------------------------------------
@@ -512,6 +577,10 @@ int Run(const Options& options) {
         std::fprintf(stderr, "cannot copy %s\n", options.program.c_str());
         return 1;
     }
+    if (!AddPack(copy, options.pack)) {
+        std::fprintf(stderr, "cannot put the %s pack beside the program\n", options.pack.c_str());
+        return 1;
+    }
     HWND target = OpenTarget(RECT{200, 300, 600, 600});
     if (target == nullptr) {
         std::fprintf(stderr, "cannot open the target window\n");
@@ -558,8 +627,11 @@ int Run(const Options& options) {
 
     SYSTEM_INFO system = {};
     GetSystemInfo(&system);
-    PrintTable(options.program, phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
+    PrintTable(options.program + (options.pack.empty() ? "" : ", " + options.pack + " pack"), phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
 
+    // Whoever samples the child from outside once a second still finds it running
+    // after the last phase, so that phase's span closes on a live process.
+    PumpFor(kSettleMilliseconds);
     DWORD exitCode = 0;
     if (!EndThroughCommand(child, mascot, exitCode)) {
         std::fprintf(stderr, "the program did not end on the exit command\n");
@@ -578,7 +650,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: cost_driver [--program PATH] [--still-seconds N] [--moves N] "
-                     "[--memory-minutes N]\n");
+                     "[--memory-minutes N] [--pack still|animated]\n");
         return 2;
     }
     return Run(options);

@@ -105,6 +105,8 @@ std::vector<platform::Window> ZOrder();
 // The region the window holds now (none when it has no shape).
 platform::Region WindowShape(platform::Window window);
 bool IsWindowVisible(platform::Window window);
+// Whether something marked the window for painting since its last paint.
+bool NeedsPaint(platform::Window window);
 platform::Window WindowOwner(platform::Window window);
 std::string WindowClassName(platform::Window window);
 
@@ -116,6 +118,7 @@ struct WindowCallCounts {
     std::int32_t style = 0;    // ReadWindowStyle
     std::int32_t exStyle = 0;  // ReadWindowExStyle
     std::int32_t title = 0;    // ReadWindowTitle
+    std::int32_t invalidate = 0;  // InvalidateWindow
 };
 WindowCallCounts& WindowCalls();
 

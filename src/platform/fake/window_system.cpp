@@ -633,6 +633,14 @@ bool UpdateWindowNow(Window window) {
     return true;
 }
 
+bool InvalidateWindow(Window window) {
+    ++fake::WindowCalls().invalidate;
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    data->invalid = true;
+    return true;
+}
+
 bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
                  std::int32_t width, std::int32_t height, std::uint32_t flags) {
     ++fake::WindowCalls().place;
@@ -1165,6 +1173,11 @@ std::vector<Window> ZOrder() {
 Region WindowShape(Window window) {
     const WindowData* data = FindQuietly(window);
     return data != nullptr ? data->shape : Region{};
+}
+
+bool NeedsPaint(Window window) {
+    const WindowData* data = FindQuietly(window);
+    return data != nullptr && data->invalid;
 }
 
 bool IsWindowVisible(Window window) {

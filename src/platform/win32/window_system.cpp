@@ -299,6 +299,7 @@ bool ShowWindowAs(Window window, std::int32_t showCommand) {
     return ShowWindow(ToHwnd(window), showCommand) != FALSE;
 }
 bool UpdateWindowNow(Window window) { return UpdateWindow(ToHwnd(window)) != FALSE; }
+bool InvalidateWindow(Window window) { return InvalidateRect(ToHwnd(window), nullptr, FALSE) != FALSE; }
 
 bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
                  std::int32_t width, std::int32_t height, std::uint32_t flags) {

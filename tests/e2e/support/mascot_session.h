@@ -117,6 +117,14 @@ inline POINT ScreenCentre(const RECT& window, const RECT& box) {
 
 inline void PostCommand(HWND window, WORD id) { PostMessageW(window, WM_COMMAND, id, 0); }
 
+// The popup menu the process shows now, none while it shows none.
+inline HWND VisibleMenuWindow(DWORD processId) {
+    for (HWND window : ProcessWindows(processId, L"#32768")) {
+        if (IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
 inline bool MutexHeld() {
     HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kMutexName);
     if (mutex == nullptr) return false;

@@ -1,0 +1,80 @@
+#include "app/animation.h"
+
+#include <cstddef>
+
+#include "common/program_values.h"
+#include "platform/handles.h"
+#include "platform/platform.h"
+
+bool FramesShouldRun(const AnimationFacts& facts) {
+    return facts.frameCount > 1 && !facts.hidden && !facts.hiddenForFullscreen;
+}
+
+AnimationFacts CurrentAnimationFacts() {
+    const ProgramValues& program = Program();
+    AnimationFacts facts;
+    const CharacterRecord* current = program.Catalogue.Current;
+    facts.frameCount = current != nullptr && current->FrameWidth > 0 ? current->FrameCount : 1;
+    facts.hidden = program.Modes.HiddenMode;
+    facts.hiddenForFullscreen = program.HiddenForFullscreen;
+    return facts;
+}
+
+int32_t NextFrame(int32_t frame, int32_t count) {
+    if (count <= 1 || frame < 0 || frame + 1 >= count) return 0;
+    return frame + 1;
+}
+
+int32_t FrameOffset(const CharacterRecord& record) {
+    if (record.CurrentFrame <= 0 || record.CurrentFrame >= record.FrameCount) return 0;
+    return record.CurrentFrame * record.FrameWidth;
+}
+
+void StopFrameTimer(platform::Window mascot) {
+    ProgramValues& program = Program();
+    if (program.FrameTimer == 0) return;
+    platform::StopTimer(mascot, program.FrameTimer);
+    program.FrameTimer = 0;
+    program.FrameTimerInterval = 0;
+}
+
+void SyncFrameTimer(platform::Window mascot) {
+    ProgramValues& program = Program();
+    if (!FramesShouldRun(CurrentAnimationFacts())) {
+        StopFrameTimer(mascot);
+        return;
+    }
+    const uint32_t interval = static_cast<uint32_t>(program.Catalogue.Current->FrameTime);
+    if (program.FrameTimer != 0 && program.FrameTimerInterval == interval) return;
+    // Starting it again under the same id replaces the running one.
+    program.FrameTimer = platform::StartTimer(mascot, kFrameTimerId, interval);
+    program.FrameTimerInterval = program.FrameTimer != 0 ? interval : 0;
+}
+
+bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
+    if (frame < 0 || frame >= record.FrameCount) return false;
+    const size_t index = static_cast<size_t>(frame);
+    if (index < record.FrameRegions.size()) {
+        platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));
+        if (!region || platform::CombineRegions(region.get(), record.FrameRegions[index].get(),
+                                                platform::Region{},
+                                                platform::rgn::Copy) == platform::rgn::KindError) {
+            return false;
+        }
+        // The window discards the shape it held when it takes the new one.
+        if (!platform::SetWindowShape(mascot, region.get(), true)) return false;
+        Program().WindowRegion = region.release();  // the window system owns it now
+    }
+    record.CurrentFrame = frame;
+    platform::InvalidateWindow(mascot);
+    return true;
+}
+
+void AdvanceFrame(platform::Window mascot) {
+    if (!FramesShouldRun(CurrentAnimationFacts())) {
+        StopFrameTimer(mascot);
+        return;
+    }
+    CharacterRecord& current = *Program().Catalogue.Current;
+    ShowFrame(mascot, current, NextFrame(current.CurrentFrame, current.FrameCount));
+}

@@ -1,0 +1,214 @@
+// An animated character's frames on the mascot window, against the in-memory desktop.
+#include "app/animation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/resource_ids.h"
+#include "support/mascot_scene.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace msg = platform::msg;
+namespace style = platform::style;
+
+constexpr uint32_t kBack = 0x00FF00FF;
+constexpr uint32_t kFigure = 0x00203040;
+const char kDirectory[] = "C:\\mascots\\";
+const char kModulePath[] = "C:\\mascots\\chars.dll";
+
+// '.' background, '#' figure.
+fake::PixelGrid Picture(const std::vector<std::string>& rows) {
+    fake::PixelGrid grid = fake::FilledGrid(static_cast<int32_t>(rows[0].size()),
+                                            static_cast<int32_t>(rows.size()), kBack);
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            if (rows[y][x] == '#') grid.pixels[y * rows[y].size() + x] = kFigure;
+        }
+    }
+    return grid;
+}
+
+// Three frames of 4 x 3, each outline its own.
+const std::vector<std::vector<Rect>> kFrameOutlines = {
+    {{1, 0, 2, 1}, {1, 1, 3, 2}},
+    {{2, 0, 3, 1}, {1, 1, 3, 2}},
+    {{1, 1, 3, 2}, {3, 2, 4, 3}},
+};
+
+TEST(Animation, FramesRunOnlyForSeveralFramesWhileSeen) {
+    struct Case {
+        AnimationFacts facts;
+        bool run;
+    };
+    const Case cases[] = {
+        {{1, false, false}, false},
+        {{2, false, false}, true},
+        {{64, false, false}, true},
+        {{3, true, false}, false},
+        {{3, false, true}, false},
+        {{3, true, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.facts.frameCount << c.facts.hidden
+                                        << c.facts.hiddenForFullscreen);
+        EXPECT_EQ(FramesShouldRun(c.facts), c.run);
+    }
+    EXPECT_EQ(NextFrame(0, 3), 1);
+    EXPECT_EQ(NextFrame(1, 3), 2);
+    EXPECT_EQ(NextFrame(2, 3), 0);
+    EXPECT_EQ(NextFrame(0, 1), 0);
+    EXPECT_EQ(NextFrame(7, 3), 0);
+}
+
+class AnimationScene : public MascotScene {
+protected:
+    void SetUp() override {
+        MascotScene::SetUp();
+        std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", kDirectory);
+        fake::AddModule(kModulePath,
+                        {{1, "2,3,4"},
+                         {2, "Flier/STRIP///////Frames:3/FrameTime:100"},
+                         {3, "Still/STILL"},
+                         {4, "Glider/STRIP///////FrameTime:40/Frames:3"}},
+                        {{"STRIP", Picture({".#....#.....", ".##..##..##.", "...........#"})},
+                         {"STILL", Picture({"....", ".##.", "...."})}});
+        ASSERT_EQ(Program().Catalogue.AddModuleFile(kDirectory, "chars.dll"), 3);
+    }
+
+    void Command(uint32_t id) { platform::SendToWindow(mascot, msg::Command, id, 0); }
+    void Select(int32_t index) { Command(kSelectCharacterCommand + static_cast<uint32_t>(index)); }
+    void Heartbeat() { ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId)); }
+
+    // The frame timer's interval, 0 when it does not run.
+    uint32_t FrameTimerInterval() const {
+        for (const fake::TimerRecord& timer : fake::ActiveTimers()) {
+            if (timer.window == mascot && timer.id == kFrameTimerId) return timer.interval;
+        }
+        return 0;
+    }
+    std::vector<Rect> ShapeRects() const {
+        std::vector<Rect> rects;
+        const platform::Region shape = fake::WindowShape(mascot);
+        if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
+        return rects;
+    }
+    int32_t Frame() const { return Program().Catalogue.Current->CurrentFrame; }
+};
+
+TEST_F(AnimationScene, TheFrameTimerRunsOnlyWhileAnAnimatedCharacterIsShown) {
+    Select(0);
+    ASSERT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(FrameTimerInterval(), 100u);
+
+    Command(IDM_HIDE);
+    ASSERT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(FrameTimerInterval(), 0u);
+    EXPECT_FALSE(fake::FireTimer(mascot, kFrameTimerId));
+    Heartbeat();
+    EXPECT_EQ(FrameTimerInterval(), 0u) << "the heartbeat does not start it while hidden";
+    Command(IDM_HIDE);
+    EXPECT_EQ(FrameTimerInterval(), 100u);
+
+    // Another animated character brings its own frame time; a still one none at all.
+    Select(2);
+    EXPECT_EQ(FrameTimerInterval(), 40u);
+    Select(1);
+    EXPECT_EQ(FrameTimerInterval(), 0u);
+    Heartbeat();
+    EXPECT_EQ(fake::ActiveTimers().size(), 1u) << "only the heartbeat";
+    Select(0);
+    EXPECT_EQ(FrameTimerInterval(), 100u);
+
+    platform::DestroyWindowOf(mascot);
+    EXPECT_TRUE(fake::ActiveTimers().empty());
+    EXPECT_EQ(Program().FrameTimer, 0u);
+}
+
+TEST_F(AnimationScene, AStartInTheHiddenModeRunsNoFrames) {
+    Program().Modes.HiddenMode = true;
+    Select(0);
+    ASSERT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(FrameTimerInterval(), 0u);
+    Command(IDM_HIDE);
+    EXPECT_EQ(FrameTimerInterval(), 100u);
+}
+
+TEST_F(AnimationScene, AFrameChangeSwitchesTheShapeAndRepaintsOnlyTheMascot) {
+    fake::SetForeground(AddWindow());
+    Select(0);
+    ASSERT_EQ(ShapeRects(), kFrameOutlines[0]);
+    const Rect placed = RectOf(mascot);
+    platform::UpdateWindowNow(mascot);
+    ASSERT_FALSE(fake::NeedsPaint(mascot));
+    const int32_t regions = fake::LiveRegionCount();
+
+    for (size_t tick = 1; tick <= 4; ++tick) {
+        SCOPED_TRACE(tick);
+        const int32_t invalidations = fake::WindowCalls().invalidate;
+        const size_t blits = fake::Blits().size();
+        ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+        const size_t frame = tick % 3;
+        EXPECT_EQ(Frame(), static_cast<int32_t>(frame));
+        EXPECT_EQ(ShapeRects(), kFrameOutlines[frame]);
+        // One window marked for painting, and it is the mascot.
+        EXPECT_EQ(fake::WindowCalls().invalidate, invalidations + 1);
+        EXPECT_TRUE(fake::NeedsPaint(mascot));
+        EXPECT_EQ(fake::Blits().size(), blits) << "painted when the window asks, not before";
+        EXPECT_EQ(RectOf(mascot), placed) << "the mascot stays where it is";
+        EXPECT_EQ(fake::LiveRegionCount(), regions) << "the shape given up goes with the window";
+
+        platform::UpdateWindowNow(mascot);
+        ASSERT_EQ(fake::Blits().size(), blits + 1);
+        const fake::Blit& blit = fake::Blits().back();
+        const Rect& box = Program().Catalogue.Current->BoundingBox;
+        EXPECT_EQ(blit.destinationWindow, mascot);
+        EXPECT_EQ((Rect{blit.x, blit.y, blit.x + blit.width, blit.y + blit.height}), box);
+        EXPECT_EQ(blit.sourceX, box.left + 4 * static_cast<int32_t>(frame));
+        EXPECT_EQ(blit.sourceY, box.top);
+    }
+}
+
+TEST_F(AnimationScene, FullscreenWorkStopsTheFramesUntilItEnds) {
+    const platform::Window document = AddWindow();
+    fake::SetForeground(document);
+    Select(0);
+    Heartbeat();
+    ASSERT_TRUE(fake::IsWindowVisible(mascot));
+    ASSERT_EQ(FrameTimerInterval(), 100u);
+    ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+    ASSERT_EQ(Frame(), 1);
+
+    const platform::Window game =
+        fake::AddForeignWindow({"Game", style::Visible | style::Popup, 0, {0, 0, 1920, 1080}});
+    fake::SetForeground(game);
+    Heartbeat();
+    ASSERT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(FrameTimerInterval(), 0u);
+    EXPECT_FALSE(fake::FireTimer(mascot, kFrameTimerId));
+    EXPECT_EQ(Frame(), 1);
+
+    fake::SetForeground(document);
+    Heartbeat();
+    ASSERT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_EQ(FrameTimerInterval(), 100u);
+    ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+    EXPECT_EQ(Frame(), 2);
+}
+
+// A pass outside the heartbeat (one started by a window event) may step aside for
+// fullscreen work: the next frame tick finds the mascot hidden and stops the timer.
+TEST_F(AnimationScene, AFrameTickWhileSteppedAsideStopsTheTimer) {
+    Select(0);
+    ASSERT_EQ(FrameTimerInterval(), 100u);
+    Program().HiddenForFullscreen = true;
+    ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(FrameTimerInterval(), 0u);
+}
+
+}  // namespace
