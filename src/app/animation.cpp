@@ -2,9 +2,30 @@
 
 #include <cstddef>
 
+#include "common/dpi_scale.h"
 #include "common/program_values.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
+
+namespace {
+
+// A layered window is given the frame's part of its picture; the system composes it, so
+// there is no outline to hand over and nothing to paint.
+bool ShowLayeredFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
+    Rect window;
+    if (!platform::ReadWindowRect(mascot, window)) return false;
+    const int32_t shown = record.CurrentFrame;
+    record.CurrentFrame = frame;
+    if (!platform::ShowLayeredPicture(mascot, window.left, window.top, window.Width(),
+                                      window.Height(), record.ImageSurface.get(),
+                                      FrameOffset(record))) {
+        record.CurrentFrame = shown;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool FramesShouldRun(const AnimationFacts& facts) {
     return facts.frameCount > 1 && !facts.hidden && !facts.hiddenForFullscreen;
@@ -27,7 +48,8 @@ int32_t NextFrame(int32_t frame, int32_t count) {
 
 int32_t FrameOffset(const CharacterRecord& record) {
     if (record.CurrentFrame <= 0 || record.CurrentFrame >= record.FrameCount) return 0;
-    return record.CurrentFrame * record.FrameWidth;
+    // Each frame is scaled on its own, so a shown frame is the scaled frame width wide.
+    return record.CurrentFrame * ScaleCoordinate(record.FrameWidth, record.Dpi);
 }
 
 void StopFrameTimer(platform::Window mascot) {
@@ -53,6 +75,7 @@ void SyncFrameTimer(platform::Window mascot) {
 
 bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
     if (frame < 0 || frame >= record.FrameCount) return false;
+    if (record.PerPixelAlpha) return ShowLayeredFrame(mascot, record, frame);
     const size_t index = static_cast<size_t>(frame);
     if (index < record.FrameRegions.size()) {
         platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));

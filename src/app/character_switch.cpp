@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/animation.h"
 #include "character/character_image.h"
 #include "character/shown_picture.h"
 #include "common/program_values.h"
@@ -92,7 +93,7 @@ bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Po
     if (!platform::SetWindowLayered(window, true)) return false;
     const Rect& box = record.BoundingBox;
     if (!platform::ShowLayeredPicture(window, origin.x, origin.y, box.right, box.bottom,
-                                      record.ImageSurface.get())) {
+                                      record.ImageSurface.get(), FrameOffset(record))) {
         if (!wasLayered) platform::SetWindowLayered(window, false);
         return false;
     }

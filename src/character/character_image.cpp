@@ -1,11 +1,12 @@
 // Loading the current character's picture and cutting its outline.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "character/character_image.h"
-#include "character/png_picture.h"
 #include "character/frame_outlines.h"
+#include "character/png_picture.h"
 #include "character/shape_outline.h"
 #include "common/program_values.h"
 #include "common/report.h"
@@ -90,24 +91,46 @@ platform::Region RegionFromRects(const std::vector<Rect>& rects) {
 
 namespace {
 
+// One frame of a picture of frames side by side.
+platform::AlphaPicture FrameOf(const platform::AlphaPicture& picture, int32_t frameWidth, int32_t frame) {
+    platform::AlphaPicture one;
+    one.width = frameWidth;
+    one.height = picture.height;
+    one.pixels.reserve(static_cast<size_t>(frameWidth) * static_cast<size_t>(picture.height));
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const auto row = picture.pixels.begin() +
+                         static_cast<std::ptrdiff_t>(y) * picture.width + static_cast<std::ptrdiff_t>(frame) * frameWidth;
+        one.pixels.insert(one.pixels.end(), row, row + frameWidth);
+    }
+    return one;
+}
+
 // A picture with its own alpha takes neither a transparent colour nor a mask: its
-// outline is where the alpha is not zero. One that shows nothing at all cannot be put
-// on a layered window, so it does not load.
+// outline is where the alpha is not zero (frame 0's for an animated one; the layered
+// window needs no outline per frame, its picture carries them). The box is the union of
+// every frame's, as for a colour-keyed character. One that shows nothing at all cannot
+// be put on a layered window, so it does not load.
 bool LoadAlphaPicture(CharacterRecord& record, platform::Surface surface,
                       const platform::AlphaPicture& picture) {
+    if (!FramesFit(record.FrameCount, static_cast<uint32_t>(picture.width))) return false;
+    record.FrameWidth = picture.width / record.FrameCount;
     record.Bitmap.reset(platform::CreateAlphaBitmap(picture));
     if (!record.Bitmap) return false;
-    record.BoundingBox.right = picture.width;
-    record.BoundingBox.bottom = picture.height;
+    Rect box;
     std::vector<Rect> rects;
-    CollectAlphaOutlineRects(picture, rects);
-    if (rects.empty()) return false;
+    for (int32_t frame = record.FrameCount - 1; frame >= 0; --frame) {
+        if (record.FrameCount == 1) {
+            CollectAlphaOutlineRects(picture, rects);
+        } else {
+            CollectAlphaOutlineRects(FrameOf(picture, record.FrameWidth, frame), rects);
+        }
+        box = UniteBoxes(box, BoundsOfRects(rects));
+    }
+    // rects now holds frame 0's outline.
+    if (rects.empty() || box.left >= box.right) return false;
     record.ShapeRegion.reset(RegionFromRects(rects));
     if (!record.ShapeRegion) return false;
-    Rect box;
-    if (platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
-        record.BoundingBox = box;
-    }
+    record.BoundingBox = box;
     record.PerPixelAlpha = 1;
     return !platform::IsNone(platform::SelectBitmap(surface, record.Bitmap.get()));
 }

@@ -19,6 +19,12 @@ struct PixelPicture {
 // not fit in 32-bit coordinates.
 PixelPicture ScalePixels(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t dpi);
 
+// The same for a picture of frames side by side (width a multiple of frames): each frame
+// is scaled on its own to ScaleCoordinate of the frame width, so a frame's outline,
+// scaled as a frame, matches its pixels at every DPI. One frame is ScalePixels.
+PixelPicture ScaleFramePixels(const uint32_t* pixels, uint32_t width, uint32_t height,
+                              uint32_t frames, uint32_t dpi);
+
 // An outline's rectangles scaled by dpi / 96, in the same banded order; rectangles that
 // shrink to nothing (below 96 DPI) are dropped.
 std::vector<Rect> ScaleRects(const std::vector<Rect>& rects, uint32_t dpi);

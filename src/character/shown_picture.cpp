@@ -18,6 +18,9 @@ bool ShowOwnSize(CharacterRecord& record) {
     }
     record.ShownBitmap.reset();
     record.ShapeRegion = std::move(record.PictureShape);
+    if (!record.PictureFrameRegions.empty()) record.FrameRegions = std::move(record.PictureFrameRegions);
+    record.PictureFrameRegions.clear();
+    record.CurrentFrame = 0;
     record.BoundingBox = record.PictureBox;
     record.PictureBox = Rect{};
     record.Dpi = kBaseDpi;
@@ -28,8 +31,9 @@ bool ShowOwnSize(CharacterRecord& record) {
 platform::Bitmap ScaledAlphaBitmap(const CharacterRecord& record, uint32_t dpi) {
     platform::AlphaPicture picture;
     if (!platform::ReadAlphaPixels(record.Bitmap.get(), picture)) return {};
-    PixelPicture shown = ScalePixels(picture.pixels.data(), static_cast<uint32_t>(picture.width),
-                                     static_cast<uint32_t>(picture.height), dpi);
+    PixelPicture shown = ScaleFramePixels(picture.pixels.data(), static_cast<uint32_t>(picture.width),
+                                          static_cast<uint32_t>(picture.height),
+                                          static_cast<uint32_t>(record.FrameCount), dpi);
     if (shown.pixels.empty()) return {};
     picture.width = static_cast<int32_t>(shown.width);
     picture.height = static_cast<int32_t>(shown.height);
@@ -49,11 +53,27 @@ platform::Bitmap ScaledBitmap(const CharacterRecord& record, uint32_t dpi) {
                                     pixels.data())) {
         return {};
     }
-    const PixelPicture shown = ScalePixels(pixels.data(), static_cast<uint32_t>(width),
-                                           static_cast<uint32_t>(height), dpi);
+    const PixelPicture shown = ScaleFramePixels(pixels.data(), static_cast<uint32_t>(width),
+                                                static_cast<uint32_t>(height),
+                                                static_cast<uint32_t>(record.FrameCount), dpi);
     if (shown.pixels.empty()) return {};
     return platform::CreatePixelBitmap(static_cast<int32_t>(shown.width),
                                        static_cast<int32_t>(shown.height), shown.pixels.data());
+}
+
+// Every frame's outline as shown at dpi; none for a character without them.
+bool ScaleFrameRegions(const std::vector<platform::RegionHandle>& picture, uint32_t dpi,
+                       std::vector<platform::RegionHandle>& shown) {
+    shown.clear();
+    shown.reserve(picture.size());
+    std::vector<Rect> rects;
+    for (const platform::RegionHandle& frame : picture) {
+        if (!platform::ReadRegionRects(frame.get(), rects)) return false;
+        platform::RegionHandle scaled(RegionFromRects(ScaleRects(rects, dpi)));
+        if (!scaled) return false;
+        shown.push_back(std::move(scaled));
+    }
+    return true;
 }
 
 }  // namespace
@@ -74,6 +94,10 @@ bool ShowPictureAt(CharacterRecord& record, uint32_t dpi) {
     if (!platform::ReadRegionRects(pictureShape, rects)) return false;
     platform::RegionHandle shownShape(RegionFromRects(ScaleRects(rects, dpi)));
     if (!shownShape) return false;
+    std::vector<platform::RegionHandle> shownFrames;
+    const std::vector<platform::RegionHandle>& pictureFrames =
+        atOwnSize ? record.FrameRegions : record.PictureFrameRegions;
+    if (!ScaleFrameRegions(pictureFrames, dpi, shownFrames)) return false;
     platform::BitmapHandle shownBitmap(ScaledBitmap(record, dpi));
     if (!shownBitmap) return false;
     if (platform::IsNone(platform::SelectBitmap(record.ImageSurface.get(), shownBitmap.get()))) {
@@ -84,9 +108,13 @@ bool ShowPictureAt(CharacterRecord& record, uint32_t dpi) {
     record.ShownBitmap = std::move(shownBitmap);
     if (atOwnSize) {
         record.PictureShape = std::move(record.ShapeRegion);
+        record.PictureFrameRegions = std::move(record.FrameRegions);
         record.PictureBox = pictureBox;
     }
     record.ShapeRegion = std::move(shownShape);
+    record.FrameRegions = std::move(shownFrames);
+    // The window takes frame 0's outline with the new shape; the frames go on from there.
+    record.CurrentFrame = 0;
     record.BoundingBox = ScaleRect(pictureBox, dpi);
     record.Dpi = dpi;
     return true;

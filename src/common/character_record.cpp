@@ -218,6 +218,10 @@ bool CharacterRecord::ReleaseImage() {
     Dpi = 96;
     for (platform::RegionHandle& frame : FrameRegions) ReleaseReporting(frame, texts::kRegionReleaseFailed);
     FrameRegions.clear();
+    for (platform::RegionHandle& frame : PictureFrameRegions) {
+        ReleaseReporting(frame, texts::kRegionReleaseFailed);
+    }
+    PictureFrameRegions.clear();
     FrameWidth = 0;
     CurrentFrame = 0;
     return true;

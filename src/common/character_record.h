@@ -71,11 +71,14 @@ public:
     // of all frames' outlines, so the window keeps its size and place as frames change.
     int32_t FrameCount = 1;
     int32_t FrameTime = kDefaultFrameTime;
-    // While loaded: one frame's width in the picture, the frame shown, and for an
-    // animated character every frame's outline (ShapeRegion is frame 0's).
+    // While loaded: one frame's width in the picture (its own pixels, not as shown), the
+    // frame shown, and for an animated colour-keyed character every frame's outline as
+    // shown (ShapeRegion is frame 0's); away from 96 DPI the outlines in the picture's own
+    // pixels are kept aside, as PictureShape is.
     int32_t FrameWidth = 0;
     int32_t CurrentFrame = 0;
     std::vector<platform::RegionHandle> FrameRegions;
+    std::vector<platform::RegionHandle> PictureFrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
 };
 

@@ -82,11 +82,12 @@ std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::ui
 // Switches the layered style (exstyle::Layered) on or off. Switched off, the window is
 // painted again as an ordinary one.
 bool SetWindowLayered(Window window, bool layered);
-// The whole picture of a layered window: the 32-bit premultiplied bitmap selected into
-// source, blended by its own alpha; the window moves to (x, y) and takes width x height,
-// which must lie within the bitmap. The mouse passes through where alpha is zero.
+// The whole picture of a layered window: width x height of the 32-bit premultiplied
+// bitmap selected into source, from column sourceX (a frame of a picture of frames),
+// blended by its own alpha; the window moves to (x, y) and takes that size, which must
+// lie within the bitmap. The mouse passes through where alpha is zero.
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, Surface source);
+                        std::int32_t height, Surface source, std::int32_t sourceX = 0);
 
 struct Message {
     Window window{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/animation.h"
 #include "app/character_switch.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
@@ -251,6 +252,37 @@ TEST_F(AlphaCharacterTest, At200PercentTheLayeredPictureKeepsItsAlphaInBlocks) {
     RefitToDpi(mascot, 96);
     EXPECT_EQ(WindowRect().Width(), 5);
     EXPECT_EQ(fake::LastLayeredUpdate().picture.width, static_cast<int32_t>(kWidth));
+}
+
+// An animated picture with alpha: the layered window is given one frame's part of the
+// picture at a time, from the frame's column, and never a region; the box is the union
+// of the frames' outlines.
+TEST_F(AlphaCharacterTest, AnAnimatedPictureWithAlphaShowsOneFrameAtATime) {
+    std::vector<Rgba> strip;
+    const std::vector<Rgba> figure = Figure();
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) strip.push_back(figure[y * kWidth + x]);
+        // Frame 1: the figure's own row, shifted one column left.
+        for (std::uint32_t x = 0; x < kWidth; ++x) strip.push_back(figure[y * kWidth + (x + 1) % kWidth]);
+    }
+    ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, strip)));
+    const std::string description = "Blink/" + (dir / "frames.png") + "///////Frames:2";
+    ASSERT_NE(Add(description), nullptr);
+    Select(0);
+    ASSERT_EQ(Program().CurrentIndex, 0);
+    CharacterRecord& record = *Program().Catalogue.Current;
+    ASSERT_EQ(record.FrameWidth, static_cast<int32_t>(kWidth));
+    // Frame 0 spans columns 1 to 5, frame 1 columns 0 to 4: together 0 to 5.
+    EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 5, 5}));
+    ASSERT_TRUE(fake::HasLayeredUpdate());
+    EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
+
+    ASSERT_TRUE(ShowFrame(mascot, record, 1));
+    EXPECT_EQ(fake::LastLayeredUpdate().sourceX, static_cast<int32_t>(kWidth));
+    EXPECT_EQ(fake::LastLayeredUpdate().width, 5);
+    EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
+    ASSERT_TRUE(ShowFrame(mascot, record, 0));
+    EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
 }
 
 }  // namespace

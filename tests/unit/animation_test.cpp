@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "character/picture_scale.h"
 #include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 
@@ -170,6 +171,27 @@ TEST_F(AnimationScene, AFrameChangeSwitchesTheShapeAndRepaintsOnlyTheMascot) {
         EXPECT_EQ((Rect{blit.x, blit.y, blit.x + blit.width, blit.y + blit.height}), box);
         EXPECT_EQ(blit.sourceX, box.left + 4 * static_cast<int32_t>(frame));
         EXPECT_EQ(blit.sourceY, box.top);
+    }
+}
+
+// At 200 % every frame's outline and the frame's place in the picture scale with it.
+TEST_F(AnimationScene, At200PercentEachFrameShowsItsOwnOutlineTwiceAsLarge) {
+    fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, 192}});
+    fake::SetForeground(AddWindow());
+    Select(0);
+    ASSERT_EQ(Program().Catalogue.Current->Dpi, 192u);
+    for (size_t tick = 0; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        if (tick > 0) {
+            ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+        }
+        const size_t frame = tick % 3;
+        EXPECT_EQ(ShapeRects(), ScaleRects(kFrameOutlines[frame], 192));
+        if (tick == 0) continue;
+        platform::UpdateWindowNow(mascot);
+        const Rect& box = Program().Catalogue.Current->BoundingBox;
+        ASSERT_FALSE(fake::Blits().empty());
+        EXPECT_EQ(fake::Blits().back().sourceX, box.left + 8 * static_cast<int32_t>(frame));
     }
 }
 

@@ -85,6 +85,22 @@ TEST(ScalePixels, NothingFromNothingOrFromTooLarge) {
     EXPECT_EQ(ScalePixels(&one, 1, 1, 288).pixels, std::vector<uint32_t>(9, 7));
 }
 
+// Frames side by side scale one by one: at 150 % a 3-pixel frame becomes 5 pixels and
+// each samples only its own columns, where scaling the strip whole would let frame 1
+// start inside frame 0's last column.
+TEST(ScaleFramePixels, EachFrameScalesOnItsOwn) {
+    const std::vector<uint32_t> columns = {0, 1, 2, 3, 4, 5};
+    const PixelPicture two = ScaleFramePixels(columns.data(), 6, 1, 2, 144);
+    EXPECT_EQ(two.width, 10u);
+    ASSERT_EQ(two.height, 2u);  // the one row becomes two
+    EXPECT_EQ(std::vector<uint32_t>(two.pixels.begin(), two.pixels.begin() + 10),
+              (std::vector<uint32_t>{0, 0, 1, 2, 2, 3, 3, 4, 5, 5}));
+    EXPECT_EQ(ScaleFramePixels(columns.data(), 6, 1, 1, 144).pixels,
+              ScalePixels(columns.data(), 6, 1, 144).pixels);
+    EXPECT_TRUE(ScaleFramePixels(columns.data(), 6, 1, 4, 144).pixels.empty()) << "6 is no 4 frames";
+    EXPECT_TRUE(ScaleFramePixels(columns.data(), 6, 1, 0, 144).pixels.empty());
+}
+
 // A figure with a hole, a diagonal and runs of odd lengths: the outline of the scaled
 // picture is exactly the scaled outline, at every scale.
 TEST(ScaleRects, TheScaledOutlineIsTheOutlineOfTheScaledPicture) {

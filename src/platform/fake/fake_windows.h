@@ -95,6 +95,7 @@ struct LayeredUpdate {
     std::int32_t height = 0;
     std::int32_t constantAlpha = 0;  // the whole picture's, on top of each pixel's own
     PixelGrid picture;               // the source's bitmap then: colours and alphas
+    std::int32_t sourceX = 0;        // the column of the picture shown at the window's left
 };
 // Whether any update happened since the last reset, and the last one.
 bool HasLayeredUpdate();

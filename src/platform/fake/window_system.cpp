@@ -704,18 +704,18 @@ bool SetWindowLayered(Window window, bool layered) {
 }
 
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, Surface source) {
+                        std::int32_t height, Surface source, std::int32_t sourceX) {
     WindowData* data = Find(window);
     if (data == nullptr || (data->exStyle & exstyle::Layered) == 0) return false;
     const fake::PixelGrid picture = fake::BitmapGrid(fake::SelectedBitmap(source));
     // As the system: a 32-bit source with room for the whole window.
-    if (picture.bitsPerPixel != 32 || width <= 0 || height <= 0 || width > picture.width ||
-        height > picture.height) {
+    if (picture.bitsPerPixel != 32 || width <= 0 || height <= 0 || sourceX < 0 ||
+        sourceX > picture.width || width > picture.width - sourceX || height > picture.height) {
         platform::SetLastErrorCode(err::InvalidParameter);
         return false;
     }
     data->rect = Rect{x, y, x + width, y + height};
-    State().layered = fake::LayeredUpdate{window, x, y, width, height, 255, picture};
+    State().layered = fake::LayeredUpdate{window, x, y, width, height, 255, picture, sourceX};
     return true;
 }
 

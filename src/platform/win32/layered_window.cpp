@@ -33,12 +33,12 @@ bool SetWindowLayered(Window window, bool layered) {
 }
 
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, Surface source) {
+                        std::int32_t height, Surface source, std::int32_t sourceX) {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr) return false;
     POINT position{x, y};
     SIZE size{width, height};
-    POINT origin{0, 0};
+    POINT origin{sourceX, 0};
     BLENDFUNCTION blend{};
     blend.BlendOp = AC_SRC_OVER;
     blend.SourceConstantAlpha = 255;
