@@ -1,7 +1,8 @@
 // Sets the scene for the README's screenshots: finds the running mascot and asks it,
 // as the user would through its menu, to open the popup menu or a dialog.
-//   perchling_scene menu | about | settings | hide | show | exit | rect
-// rect prints the mascot window's screen rectangle as "x y width height".
+//   perchling_scene menu | about | settings | hide | show | exit | rect | arrange
+// rect prints the mascot window's screen rectangle as "x y width height"; arrange puts
+// Notepad, the window the mascot perches on, clear of the screen's corner.
 // Exits 0 once the request is done, 1 when there is no mascot, 2 on a bad request.
 #include <windows.h>
 
@@ -35,6 +36,12 @@ bool Post(HWND mascot, WPARAM command) { return PostMessageW(mascot, WM_COMMAND,
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
+    if (std::strcmp(argv[1], "arrange") == 0) {
+        HWND notepad = FindWindowW(L"Notepad", nullptr);
+        if (notepad == nullptr) return 1;
+        SetWindowPos(notepad, nullptr, 140, 110, 520, 340, SWP_NOZORDER);
+        return 0;
+    }
     HWND mascot = FindMascot();
     if (mascot == nullptr) return 1;
     const char* request = argv[1];
