@@ -63,15 +63,8 @@ HBITMAP SectionInPictureFormat(const std::uint8_t* data, const BitmapLayout& lay
 
 HBITMAP ScreenFormatSection(const std::uint8_t* data, const BitmapLayout& layout) {
     if (data == nullptr) return nullptr;
-    SectionInfo info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = layout.width;
-    info.header.biHeight = -layout.height;  // top row first
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 32;
-    info.header.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP section = CreateSection(info, bits);
+    HBITMAP section = TopDown32BitSection(layout.width, layout.height, bits);
     if (section == nullptr) return nullptr;
     // The section stores 0x00RRGGBB; our colours are 0x00BBGGRR.
     auto* out = static_cast<std::uint32_t*>(bits);
@@ -82,6 +75,23 @@ HBITMAP ScreenFormatSection(const std::uint8_t* data, const BitmapLayout& layout
         }
     }
     return section;
+}
+
+BITMAPINFOHEADER TopDown32BitHeader(std::int32_t width, std::int32_t height) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = -height;  // top row first
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    return header;
+}
+
+HBITMAP TopDown32BitSection(std::int32_t width, std::int32_t height, void*& bits) {
+    SectionInfo info{};
+    info.header = TopDown32BitHeader(width, height);
+    return CreateSection(info, bits);
 }
 
 }  // namespace platform::win32

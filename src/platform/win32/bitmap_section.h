@@ -17,4 +17,10 @@ HBITMAP SectionInPictureFormat(const std::uint8_t* data, const BitmapLayout& lay
 // compatible with the screen holds them.
 HBITMAP ScreenFormatSection(const std::uint8_t* data, const BitmapLayout& layout);
 
+// The header of a 32-bit picture stored top row first, the form in which the program
+// hands pixels to the system and reads them back.
+BITMAPINFOHEADER TopDown32BitHeader(std::int32_t width, std::int32_t height);
+// A section of that form and its pixels; none (and bits null) on failure.
+HBITMAP TopDown32BitSection(std::int32_t width, std::int32_t height, void*& bits);
+
 }  // namespace platform::win32

@@ -200,19 +200,9 @@ Bitmap LoadBitmapFile(const char* path) {
 
 Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uint32_t* pixels) {
     if (pixels == nullptr || width <= 0 || height <= 0) return Bitmap{};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section == nullptr || bits == nullptr) {
-        if (section != nullptr) DeleteObject(section);
-        return Bitmap{};
-    }
+    HBITMAP section = win32::TopDown32BitSection(width, height, bits);
+    if (section == nullptr) return Bitmap{};
     auto* rows = static_cast<std::uint32_t*>(bits);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     // Swapping red and blue is its own inverse.
@@ -235,12 +225,7 @@ bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::i
         return false;
 
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = win32::TopDown32BitHeader(width, height);
     int rows = 0;
     {
         const DeselectedScope deselected(ToSurface(surface), ToBitmap(bitmap));

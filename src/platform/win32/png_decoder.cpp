@@ -13,6 +13,7 @@
 #include "platform/bitmap_reader.h"
 #include "platform/graphics.h"
 #include "platform/png_reader.h"
+#include "platform/win32/bitmap_section.h"
 
 namespace platform {
 namespace {
@@ -113,20 +114,9 @@ Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
         picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
         return Bitmap{};
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section = win32::TopDown32BitSection(picture.width, picture.height, bits);
     if (section == nullptr) return Bitmap{};
-    if (bits == nullptr) {
-        DeleteObject(section);
-        return Bitmap{};
-    }
     // Our pixel order is the section's: the rows go across as one block.
     std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(std::uint32_t));
     return Bitmap{reinterpret_cast<std::uintptr_t>(section)};
