@@ -147,7 +147,8 @@ public:
 private:
     Window window_{};
     Surface surface_{};
-    alignas(8) unsigned char record_[128] = {};
+    // Used by the Win32 implementation only.
+    [[maybe_unused]] alignas(8) unsigned char record_[128] = {};
 };
 
 // --- Menus -----------------------------------------------------------------------
