@@ -2,11 +2,12 @@
 
 #include <cstddef>
 
-#include "app/character_switch.h"
 #include "app/animation.h"
+#include "app/character_switch.h"
 #include "app/mascot_commands.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
+#include "platform/message_words.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 #include "tracking/target_selection.h"
@@ -184,7 +185,7 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
     case msg::DpiChanged:
         // The suggested rectangle is the system's guess for a plain window; the mascot
         // keeps its middle and its shape instead.
-        RefitToDpi(window, static_cast<std::uint32_t>(wParam & 0xFFFFu));
+        RefitToDpi(window, platform::LowWord(wParam));
         return 0;
     default:
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
