@@ -1138,7 +1138,7 @@ bool SendDpiChanged(Window window) {
     Rect suggested;
     if (!platform::ReadWindowRect(window, suggested)) return false;
     const std::uint32_t dpi = NearestMonitor(window).dpi & 0xFFFFu;
-    platform::SendToWindow(window, platform::msg::DpiChanged, (dpi << 16) | dpi,
+    platform::SendToWindow(window, platform::msg::DpiChanged, platform::MakeWords(dpi, dpi),
                            reinterpret_cast<std::intptr_t>(&suggested));
     return true;
 }
