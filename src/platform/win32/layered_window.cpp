@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-static_assert(exstyle::Layered == WS_EX_LAYERED);
-
 HWND ToWindow(Window window) { return reinterpret_cast<HWND>(HandleValue(window)); }
 HDC ToSurface(Surface surface) { return reinterpret_cast<HDC>(HandleValue(surface)); }
 
