@@ -4,6 +4,7 @@
 // pack's folder (the build's, or the unpacked release's).
 #include "support/mascot_session.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,6 +35,52 @@ std::vector<SampleCharacter> SampleCharacters() {
     // モモ
     characters.push_back({"\x83\x82\x83\x82", nullptr, L"sample-momo.dll", L"IDB_CHARACTER1"});
     return characters;
+}
+
+// What the screen shows of the window now, as its pixels; empty when it cannot be read.
+std::vector<std::uint32_t> ScreenPixels(HWND window) {
+    const RECT box = WindowRect(window);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    std::vector<std::uint32_t> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section != nullptr && bits != nullptr) {
+        HGDIOBJ old = SelectObject(copy, section);
+        if (BitBlt(copy, 0, 0, width, height, screen, box.left, box.top, SRCCOPY)) {
+            GdiFlush();
+            const auto* from = static_cast<const std::uint32_t*>(bits);
+            pixels.assign(from, from + static_cast<size_t>(width) * static_cast<size_t>(height));
+        }
+        SelectObject(copy, old);
+    }
+    if (section != nullptr) DeleteObject(section);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// How many different pictures the window showed over the time, looked at every 40 ms.
+size_t DistinctPictures(HWND window, DWORD milliseconds) {
+    std::vector<std::vector<std::uint32_t>> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        std::vector<std::uint32_t> now = ScreenPixels(window);
+        bool known = false;
+        for (const auto& picture : seen) known = known || picture == now;
+        if (!known && !now.empty()) seen.push_back(std::move(now));
+        Sleep(40);
+    }
+    return seen.size();
 }
 
 bool IsPackFile(const std::wstring& name) {
@@ -104,6 +151,25 @@ TEST_F(SamplePack, ItsCharactersAreListedInOrderAndEachPerchesOnTheForegroundWin
             DeleteObject(region);
         }
     }
+    ExitThroughCommand(child, mascot);
+}
+
+// Pel blinks: 16 frames at 125 ms, the eyes shut for three of them, so a little over two
+// seconds shows him at least once with his eyes open and once with them shut.
+TEST_F(SamplePack, ItsSmoothBirdBlinks) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    ASSERT_FALSE(AddPack(WindowsPath(folderVariable)).empty());
+    HWND target = OpenTarget(L"E2E target", kTargetRect);
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    PostCommand(mascot, kSelectCharacter);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
+    ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
+    if (ScreenPixels(mascot).empty()) GTEST_SKIP() << "platform gap: the screen cannot be read back";
+    EXPECT_GE(DistinctPictures(mascot, 2600), 2u) << "the bird never changed its picture";
     ExitThroughCommand(child, mascot);
 }
 
