@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dpi_scale.h"
 #include "layer/support/test_files.h"
 #include "support/png_bytes.h"
 
@@ -22,9 +23,9 @@ using namespace e2e;
 constexpr WORD kSelectFirst = 4901;
 constexpr DWORD kHighDpi = 288;
 constexpr SIZE_T kMiB = SIZE_T{1} << 20;
-// The program's bound on what one character holds to be shown at a scale
-// (kMaxScaledCharacterBytes).
-constexpr SIZE_T kScaledBound = 64 * kMiB;
+// The program's bound on what one character holds to be shown at a scale.
+constexpr SIZE_T kScaledBound = kMaxScaledCharacterBytes;
+static_assert(kScaledBound == 64 * kMiB, "the figures below are worked out for 64 MiB");
 // What the program holds for pictures at their own size beyond the built-in bird's run:
 // the largest picture the reader takes is 64 MiB of pixels, and while one loads it is held
 // up to three times (the file's bytes or the decoded pixels, its section, the pixels read
