@@ -169,9 +169,14 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     if (record == nullptr) return false;
     if (record == catalogue.Current) return true;
     if (!LoadCharacterImage(*record)) return false;
-    // At the DPI of the monitor the window is on; a picture that cannot be scaled is
-    // still shown, at its own size.
-    ShowPictureAt(*record, platform::ReadWindowDpi(window));
+    // At the DPI of the monitor the window is on, or as near it as the memory bound lets
+    // the picture come; a picture that cannot be shown there (no memory for it, a
+    // refused region) fails as one that cannot be loaded.
+    if (!ShowPictureAt(*record, platform::ReadWindowDpi(window))) {
+        record->ReleaseImage();
+        record->LoadFailed = 1;
+        return false;
+    }
     const Rect& newBox = record->BoundingBox;
     const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
     if (!FitShape(window, *record, origin)) {
@@ -234,6 +239,8 @@ void RefitToDpi(platform::Window window, uint32_t dpi) {
     const uint32_t oldDpi = current->Dpi;
     const Rect oldBox = current->BoundingBox;
     if (!ShowPictureAt(*current, dpi)) return;
+    // Held to the same scale by the memory bound: the window already fits it.
+    if (current->Dpi == oldDpi) return;
     const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, current->BoundingBox);
     if (!FitShape(window, *current, origin)) {
         // The window keeps no shape the picture does not match.

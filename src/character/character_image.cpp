@@ -8,6 +8,7 @@
 #include "character/frame_outlines.h"
 #include "character/png_picture.h"
 #include "character/shape_outline.h"
+#include "common/memory_check.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "platform/platform.h"
@@ -214,7 +215,9 @@ bool LoadCharacterImage(CharacterRecord& record) {
     }
     record.ReleaseImage();
 
-    const bool loaded = LoadPictureAndOutline(record);
+    // The pack gives the sizes: memory the system does not have fails the load as a
+    // broken picture does.
+    const bool loaded = CompletesInMemory([&] { return LoadPictureAndOutline(record); });
 
     // Bitmaps taken from the module stay valid once it is closed.
     if (HoldsCharacterModule(record) && !CloseCharacterModule(record)) return false;

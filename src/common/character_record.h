@@ -52,8 +52,9 @@ public:
     platform::SurfaceHandle ImageSurface;
     platform::BitmapHandle Bitmap;
     platform::RegionHandle ShapeRegion;
-    // The DPI the picture is shown at. BaseRect and ViewRect stay in the picture's own
-    // pixels; BoundingBox, ShapeRegion and what ImageSurface holds are as shown. Away
+    // The scale the picture is shown at, as a DPI (common/dpi_scale.h): the monitor's,
+    // or less where the memory bound holds it back. BaseRect and ViewRect stay in the
+    // picture's own pixels; BoundingBox, ShapeRegion and what ImageSurface holds are as shown. Away
     // from 96 the shown picture is ShownBitmap, scaled from Bitmap, and the picture's
     // own outline and box are kept for the next change of DPI; at 96 both are none.
     uint32_t Dpi = 96;

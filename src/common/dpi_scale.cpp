@@ -23,6 +23,13 @@ int32_t ScaleCoordinate(int32_t value, uint32_t dpi) {
     return Saturate(CeilDivide(int64_t{value} * dpi, kBaseDpi));
 }
 
+uint32_t ScaleByPercent(uint32_t scale, uint32_t percent) {
+    if (scale == 0) scale = kBaseDpi;
+    const uint64_t product = uint64_t{scale} * percent / 100;
+    if (product == 0) return 1;
+    return product > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(product);
+}
+
 Rect ScaleRect(const Rect& rect, uint32_t dpi) {
     return Rect{ScaleCoordinate(rect.left, dpi), ScaleCoordinate(rect.top, dpi),
                 ScaleCoordinate(rect.right, dpi), ScaleCoordinate(rect.bottom, dpi)};

@@ -2,42 +2,14 @@
 // each start (a new process reads it; the session keeps running), and the mascot's
 // window, outline and perch come out scaled from the 96-DPI ones.
 #include "support/mascot_session.h"
+#include "support/system_dpi.h"
 
 #include <string>
 
 namespace {
 
 using namespace e2e;
-
-const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-const wchar_t kLogPixels[] = L"LogPixels";
-
-// The system DPI for programs started from now on; the value as it was comes back
-// at the end of the test.
-class SystemDpi {
-public:
-    SystemDpi() : before_(ReadDword(kDesktopKey, kLogPixels)) {}
-    ~SystemDpi() {
-        if (before_) {
-            PutDword(kDesktopKey, kLogPixels, *before_);
-            return;
-        }
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueW(key, kLogPixels);
-            RegCloseKey(key);
-        }
-    }
-    SystemDpi(const SystemDpi&) = delete;
-    SystemDpi& operator=(const SystemDpi&) = delete;
-    void Set(DWORD dpi) { PutDword(kDesktopKey, kLogPixels, dpi); }
-
-private:
-    std::optional<DWORD> before_;
-};
-
-// An edge of the 96-DPI picture as it lands at dpi: ceil(edge * dpi / 96).
-LONG Scaled(LONG edge, DWORD dpi) { return static_cast<LONG>((edge * static_cast<LONG>(dpi) + 95) / 96); }
+using e2e::Scaled;
 
 RECT Scaled(const RECT& r, DWORD dpi) {
     return {Scaled(r.left, dpi), Scaled(r.top, dpi), Scaled(r.right, dpi), Scaled(r.bottom, dpi)};

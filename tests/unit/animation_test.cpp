@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "character/picture_scale.h"
+#include "common/dpi_scale.h"
 #include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 
@@ -174,24 +175,31 @@ TEST_F(AnimationScene, AFrameChangeSwitchesTheShapeAndRepaintsOnlyTheMascot) {
     }
 }
 
-// At 200 % every frame's outline and the frame's place in the picture scale with it.
-TEST_F(AnimationScene, At200PercentEachFrameShowsItsOwnOutlineTwiceAsLarge) {
-    fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, 192}});
-    fake::SetForeground(AddWindow());
-    Select(0);
-    ASSERT_EQ(Program().Catalogue.Current->Dpi, 192u);
-    for (size_t tick = 0; tick <= 3; ++tick) {
-        SCOPED_TRACE(tick);
-        if (tick > 0) {
-            ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+// At 125, 175 and 200 % every frame's outline and the frame's place in the picture scale
+// with it: frames 4 wide and 3 high become 5 x 4, 7 x 6 and 8 x 6, each on its own.
+TEST_F(AnimationScene, AtEachScaleEachFrameShowsItsOwnOutlineScaled) {
+    for (const uint32_t dpi : {120u, 168u, 192u}) {
+        SCOPED_TRACE(dpi);
+        TearDown();
+        SetUp();
+        fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, dpi}});
+        fake::SetForeground(AddWindow());
+        Select(0);
+        ASSERT_EQ(Program().Catalogue.Current->Dpi, dpi);
+        for (size_t tick = 0; tick <= 3; ++tick) {
+            SCOPED_TRACE(tick);
+            if (tick > 0) {
+                ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+            }
+            const size_t frame = tick % 3;
+            EXPECT_EQ(ShapeRects(), ScaleRects(kFrameOutlines[frame], dpi));
+            if (tick == 0) continue;
+            platform::UpdateWindowNow(mascot);
+            const Rect& box = Program().Catalogue.Current->BoundingBox;
+            ASSERT_FALSE(fake::Blits().empty());
+            EXPECT_EQ(fake::Blits().back().sourceX,
+                      box.left + ScaleCoordinate(4, dpi) * static_cast<int32_t>(frame));
         }
-        const size_t frame = tick % 3;
-        EXPECT_EQ(ShapeRects(), ScaleRects(kFrameOutlines[frame], 192));
-        if (tick == 0) continue;
-        platform::UpdateWindowNow(mascot);
-        const Rect& box = Program().Catalogue.Current->BoundingBox;
-        ASSERT_FALSE(fake::Blits().empty());
-        EXPECT_EQ(fake::Blits().back().sourceX, box.left + 8 * static_cast<int32_t>(frame));
     }
 }
 

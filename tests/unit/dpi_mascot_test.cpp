@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "app/character_switch.h"
 #include "app/mascot_window.h"
 #include "character/picture_scale.h"
+#include "common/program_values.h"
 #include "common/dpi_scale.h"
 #include "support/mascot_scene.h"
 
@@ -21,6 +23,8 @@ using mascot_scene::MascotScene;
 constexpr Rect kLeftScreen{0, 0, 1024, 768};
 constexpr Rect kRightScreen{1024, 0, 2048, 768};
 constexpr Rect kRightWorkArea{1024, 0, 2048, 738};
+const char kDirectory[] = "C:\\Perchling\\";
+const char kModulePath[] = "C:\\Perchling\\large.dll";
 
 std::vector<Rect> ShapeRects(platform::Window window) {
     std::vector<Rect> rects;
@@ -66,6 +70,17 @@ protected:
         return shown;
     }
 
+    // A character of one picture from a module, shown as the first selection shows it.
+    CharacterRecord& ShowPicture(fake::PixelGrid picture) {
+        std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", kDirectory);
+        fake::AddModule(kModulePath, {{1, "2"}, {2, "Large/LARGE"}}, {{"LARGE", std::move(picture)}});
+        CharacterCatalogue& catalogue = Program().Catalogue;
+        EXPECT_EQ(catalogue.AddModuleFile(kDirectory, "large.dll"), 1);
+        EXPECT_TRUE(SwitchCharacter(mascot, 0));
+        EXPECT_NE(catalogue.Current, nullptr);
+        return *catalogue.Current;
+    }
+
     // The character's middle on the screen, as the program stores it.
     static Point CharacterCentre(platform::Window window) {
         return StoredCentre(RectOf(window), &Program().Catalogue.Current->BoundingBox);
@@ -84,15 +99,23 @@ TEST_F(DpiMascotTest, At200PercentEverythingIsExactlyTwiceAsLarge) {
     EXPECT_EQ(doubled.fromBottom, 2 * plain.fromBottom);
 }
 
-TEST_F(DpiMascotTest, At150PercentTheScaledBoxesRoundUpToWholePixels) {
+// At 125, 150 and 175 % the built-in character's odd edges (its box, its base 9, 69,
+// 69, 76 and its outline's runs) land between pixels and round up to whole ones.
+TEST_F(DpiMascotTest, AtUnevenScalesTheScaledBoxesRoundUpToWholePixels) {
     const Shown plain = ShowOneMonitorAt(96);
-    const Shown half = ShowOneMonitorAt(144);
-    EXPECT_EQ(half.width, ScaleCoordinate(plain.width, 144));
-    EXPECT_EQ(half.height, ScaleCoordinate(plain.height, 144));
-    EXPECT_NEAR(half.width, 1.5 * plain.width, 0.5);
-    EXPECT_EQ(half.shape, ScaleRects(plain.shape, 144));
-    EXPECT_NEAR(half.fromRight, 1.5 * plain.fromRight, 1.0);
-    EXPECT_NEAR(half.fromBottom, 1.5 * plain.fromBottom, 1.0);
+    for (const uint32_t dpi : {120u, 144u, 168u}) {
+        SCOPED_TRACE(dpi);
+        const double factor = dpi / 96.0;
+        const Shown shown = ShowOneMonitorAt(dpi);
+        EXPECT_EQ(shown.width, ScaleCoordinate(plain.width, dpi));
+        EXPECT_EQ(shown.height, ScaleCoordinate(plain.height, dpi));
+        EXPECT_NEAR(shown.width, factor * plain.width, 1.0);
+        EXPECT_EQ(shown.shape, ScaleRects(plain.shape, dpi));
+        // The base's edge and the offset (10 and 6 pixels) each round on their own.
+        EXPECT_EQ(shown.fromRight, ScaleCoordinate(plain.fromRight - 10, dpi) + ScaleCoordinate(10, dpi));
+        EXPECT_EQ(shown.fromBottom, ScaleCoordinate(plain.fromBottom - 6, dpi) + ScaleCoordinate(6, dpi));
+        EXPECT_NEAR(shown.fromRight, factor * plain.fromRight, 2.0);
+    }
 }
 
 TEST_F(DpiMascotTest, At96NothingIsScaledAndNothingMoreIsHeld) {
@@ -196,6 +219,59 @@ TEST_F(DpiMascotTest, AReFitThatCannotBeMadeKeepsTheWindowAsItWas) {
     EXPECT_EQ(RectOf(mascot), before);
     EXPECT_EQ(ShapeRects(mascot), shape);
     EXPECT_EQ(fake::SelectedBitmap(character.ImageSurface.get()), character.Bitmap.get());
+}
+
+// A picture of 1024 x 1024 (the reader takes up to 4096) on a 300 % monitor would take
+// 3072 x 3072 pixels, twice over with its section: more than the bound. It is shown at
+// the largest scale that fits, 271 DPI, with the window, its shape and its painting of
+// that scale, also when it comes onto that monitor from one of 96 DPI.
+TEST_F(DpiMascotTest, AHugePictureAtHighDpiIsShownAtTheLargestScaleThatFits) {
+    constexpr Rect kFigure{3, 5, 1021, 1019};
+    fake::PixelGrid picture = fake::FilledGrid(1024, 1024, 0x00FF00FF);
+    for (int32_t y = kFigure.top; y < kFigure.bottom; ++y) {
+        for (int32_t x = kFigure.left; x < kFigure.right; ++x) picture.pixels[static_cast<size_t>(y) * 1024 + x] = 0x00203040;
+    }
+    fake::SetMonitors({{kLeftScreen, kWorkArea, 96}, {kRightScreen, kRightWorkArea, 288}});
+    // The mascot starts on the 300 % monitor.
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 1500, 300, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    const CharacterRecord& large = ShowPicture(picture);
+    const uint32_t scale = large.Dpi;
+    EXPECT_EQ(scale, 271u);
+    ASSERT_TRUE(large.PictureShape);
+    std::vector<Rect> outline;
+    ASSERT_TRUE(platform::ReadRegionRects(large.PictureShape.get(), outline));
+    EXPECT_EQ(scale, FittingScale(1024, 1024, 1, outline.size(), 288));
+    EXPECT_LE(ScaledCharacterBytes(1024, 1024, 1, outline.size(), scale), kMaxScaledCharacterBytes);
+    auto expectShownAtScale = [&] {
+        EXPECT_EQ(large.BoundingBox, ScaleRect(kFigure, scale));
+        EXPECT_EQ(RectOf(mascot).Width(), ScaleCoordinate(kFigure.right, scale));
+        EXPECT_EQ(RectOf(mascot).Height(), ScaleCoordinate(kFigure.bottom, scale));
+        EXPECT_EQ(ShapeRects(mascot), ScaleRects(outline, scale));
+        const fake::PixelGrid shown = fake::BitmapGrid(large.ShownBitmap.get());
+        EXPECT_EQ(shown.width, ScaleCoordinate(1024, scale));
+        EXPECT_EQ(shown.height, ScaleCoordinate(1024, scale));
+        EXPECT_EQ(fake::SelectedBitmap(large.ImageSurface.get()), large.ShownBitmap.get());
+    };
+    expectShownAtScale();
+
+    // The system says the same DPI again: the window, fitted already, stays as it is.
+    const Rect fitted = RectOf(mascot);
+    ASSERT_TRUE(fake::SendDpiChanged(mascot));
+    EXPECT_EQ(RectOf(mascot), fitted);
+    EXPECT_EQ(large.Dpi, scale);
+
+    // Onto the 96-DPI monitor (its own size) and back: the re-fit holds the same bound.
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    ASSERT_TRUE(fake::SendDpiChanged(mascot));
+    ASSERT_EQ(large.Dpi, 96u);
+    EXPECT_EQ(RectOf(mascot).Width(), kFigure.right);
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 1500, 300, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder);
+    ASSERT_TRUE(fake::SendDpiChanged(mascot));
+    EXPECT_EQ(large.Dpi, scale);
+    expectShownAtScale();
 }
 
 }  // namespace
