@@ -1,0 +1,34 @@
+# The per-user installer beside the archive, remade from the archive's files whenever it
+# changes:
+#   ${CMAKE_BINARY_DIR}/release/perchling-<version>-win64.msi
+# wixl (msitools, installed by scripts/bootstrap) builds it from installer/perchling.wxs
+# with the custom action library that takes the Run value away on removal. Without wixl
+# there is no installer, and its test skips.
+find_program(PERCHLING_WIXL wixl)
+if(NOT PERCHLING_WIXL)
+  message(STATUS "wixl not found: no installer (scripts/bootstrap installs it)")
+  return()
+endif()
+
+add_library(perchling_installer_actions SHARED
+  ${PROJECT_SOURCE_DIR}/installer/run_value.c ${PROJECT_SOURCE_DIR}/installer/run_value.def)
+set_target_properties(perchling_installer_actions PROPERTIES PREFIX "" OUTPUT_NAME perchling-installer
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installer)
+target_link_libraries(perchling_installer_actions PRIVATE msi advapi32)
+if(MINGW)
+  # msiexec loads it alone: no libgcc DLL beside it.
+  target_link_options(perchling_installer_actions PRIVATE -static-libgcc)
+endif()
+
+set(PERCHLING_INSTALLER_MSI
+  ${CMAKE_BINARY_DIR}/release/perchling-${PROJECT_VERSION}-win64.msi)
+add_custom_command(OUTPUT ${PERCHLING_INSTALLER_MSI}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_installer.py
+    --zip ${PERCHLING_RELEASE_ZIP} --version ${PROJECT_VERSION}
+    --wxs ${PROJECT_SOURCE_DIR}/installer/perchling.wxs
+    --actions $<TARGET_FILE:perchling_installer_actions> --wixl ${PERCHLING_WIXL}
+    --out ${PERCHLING_INSTALLER_MSI}
+  DEPENDS ${PERCHLING_RELEASE_ZIP} perchling_installer_actions
+    ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py
+  COMMENT "Installer perchling-${PROJECT_VERSION}-win64.msi" VERBATIM)
+add_custom_target(perchling_installer ALL DEPENDS ${PERCHLING_INSTALLER_MSI})
