@@ -20,15 +20,21 @@ if(MINGW)
   target_link_options(perchling_installer_actions PRIVATE -static-libgcc)
 endif()
 
+# Makes the installer of this build's archive under another version (the tests upgrade
+# to one).
+function(perchling_make_installer output version)
+  add_custom_command(OUTPUT ${output}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_installer.py
+      --zip ${PERCHLING_RELEASE_ZIP} --version ${version}
+      --wxs ${PROJECT_SOURCE_DIR}/installer/perchling.wxs
+      --actions $<TARGET_FILE:perchling_installer_actions> --wixl ${PERCHLING_WIXL}
+      --out ${output}
+    DEPENDS ${PERCHLING_RELEASE_ZIP} perchling_installer_actions
+      ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py
+    COMMENT "Installer ${output}" VERBATIM)
+endfunction()
+
 set(PERCHLING_INSTALLER_MSI
   ${CMAKE_BINARY_DIR}/release/perchling-${PROJECT_VERSION}-win64.msi)
-add_custom_command(OUTPUT ${PERCHLING_INSTALLER_MSI}
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_installer.py
-    --zip ${PERCHLING_RELEASE_ZIP} --version ${PROJECT_VERSION}
-    --wxs ${PROJECT_SOURCE_DIR}/installer/perchling.wxs
-    --actions $<TARGET_FILE:perchling_installer_actions> --wixl ${PERCHLING_WIXL}
-    --out ${PERCHLING_INSTALLER_MSI}
-  DEPENDS ${PERCHLING_RELEASE_ZIP} perchling_installer_actions
-    ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py
-  COMMENT "Installer perchling-${PROJECT_VERSION}-win64.msi" VERBATIM)
+perchling_make_installer(${PERCHLING_INSTALLER_MSI} ${PROJECT_VERSION})
 add_custom_target(perchling_installer ALL DEPENDS ${PERCHLING_INSTALLER_MSI})

@@ -154,14 +154,48 @@ std::optional<std::wstring> UninstallEntryName(const std::wstring& productCode) 
     return std::nullopt;
 }
 
+// An installer and the product it installs.
+struct Package {
+    std::wstring path;
+    std::wstring productCode;
+};
+
+std::optional<Package> PackageNamedBy(const char* variable) {
+    const char* path = std::getenv(variable);
+    if (path == nullptr) return std::nullopt;
+    Package package{WindowsPath(path), {}};
+    package.productCode = PackageProperty(package.path, L"ProductCode");
+    return package;
+}
+
+bool Installed(const Package& package) {
+    return MsiQueryProductStateW(package.productCode.c_str()) == INSTALLSTATE_DEFAULT;
+}
+
+// msiexec with the arguments and no user interface; its exit code.
+DWORD RunInstaller(const std::wstring& arguments) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    ChildProcess msiexec;
+    if (!msiexec.Start(std::wstring(system) + L"\\msiexec.exe", arguments + L" /qn")) {
+        return GetLastError();
+    }
+    for (int wait = 0; wait < kInstallerWaits && !msiexec.WaitForExit(); ++wait) {
+    }
+    return msiexec.ExitCode().value_or(WAIT_TIMEOUT);
+}
+
+DWORD Install(const Package& package) { return RunInstaller(L"/i \"" + package.path + L"\""); }
+DWORD Uninstall(const Package& package) { return RunInstaller(L"/x \"" + package.path + L"\""); }
+
 class Installer : public MascotSession {
 protected:
     void SetUp() override {
-        const char* package = std::getenv("PERCHLING_MSI");
-        if (package == nullptr) GTEST_SKIP() << "PERCHLING_MSI is not set: run through CTest";
-        package_ = WindowsPath(package);
-        productCode_ = PackageProperty(package_, L"ProductCode");
-        ASSERT_FALSE(productCode_.empty()) << "cannot read " << Narrow(package_);
+        const std::optional<Package> release = PackageNamedBy("PERCHLING_MSI");
+        if (!release) GTEST_SKIP() << "PERCHLING_MSI is not set: run through CTest";
+        release_ = *release;
+        ASSERT_FALSE(release_.productCode.empty()) << "cannot read " << Narrow(release_.path);
+        next_ = PackageNamedBy("PERCHLING_NEXT_MSI");
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
         comStarted_ = true;
         MascotSession::SetUp();
@@ -173,41 +207,21 @@ protected:
     }
 
     void TearDown() override {
-        if (productCode_.empty()) return;
+        if (release_.productCode.empty()) return;
         RemoveLeftovers();
         MascotSession::TearDown();
         if (comStarted_) CoUninitialize();
-    }
-
-    // msiexec with the arguments and no user interface; its exit code.
-    DWORD RunInstaller(const std::wstring& arguments) {
-        wchar_t system[MAX_PATH] = {};
-        GetSystemDirectoryW(system, MAX_PATH);
-        ChildProcess msiexec;
-        if (!msiexec.Start(std::wstring(system) + L"\\msiexec.exe", arguments + L" /qn")) {
-            return GetLastError();
-        }
-        for (int wait = 0; wait < kInstallerWaits && !msiexec.WaitForExit(); ++wait) {
-        }
-        return msiexec.ExitCode().value_or(WAIT_TIMEOUT);
-    }
-
-    DWORD Install() { return RunInstaller(L"/i \"" + package_ + L"\""); }
-    DWORD Uninstall() { return RunInstaller(L"/x \"" + package_ + L"\""); }
-
-    bool ProductInstalled() const {
-        return MsiQueryProductStateW(productCode_.c_str()) == INSTALLSTATE_DEFAULT;
     }
 
     std::wstring InstalledProgram() const { return folder_ + L"perchling.exe"; }
 
     // Expects the whole product in place after an install: the package's files in the
     // user's programs folder, the shortcut and an entry in the list of programs.
-    void ExpectInstalled(Where where = Where::current()) {
+    void ExpectInstalled(const Package& package, Where where = Where::current()) {
         CallerTrace trace(where);
-        EXPECT_TRUE(ProductInstalled()) << "Windows Installer does not know the product";
-        EXPECT_EQ(UninstallEntryName(productCode_).value_or(L"(none)"), L"Perchling");
-        const std::vector<std::wstring> files = PackageFiles(package_);
+        EXPECT_TRUE(Installed(package)) << "Windows Installer does not know the product";
+        EXPECT_EQ(UninstallEntryName(package.productCode).value_or(L"(none)"), L"Perchling");
+        const std::vector<std::wstring> files = PackageFiles(package.path);
         for (const wchar_t* name : {L"perchling.exe", L"ledgewatch.cfg", L"guide-ja.txt",
                                     L"guide-en.txt"}) {
             EXPECT_NE(std::find(files.begin(), files.end(), name), files.end())
@@ -219,11 +233,15 @@ protected:
         EXPECT_TRUE(FileExists(shortcut_)) << "no shortcut " << Narrow(shortcut_);
     }
 
-    // ... and nothing of it after a removal.
+    // ... and nothing of any version after a removal.
     void ExpectRemoved(Where where = Where::current()) {
         CallerTrace trace(where);
-        EXPECT_FALSE(ProductInstalled()) << "Windows Installer still knows the product";
-        EXPECT_FALSE(UninstallEntryName(productCode_).has_value()) << "still in the list of programs";
+        for (const Package* package : Packages()) {
+            EXPECT_FALSE(Installed(*package)) << "Windows Installer still knows "
+                                              << Narrow(package->productCode);
+            EXPECT_FALSE(UninstallEntryName(package->productCode).has_value())
+                << "still in the list of programs: " << Narrow(package->productCode);
+        }
         EXPECT_FALSE(FileExists(folder_)) << "left behind: " << Narrow(folder_);
         if (!programsExisted_) {
             EXPECT_FALSE(FileExists(programs_)) << "left behind: " << Narrow(programs_);
@@ -244,16 +262,24 @@ protected:
         EXPECT_EQ(ReadDword(kConfig, L"SaveStatus").value_or(0), 1u);
     }
 
-    std::wstring package_;
-    std::wstring productCode_;
-    std::wstring programs_;  // the user's local programs folder
-    std::wstring folder_;    // the program's folder in it
+    Package release_;
+    std::optional<Package> next_;  // the same files as the next version
+    std::wstring programs_;        // the user's local programs folder
+    std::wstring folder_;          // the program's folder in it
     std::wstring shortcut_;
 
 private:
-    // What an earlier, broken run may have left: the product, the Run value.
+    std::vector<const Package*> Packages() const {
+        std::vector<const Package*> packages = {&release_};
+        if (next_) packages.push_back(&*next_);
+        return packages;
+    }
+
+    // What an earlier, broken run may have left: a product, the Run value.
     void RemoveLeftovers() {
-        if (ProductInstalled()) Uninstall();
+        for (const Package* package : Packages()) {
+            if (Installed(*package)) Uninstall(*package);
+        }
         RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue);
     }
 
@@ -262,8 +288,8 @@ private:
 };
 
 TEST_F(Installer, InstallsStartsFromTheShortcutAndUninstallsLeavingOnlyTheSettings) {
-    ASSERT_EQ(Install(), 0u) << "msiexec /i failed";
-    ExpectInstalled();
+    ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
+    ExpectInstalled(release_);
 
     const LinkTarget target = ReadShortcut(shortcut_);
     ASSERT_TRUE(target.read) << "cannot read " << Narrow(shortcut_);
@@ -278,7 +304,7 @@ TEST_F(Installer, InstallsStartsFromTheShortcutAndUninstallsLeavingOnlyTheSettin
     // Start with Windows as the program writes it, and settings the user saved.
     PutString(kRunKey, kRunValue, L"\"" + InstalledProgram() + L"\"");
     PutSettings();
-    ASSERT_EQ(Uninstall(), 0u) << "msiexec /x failed";
+    ASSERT_EQ(Uninstall(release_), 0u) << "msiexec /x failed";
     ExpectRemoved();
     EXPECT_FALSE(ValueExists(kRunKey, kRunValue)) << "the Run value is left behind";
     ExpectSettingsKept();
@@ -301,13 +327,46 @@ TEST_F(Installer, RemovesTheRunValueOnlyWhenItNamesTheInstalledCopy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(Install(), 0u) << "msiexec /i failed";
+        ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
         PutString(kRunKey, kRunValue, c.command);
-        ASSERT_EQ(Uninstall(), 0u) << "msiexec /x failed";
+        ASSERT_EQ(Uninstall(release_), 0u) << "msiexec /x failed";
         ExpectRemoved();
         EXPECT_EQ(ReadString(kRunKey, kRunValue).has_value(), !c.removed);
         RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue);
     }
+}
+
+bool RunsOnWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// A newer version takes the older one's place and keeps the start with Windows, which
+// is the user's (the older one's removal is told it is an upgrade); the older one
+// cannot come back over it.
+TEST_F(Installer, ANewerVersionReplacesTheOlderAndKeepsTheRunValue) {
+    if (!next_) GTEST_SKIP() << "PERCHLING_NEXT_MSI is not set: run through CTest";
+    ASSERT_FALSE(next_->productCode.empty()) << "cannot read " << Narrow(next_->path);
+    ASSERT_NE(next_->productCode, release_.productCode);
+    ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
+    const std::wstring command = L"\"" + InstalledProgram() + L"\"";
+    PutString(kRunKey, kRunValue, command);
+
+    ASSERT_EQ(Install(*next_), 0u) << "msiexec /i of the newer version failed";
+    EXPECT_FALSE(Installed(release_)) << "the older version is still installed";
+    ExpectInstalled(*next_);
+    // Known gap of Wine: its msiexec removes the older version in a run of its own without
+    // UPGRADINGPRODUCTCODE, so there the upgrade takes the value as a removal would, and
+    // the user sets the start with Windows again.
+    EXPECT_EQ(ReadString(kRunKey, kRunValue).has_value(), !RunsOnWine());
+    EXPECT_NE(Install(release_), 0u) << "the older version went in over the newer";
+    EXPECT_TRUE(Installed(*next_));
+    EXPECT_FALSE(Installed(release_));
+
+    PutString(kRunKey, kRunValue, command);
+    ASSERT_EQ(Uninstall(*next_), 0u) << "msiexec /x failed";
+    ExpectRemoved();
+    EXPECT_FALSE(ValueExists(kRunKey, kRunValue)) << "the Run value is left behind";
 }
 
 }  // namespace
