@@ -27,10 +27,12 @@ function(perchling_make_installer output version)
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_installer.py
       --zip ${PERCHLING_RELEASE_ZIP} --version ${version}
       --wxs ${PROJECT_SOURCE_DIR}/installer/perchling.wxs
-      --actions $<TARGET_FILE:perchling_installer_actions> --wixl ${PERCHLING_WIXL}
+      --actions $<TARGET_FILE:perchling_installer_actions>
+      --icon ${PROJECT_SOURCE_DIR}/resources/perchling.ico --wixl ${PERCHLING_WIXL}
       --out ${output}
     DEPENDS ${PERCHLING_RELEASE_ZIP} perchling_installer_actions
       ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py
+      ${PROJECT_SOURCE_DIR}/resources/perchling.ico
     COMMENT "Installer ${output}" VERBATIM)
 endfunction()
 

@@ -87,7 +87,7 @@ UINT __stdcall RemoveRunValue(MSIHANDLE install) {
     command[TEXT_CHARS - 1] = L'\0';
     if (read == ERROR_SUCCESS) CommandProgram(command);
     if (read != ERROR_SUCCESS || command[0] == L'\0' || !SameFile(command, program)) {
-        Log(install, L"RemoveRunValue: the Run value names another program; kept");
+        Log(install, L"RemoveRunValue: the Run value does not name this copy; kept");
         return ERROR_SUCCESS;
     }
     if (RegDeleteKeyValueW(HKEY_CURRENT_USER, RUN_KEY, RUN_VALUE) == ERROR_SUCCESS) {

@@ -2,7 +2,7 @@
 """Writes the per-user installer beside the release archive:
 
     make_installer.py --zip ZIP --version V --wxs installer/perchling.wxs
-                      --actions DLL --wixl WIXL --out MSI
+                      --actions DLL --icon ICO --wixl WIXL --out MSI
 
 The installer holds the archive's files as they are (so both give the same program,
 pack and guides) and installs them into the user's local programs folder. The product
@@ -84,6 +84,7 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--wxs", required=True, help="the installer's WiX source")
     parser.add_argument("--actions", required=True, help="the custom action library")
+    parser.add_argument("--icon", required=True, help="the program's icon, for the list of programs")
     parser.add_argument("--wixl", default="wixl")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
@@ -99,11 +100,13 @@ def main():
             include.write(files_include(folder, names))
         shutil.copyfile(args.wxs, os.path.join(work, "perchling.wxs"))
         shutil.copyfile(args.actions, os.path.join(work, "actions.dll"))
+        shutil.copyfile(args.icon, os.path.join(work, "perchling.ico"))
         os.makedirs(os.path.dirname(out), exist_ok=True)
         partial = out + ".part"
         subprocess.run([args.wixl, "--arch", "x64", "-D", "Version=" + args.version,
                         "-D", "ProductCode=" + product_code(args.version),
                         "-D", "SourceDir=" + folder, "-D", "ActionsDll=actions.dll",
+                        "-D", "IconFile=perchling.ico",
                         "-o", partial, "perchling.wxs"], cwd=work, check=True)
         os.replace(partial, out)
     finally:
