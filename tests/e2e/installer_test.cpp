@@ -139,8 +139,25 @@ LinkTarget ReadShortcut(const std::wstring& link) {
     return target;
 }
 
-// Windows keeps the entry of a per-user product under the user's key, Wine under the
-// machine's; either is the list of installed programs.
+bool RunsOnWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The product's name in Windows Installer's record of it, from which Windows lists it
+// among the installed programs.
+std::optional<std::wstring> ListedName(const std::wstring& productCode) {
+    wchar_t name[256] = {};
+    DWORD chars = 256;
+    if (MsiGetProductInfoW(productCode.c_str(), INSTALLPROPERTY_INSTALLEDPRODUCTNAME, name,
+                           &chars) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::wstring(name);
+}
+
+// The name in the product's Uninstall key, which Wine's list of installed programs reads;
+// Wine's msiexec writes it under the machine's key even for one user's product.
 std::optional<std::wstring> UninstallEntryName(const std::wstring& productCode) {
     const std::wstring path = kUninstallKey + productCode;
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
@@ -220,7 +237,10 @@ protected:
     void ExpectInstalled(const Package& package, Where where = Where::current()) {
         CallerTrace trace(where);
         EXPECT_TRUE(Installed(package)) << "Windows Installer does not know the product";
-        EXPECT_EQ(UninstallEntryName(package.productCode).value_or(L"(none)"), L"Perchling");
+        EXPECT_EQ(ListedName(package.productCode).value_or(L"(none)"), L"Perchling");
+        if (RunsOnWine()) {
+            EXPECT_EQ(UninstallEntryName(package.productCode).value_or(L"(none)"), L"Perchling");
+        }
         const std::vector<std::wstring> files = PackageFiles(package.path);
         for (const wchar_t* name : {L"perchling.exe", L"ledgewatch.cfg", L"guide-ja.txt",
                                     L"guide-en.txt"}) {
@@ -239,7 +259,8 @@ protected:
         for (const Package* package : Packages()) {
             EXPECT_FALSE(Installed(*package)) << "Windows Installer still knows "
                                               << Narrow(package->productCode);
-            EXPECT_FALSE(UninstallEntryName(package->productCode).has_value())
+            EXPECT_FALSE(ListedName(package->productCode).has_value() ||
+                         UninstallEntryName(package->productCode).has_value())
                 << "still in the list of programs: " << Narrow(package->productCode);
         }
         EXPECT_FALSE(FileExists(folder_)) << "left behind: " << Narrow(folder_);
@@ -334,11 +355,6 @@ TEST_F(Installer, RemovesTheRunValueOnlyWhenItNamesTheInstalledCopy) {
         EXPECT_EQ(ReadString(kRunKey, kRunValue).has_value(), !c.removed);
         RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue);
     }
-}
-
-bool RunsOnWine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 // A newer version takes the older one's place and keeps the start with Windows, which
