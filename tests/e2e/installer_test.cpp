@@ -1,7 +1,8 @@
 // The per-user installer as a user runs it: msiexec installs it without a word and
 // without administrator rights into the local programs folder, the Start-menu shortcut
 // starts the installed program, and removing it leaves nothing of it behind but the
-// stored settings. PERCHLING_MSI names the installer (the build's).
+// stored settings; a newer version replaces it. PERCHLING_MSI names the installer (the
+// build's), PERCHLING_NEXT_MSI one of the same files as the next version.
 #include "support/mascot_session.h"
 
 #include <msi.h>
