@@ -20,9 +20,9 @@ if(MINGW)
   target_link_options(perchling_installer_actions PRIVATE -static-libgcc)
 endif()
 
-# Makes the installer of this build's archive under another version (the tests upgrade
-# to one).
-function(perchling_make_installer output version)
+# A target that makes the installer of this build's archive under a version (the tests
+# upgrade to another one); ALL after the version puts it into every build.
+function(perchling_add_installer target output version)
   add_custom_command(OUTPUT ${output}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_installer.py
       --zip ${PERCHLING_RELEASE_ZIP} --version ${version}
@@ -34,9 +34,12 @@ function(perchling_make_installer output version)
       ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py
       ${PROJECT_SOURCE_DIR}/resources/perchling.ico
     COMMENT "Installer ${output}" VERBATIM)
+  add_custom_target(${target} ${ARGN} DEPENDS ${output})
+  # The archive is the release target's to make: a generator that would otherwise copy
+  # its rule into this target could make it twice at once.
+  add_dependencies(${target} perchling_release)
 endfunction()
 
 set(PERCHLING_INSTALLER_MSI
   ${CMAKE_BINARY_DIR}/release/perchling-${PROJECT_VERSION}-win64.msi)
-perchling_make_installer(${PERCHLING_INSTALLER_MSI} ${PROJECT_VERSION})
-add_custom_target(perchling_installer ALL DEPENDS ${PERCHLING_INSTALLER_MSI})
+perchling_add_installer(perchling_installer ${PERCHLING_INSTALLER_MSI} ${PROJECT_VERSION} ALL)
