@@ -17,3 +17,5 @@ add_custom_command(OUTPUT ${PERCHLING_RELEASE_ZIP}
     ${PROJECT_SOURCE_DIR}/tools/make_release.py ${PROJECT_SOURCE_DIR}/tools/pe_image.py
   COMMENT "Release archive perchling-${PROJECT_VERSION}-win64.zip" VERBATIM)
 add_custom_target(perchling_release ALL DEPENDS ${PERCHLING_RELEASE_ZIP})
+
+include(${CMAKE_CURRENT_LIST_DIR}/installer.cmake)

@@ -1,0 +1,389 @@
+// The per-user installer as a user runs it: msiexec installs it without a word and
+// without administrator rights into the local programs folder, the Start-menu shortcut
+// starts the installed program, and removing it leaves nothing of it behind but the
+// stored settings; a newer version replaces it. PERCHLING_MSI names the installer (the
+// build's), PERCHLING_NEXT_MSI one of the same files as the next version.
+#include "support/mascot_session.h"
+
+#include <msi.h>
+#include <msiquery.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kRunValue[] = L"Perchling";
+// Where the installer keeps its components' own values.
+const wchar_t kInstallerKey[] = L"Software\\Veltrano\\Perchling";
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// msiexec may take a while on a slow machine; the bound only limits a hung one.
+constexpr int kInstallerWaits = 6;
+
+class MsiHandle {
+public:
+    MsiHandle() = default;
+    MsiHandle(const MsiHandle&) = delete;
+    MsiHandle& operator=(const MsiHandle&) = delete;
+    ~MsiHandle() {
+        if (handle_ != 0) MsiCloseHandle(handle_);
+    }
+    MSIHANDLE* Out() { return &handle_; }
+    MSIHANDLE Get() const { return handle_; }
+
+private:
+    MSIHANDLE handle_ = 0;
+};
+
+template <class Interface>
+class ComRef {
+public:
+    ComRef() = default;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    ~ComRef() {
+        if (pointer_ != nullptr) pointer_->Release();
+    }
+    void** Out() { return reinterpret_cast<void**>(&pointer_); }
+    Interface* operator->() const { return pointer_; }
+
+private:
+    Interface* pointer_ = nullptr;
+};
+
+std::wstring RecordText(MSIHANDLE record, UINT field) {
+    wchar_t text[1024] = {};
+    DWORD chars = 1024;
+    if (MsiRecordGetStringW(record, field, text, &chars) != ERROR_SUCCESS) return {};
+    return text;
+}
+
+// The first field of each row the query gives from the package's tables.
+std::vector<std::wstring> QueryPackage(const std::wstring& package, const wchar_t* query) {
+    std::vector<std::wstring> rows;
+    MsiHandle database;
+    MsiHandle view;
+    if (MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, database.Out()) != ERROR_SUCCESS ||
+        MsiDatabaseOpenViewW(database.Get(), query, view.Out()) != ERROR_SUCCESS ||
+        MsiViewExecute(view.Get(), 0) != ERROR_SUCCESS) {
+        return rows;
+    }
+    for (;;) {
+        MsiHandle record;
+        if (MsiViewFetch(view.Get(), record.Out()) != ERROR_SUCCESS) break;
+        rows.push_back(RecordText(record.Get(), 1));
+    }
+    return rows;
+}
+
+std::wstring PackageProperty(const std::wstring& package, const std::wstring& name) {
+    const std::wstring query = L"SELECT `Value` FROM `Property` WHERE `Property`='" + name + L"'";
+    const std::vector<std::wstring> rows = QueryPackage(package, query.c_str());
+    return rows.empty() ? std::wstring() : rows.front();
+}
+
+// The long names of the files the package installs ("SHORT~1.TXT|long name.txt").
+std::vector<std::wstring> PackageFiles(const std::wstring& package) {
+    std::vector<std::wstring> names = QueryPackage(package, L"SELECT `FileName` FROM `File`");
+    for (std::wstring& name : names) name = name.substr(name.find(L'|') + 1);
+    return names;
+}
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+struct LinkTarget {
+    bool read = false;
+    std::wstring path;
+    std::wstring workingDirectory;
+};
+
+LinkTarget ReadShortcut(const std::wstring& link) {
+    LinkTarget target;
+    ComRef<IShellLinkW> shellLink;
+    ComRef<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                shellLink.Out())) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, file.Out())) ||
+        FAILED(file->Load(link.c_str(), STGM_READ))) {
+        return target;
+    }
+    wchar_t text[MAX_PATH] = {};
+    target.read = SUCCEEDED(shellLink->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH));
+    target.path = text;
+    text[0] = L'\0';
+    shellLink->GetWorkingDirectory(text, MAX_PATH);
+    target.workingDirectory = text;
+    return target;
+}
+
+bool RunsOnWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The product's name in Windows Installer's record of it, from which Windows lists it
+// among the installed programs.
+std::optional<std::wstring> ListedName(const std::wstring& productCode) {
+    wchar_t name[256] = {};
+    DWORD chars = 256;
+    if (MsiGetProductInfoW(productCode.c_str(), INSTALLPROPERTY_INSTALLEDPRODUCTNAME, name,
+                           &chars) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::wstring(name);
+}
+
+// The name in the product's Uninstall key, which Wine's list of installed programs reads;
+// Wine's msiexec writes it under the machine's key even for one user's product.
+std::optional<std::wstring> UninstallEntryName(const std::wstring& productCode) {
+    const std::wstring path = kUninstallKey + productCode;
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        wchar_t name[256] = {};
+        DWORD size = sizeof name;
+        if (RegGetValueW(root, path.c_str(), L"DisplayName", RRF_RT_REG_SZ, nullptr, name, &size) ==
+            ERROR_SUCCESS) {
+            return std::wstring(name);
+        }
+    }
+    return std::nullopt;
+}
+
+// An installer and the product it installs.
+struct Package {
+    std::wstring path;
+    std::wstring productCode;
+};
+
+std::optional<Package> PackageNamedBy(const char* variable) {
+    const char* path = std::getenv(variable);
+    if (path == nullptr) return std::nullopt;
+    Package package{WindowsPath(path), {}};
+    package.productCode = PackageProperty(package.path, L"ProductCode");
+    return package;
+}
+
+bool Installed(const Package& package) {
+    return MsiQueryProductStateW(package.productCode.c_str()) == INSTALLSTATE_DEFAULT;
+}
+
+// msiexec with the arguments and no user interface; its exit code.
+DWORD RunInstaller(const std::wstring& arguments) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    ChildProcess msiexec;
+    if (!msiexec.Start(std::wstring(system) + L"\\msiexec.exe", arguments + L" /qn")) {
+        return GetLastError();
+    }
+    for (int wait = 0; wait < kInstallerWaits && !msiexec.WaitForExit(); ++wait) {
+    }
+    return msiexec.ExitCode().value_or(WAIT_TIMEOUT);
+}
+
+DWORD Install(const Package& package) { return RunInstaller(L"/i \"" + package.path + L"\""); }
+DWORD Uninstall(const Package& package) { return RunInstaller(L"/x \"" + package.path + L"\""); }
+
+class Installer : public MascotSession {
+protected:
+    void SetUp() override {
+        const std::optional<Package> release = PackageNamedBy("PERCHLING_MSI");
+        if (!release) GTEST_SKIP() << "PERCHLING_MSI is not set: run through CTest";
+        release_ = *release;
+        ASSERT_FALSE(release_.productCode.empty()) << "cannot read " << Narrow(release_.path);
+        next_ = PackageNamedBy("PERCHLING_NEXT_MSI");
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        comStarted_ = true;
+        MascotSession::SetUp();
+        programs_ = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\";
+        folder_ = programs_ + L"Perchling\\";
+        shortcut_ = KnownFolder(FOLDERID_Programs) + L"\\Perchling.lnk";
+        RemoveLeftovers();
+        programsExisted_ = FileExists(programs_);
+    }
+
+    void TearDown() override {
+        if (release_.productCode.empty()) return;
+        RemoveLeftovers();
+        MascotSession::TearDown();
+        if (comStarted_) CoUninitialize();
+    }
+
+    std::wstring InstalledProgram() const { return folder_ + L"perchling.exe"; }
+
+    // Expects the whole product in place after an install: the package's files in the
+    // user's programs folder, the shortcut and an entry in the list of programs.
+    void ExpectInstalled(const Package& package, Where where = Where::current()) {
+        CallerTrace trace(where);
+        EXPECT_TRUE(Installed(package)) << "Windows Installer does not know the product";
+        EXPECT_EQ(ListedName(package.productCode).value_or(L"(none)"), L"Perchling");
+        if (RunsOnWine()) {
+            EXPECT_EQ(UninstallEntryName(package.productCode).value_or(L"(none)"), L"Perchling");
+        }
+        const std::vector<std::wstring> files = PackageFiles(package.path);
+        for (const wchar_t* name : {L"perchling.exe", L"ledgewatch.cfg", L"guide-ja.txt",
+                                    L"guide-en.txt"}) {
+            EXPECT_NE(std::find(files.begin(), files.end(), name), files.end())
+                << "the package lacks " << Narrow(name);
+        }
+        for (const std::wstring& name : files) {
+            EXPECT_TRUE(FileExists(folder_ + name)) << "not installed: " << Narrow(folder_ + name);
+        }
+        EXPECT_TRUE(FileExists(shortcut_)) << "no shortcut " << Narrow(shortcut_);
+    }
+
+    // ... and nothing of any version after a removal.
+    void ExpectRemoved(Where where = Where::current()) {
+        CallerTrace trace(where);
+        for (const Package* package : Packages()) {
+            EXPECT_FALSE(Installed(*package)) << "Windows Installer still knows "
+                                              << Narrow(package->productCode);
+            EXPECT_FALSE(ListedName(package->productCode).has_value() ||
+                         UninstallEntryName(package->productCode).has_value())
+                << "still in the list of programs: " << Narrow(package->productCode);
+        }
+        EXPECT_FALSE(FileExists(folder_)) << "left behind: " << Narrow(folder_);
+        if (!programsExisted_) {
+            EXPECT_FALSE(FileExists(programs_)) << "left behind: " << Narrow(programs_);
+        }
+        EXPECT_FALSE(FileExists(shortcut_)) << "left behind: " << Narrow(shortcut_);
+        EXPECT_FALSE(KeyExists(kInstallerKey)) << "left behind: HKCU\\" << Narrow(kInstallerKey);
+    }
+
+    // The stored settings of a user who saved them, as the program writes them.
+    static void PutSettings() {
+        PutDword(kApplication, L"HomeChecked", 1);
+        PutDword(kConfig, L"SaveStatus", 1);
+    }
+
+    static void ExpectSettingsKept(Where where = Where::current()) {
+        CallerTrace trace(where);
+        EXPECT_EQ(ReadDword(kApplication, L"HomeChecked").value_or(0), 1u);
+        EXPECT_EQ(ReadDword(kConfig, L"SaveStatus").value_or(0), 1u);
+    }
+
+    Package release_;
+    std::optional<Package> next_;  // the same files as the next version
+    std::wstring programs_;        // the user's local programs folder
+    std::wstring folder_;          // the program's folder in it
+    std::wstring shortcut_;
+
+private:
+    std::vector<const Package*> Packages() const {
+        std::vector<const Package*> packages = {&release_};
+        if (next_) packages.push_back(&*next_);
+        return packages;
+    }
+
+    // What an earlier, broken run may have left: a product, the Run value.
+    void RemoveLeftovers() {
+        for (const Package* package : Packages()) {
+            if (Installed(*package)) Uninstall(*package);
+        }
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue);
+    }
+
+    bool comStarted_ = false;
+    bool programsExisted_ = false;
+};
+
+TEST_F(Installer, InstallsStartsFromTheShortcutAndUninstallsLeavingOnlyTheSettings) {
+    ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
+    ExpectInstalled(release_);
+
+    const LinkTarget target = ReadShortcut(shortcut_);
+    ASSERT_TRUE(target.read) << "cannot read " << Narrow(shortcut_);
+    EXPECT_TRUE(SamePath(target.path, InstalledProgram())) << "target " << Narrow(target.path);
+    ChildProcess program;
+    ASSERT_TRUE(program.Start(target.path, L"", target.workingDirectory.c_str()))
+        << "cannot start " << Narrow(target.path) << " in " << Narrow(target.workingDirectory);
+    HWND mascot = WaitForMascot(program);
+    ASSERT_NE(mascot, nullptr) << "the installed program shows no mascot";
+    ExitThroughCommand(program, mascot);
+
+    // Start with Windows as the program writes it, and settings the user saved.
+    PutString(kRunKey, kRunValue, L"\"" + InstalledProgram() + L"\"");
+    PutSettings();
+    ASSERT_EQ(Uninstall(release_), 0u) << "msiexec /x failed";
+    ExpectRemoved();
+    EXPECT_FALSE(ValueExists(kRunKey, kRunValue)) << "the Run value is left behind";
+    ExpectSettingsKept();
+}
+
+// The Run value is the removed copy's only when it names that copy, however spelled; a
+// value naming another copy of the program (here the session's) stays with that copy.
+TEST_F(Installer, RemovesTheRunValueOnlyWhenItNamesTheInstalledCopy) {
+    struct Case {
+        const char* what;
+        std::wstring command;
+        bool removed;
+    };
+    std::wstring upperCase = InstalledProgram();
+    CharUpperW(upperCase.data());
+    const Case cases[] = {
+        {"unquoted, in other case", upperCase, true},
+        {"quoted, with an argument", L"\"" + InstalledProgram() + L"\" /DEFAULT", true},
+        {"another copy", L"\"" + ProgramCopy() + L"\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
+        PutString(kRunKey, kRunValue, c.command);
+        ASSERT_EQ(Uninstall(release_), 0u) << "msiexec /x failed";
+        ExpectRemoved();
+        EXPECT_EQ(ReadString(kRunKey, kRunValue).has_value(), !c.removed);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue);
+    }
+}
+
+// A newer version takes the older one's place and keeps the start with Windows, which
+// is the user's (the older one's removal is told it is an upgrade); the older one
+// cannot come back over it.
+TEST_F(Installer, ANewerVersionReplacesTheOlderAndKeepsTheRunValue) {
+    if (!next_) GTEST_SKIP() << "PERCHLING_NEXT_MSI is not set: run through CTest";
+    ASSERT_FALSE(next_->productCode.empty()) << "cannot read " << Narrow(next_->path);
+    ASSERT_NE(next_->productCode, release_.productCode);
+    ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
+    const std::wstring command = L"\"" + InstalledProgram() + L"\"";
+    PutString(kRunKey, kRunValue, command);
+
+    ASSERT_EQ(Install(*next_), 0u) << "msiexec /i of the newer version failed";
+    EXPECT_FALSE(Installed(release_)) << "the older version is still installed";
+    ExpectInstalled(*next_);
+    // Known gap of Wine: its msiexec removes the older version in a run of its own without
+    // UPGRADINGPRODUCTCODE, so there the upgrade takes the value as a removal would, and
+    // the user sets the start with Windows again.
+    EXPECT_EQ(ReadString(kRunKey, kRunValue).has_value(), !RunsOnWine());
+    EXPECT_NE(Install(release_), 0u) << "the older version went in over the newer";
+    EXPECT_TRUE(Installed(*next_));
+    EXPECT_FALSE(Installed(release_));
+
+    PutString(kRunKey, kRunValue, command);
+    ASSERT_EQ(Uninstall(*next_), 0u) << "msiexec /x failed";
+    ExpectRemoved();
+    EXPECT_FALSE(ValueExists(kRunKey, kRunValue)) << "the Run value is left behind";
+}
+
+}  // namespace
