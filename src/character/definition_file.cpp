@@ -8,6 +8,8 @@
 #include "common/character_catalogue.h"
 #include "common/character_record.h"
 #include "platform/handles.h"
+#include "platform/outside_text.h"
+#include "platform/text_form.h"
 
 namespace {
 
@@ -104,6 +106,15 @@ bool DefinitionReader::PeekByte(char& byte) {
         }
         size_ = read;
         position_ = 0;
+        if (!started_) {
+            // The file's first bytes tell its encoding: the mark of UTF-8, or CP932.
+            started_ = true;
+            if (platform::StartsWithUtf8Mark(std::string_view(buffer_, static_cast<size_t>(size_)))) {
+                utf8_ = true;
+                position_ = static_cast<int32_t>(platform::kUtf8Mark.size());
+                if (position_ == size_) return PeekByte(byte);
+            }
+        }
     }
     byte = buffer_[position_];
     return true;
@@ -126,6 +137,9 @@ bool DefinitionReader::NextLine(std::string& line) {
         if (byte == '\0') cut = true;
         if (!cut) line.push_back(byte);
     }
+    // Lines are split on the bytes as they are; only then is a UTF-8 line brought into
+    // the program's form, so its structure (TAB, "#", the keys) reads the same.
+    if (utf8_) line = platform::TextFromUtf8(line);
     return true;
 }
 
