@@ -106,18 +106,23 @@ bool DefinitionReader::PeekByte(char& byte) {
         }
         size_ = read;
         position_ = 0;
-        if (!started_) {
-            // The file's first bytes tell its encoding: the mark of UTF-8, or CP932.
-            started_ = true;
-            if (platform::StartsWithUtf8Mark(std::string_view(buffer_, static_cast<size_t>(size_)))) {
-                utf8_ = true;
-                position_ = static_cast<int32_t>(platform::kUtf8Mark.size());
-                if (position_ == size_) return PeekByte(byte);
-            }
-        }
     }
     byte = buffer_[position_];
     return true;
+}
+
+// The file's first bytes tell its encoding: the mark of UTF-8, or CP932. The bytes of a
+// mark begun but not completed are the line's own.
+size_t DefinitionReader::TakeUtf8Mark(std::string& line) {
+    char byte = 0;
+    for (const char expected : platform::kUtf8Mark) {
+        if (!PeekByte(byte) || byte != expected) return line.size();
+        NextByte(byte);
+        line.push_back(byte);
+    }
+    line.clear();
+    utf8_ = true;
+    return 0;
 }
 
 bool DefinitionReader::NextLine(std::string& line) {
@@ -125,7 +130,12 @@ bool DefinitionReader::NextLine(std::string& line) {
     char byte = 0;
     if (!PeekByte(byte)) return false;
     bool cut = false;
-    for (size_t taken = 0; taken < kMaxDefinitionLine && NextByte(byte); ++taken) {
+    size_t taken = 0;
+    if (!started_) {
+        started_ = true;
+        taken = TakeUtf8Mark(line);
+    }
+    for (; taken < kMaxDefinitionLine && NextByte(byte); ++taken) {
         if (byte == '\n') break;
         if (byte == '\r') {
             char after = 0;

@@ -48,6 +48,7 @@ public:
 private:
     bool NextByte(char& byte);
     bool PeekByte(char& byte);
+    size_t TakeUtf8Mark(std::string& line);
 
     Refill refill_;
     void* context_;
