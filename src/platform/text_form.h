@@ -188,15 +188,4 @@ std::string TextFromUtf8Bytes(std::string_view bytes, Cp932Bytes cp932) {
     return out;
 }
 
-// Appends a code point as UTF-16 units.
-inline void AppendUtf16(std::u16string& out, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-}
-
 }  // namespace platform
