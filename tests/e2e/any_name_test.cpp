@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "layer/support/test_files.h"
+#include "support/keyed_pictures.h"
 #include "support/png_bytes.h"
 
 namespace {
@@ -19,19 +19,6 @@ constexpr WORD kSelectFirst = 4901;
 // サンプル一, the first character of the fixture module.
 const char kSampleFirstName[] = "\x83T\x83\x93\x83v\x83\x8B\x88\xEA";
 
-// A colour-keyed bitmap of 20 x 16: magenta around a block at (3, 2)-(17, 14).
-std::vector<uint8_t> KeyedBitmap() {
-    layer::BmpImage image{20, 16, 24, {}, {}, false};
-    for (LONG y = 0; y < 16; ++y) {
-        for (LONG x = 0; x < 20; ++x) {
-            const bool figure = x >= 3 && x < 17 && y >= 2 && y < 14;
-            image.pixels.push_back(figure ? 0x00203040u : 0x00FF00FFu);
-        }
-    }
-    return layer::BmpBytes(image);
-}
-constexpr RECT kKeyedBox = {3, 2, 17, 14};
-
 // A PNG of 12 x 10 with alpha: opaque but for its two left columns.
 std::vector<uint8_t> GlassPng() {
     std::vector<png_bytes::Rgba> pixels;
@@ -42,8 +29,6 @@ std::vector<uint8_t> GlassPng() {
 }
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
-
-bool Layered(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 bool WaitForTitle(HWND window, const std::wstring& title) {
     return WaitFor([&] { return WindowText(window) == title; });

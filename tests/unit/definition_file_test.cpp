@@ -43,8 +43,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<DefinitionSection> Sections(const std::string& text) {
+std::vector<DefinitionSection> Sections(const std::string& text, int32_t chunk = 7) {
     Bytes bytes{text};
+    bytes.chunk = chunk;
     DefinitionReader reader(&RefillFrom, &bytes);
     std::vector<DefinitionSection> sections;
     DefinitionSection section;
@@ -72,6 +73,14 @@ TEST(DefinitionReader, SplitsLinesAsTextModeReadingDoes) {
         {"CR LF right after 510 bytes", std::string(510, 'c') + "\r\nz", {std::string(510, 'c'), "z"}},
         {"a zero byte ends the text of its line", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
         {"nothing at all", "", {}},
+        // Without the mark at the very start the bytes are CP932 and come out as they are.
+        {"UTF-8 without the mark", "Caf\xC3\xA9\n", {"Caf\xC3\xA9"}},
+        {"the mark after a byte", " \xEF\xBB\xBFPilot\n", {" \xEF\xBB\xBFPilot"}},
+        {"the mark on the second line", "A\n\xEF\xBB\xBF" "B\n", {"A", "\xEF\xBB\xBF" "B"}},
+        {"half a mark", "\xEF\xBBPilot\n", {"\xEF\xBBPilot"}},
+        {"a mark begun at the end", "\xEF", {"\xEF"}},
+        {"DEL and bytes of CP932", "\x7F\x83y\n", {"\x7F\x83y"}},
+        {"the mark alone", "\xEF\xBB\xBF", {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,12 +153,7 @@ TEST(DefinitionReader, AFileWithTheUtf8MarkIsReadAsUtf8) {
         "bad\xC3\n";
     for (const int32_t chunk : {1, 2, 3, 7, 4096}) {
         SCOPED_TRACE(chunk);
-        Bytes bytes{text};
-        bytes.chunk = chunk;
-        DefinitionReader reader(&RefillFrom, &bytes);
-        std::vector<DefinitionSection> sections;
-        DefinitionSection section;
-        while (reader.NextSection(section)) sections.push_back(section);
+        const auto sections = Sections(text, chunk);
         ASSERT_EQ(sections.size(), 4u);
         EXPECT_EQ(sections[0].Name, "Caf\x7F\xC3\xA9 owl");
         EXPECT_EQ(sections[0].ImageFile, "caf\x7F\xC3\xA9.bmp");
@@ -157,27 +161,6 @@ TEST(DefinitionReader, AFileWithTheUtf8MarkIsReadAsUtf8) {
         EXPECT_EQ(sections[2].Name, "\x7F\xC5\x81ukasz \x7F\xF0\x9F\xA6\x89");
         EXPECT_EQ(sections[2].ImageFile, "");
         EXPECT_EQ(sections[3].Name, "bad\x7F\xEF\xBF\xBD");
-    }
-}
-
-// Without the mark at the very start the bytes are CP932 and come out as they are.
-TEST(DefinitionReader, AnyOtherFileKeepsItsBytes) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"UTF-8 without the mark", "Caf\xC3\xA9\n", {"Caf\xC3\xA9"}},
-        {"the mark after a byte", " \xEF\xBB\xBFPilot\n", {" \xEF\xBB\xBFPilot"}},
-        {"the mark on the second line", "A\n\xEF\xBB\xBF" "B\n", {"A", "\xEF\xBB\xBF" "B"}},
-        {"half a mark", "\xEF\xBBPilot\n", {"\xEF\xBBPilot"}},
-        {"a mark begun at the end", "\xEF", {"\xEF"}},
-        {"DEL and bytes of CP932", "\x7F\x83y\n", {"\x7F\x83y"}},
-        {"the mark alone", "\xEF\xBB\xBF", {""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Lines(c.text), c.lines);
     }
 }
 
