@@ -147,9 +147,9 @@ bool DefinitionReader::NextLine(std::string& line) {
         if (byte == '\0') cut = true;
         if (!cut) line.push_back(byte);
     }
-    // Lines are split on the bytes as they are; only then is a UTF-8 line brought into
-    // the program's form, so its structure (TAB, "#", the keys) reads the same.
-    if (utf8_) line = platform::TextFromUtf8(line);
+    // Lines are split on the bytes as they are; only then is a line brought into the
+    // program's form, so its structure (TAB, "#", the keys) reads the same.
+    line = utf8_ ? platform::TextFromUtf8(line) : platform::TextFromCp932Bytes(line);
     return true;
 }
 

@@ -33,7 +33,7 @@ struct DefinitionSection {
 // mark is UTF-8: the mark is dropped and each line comes out in the program's text
 // form (characters CP932 holds as their CP932 bytes, the others escaped), so its
 // names and values meet the same limits in that form. Any other file is CP932 and
-// its bytes come out as they are.
+// its bytes come out as they are, but for a DEL byte, which that form writes twice.
 class DefinitionReader {
 public:
     // Fills buffer with up to size bytes; returns the count, 0 at the end, -1 on failure.

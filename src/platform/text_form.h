@@ -168,6 +168,24 @@ void AppendCharacter(std::string& out, char32_t codePoint, Cp932Bytes cp932) {
     AppendUtf8(out, codePoint);
 }
 
+// CP932 bytes from outside in the program's form: the same bytes, but a DEL that is a
+// character of its own is doubled, so that it reads as the DEL it was and never as the
+// start of an escape. Bytes without DEL come back as they are.
+inline std::string TextFromCp932Bytes(std::string_view bytes) {
+    std::string out(bytes);
+    if (bytes.find(static_cast<char>(kEscapeByte)) == std::string_view::npos) return out;
+    out.clear();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const std::size_t length = IsCp932LeadByte(byte) && at + 1 < bytes.size() ? 2 : 1;
+        if (length == 1 && byte == kEscapeByte) out.push_back(static_cast<char>(kEscapeByte));
+        out.append(bytes.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
 // UTF-8 bytes in the program's form; a malformed byte becomes U+FFFD, so a broken text
 // still shows where it broke.
 template <typename Cp932Bytes>

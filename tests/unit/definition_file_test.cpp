@@ -79,7 +79,10 @@ TEST(DefinitionReader, SplitsLinesAsTextModeReadingDoes) {
         {"the mark on the second line", "A\n\xEF\xBB\xBF" "B\n", {"A", "\xEF\xBB\xBF" "B"}},
         {"half a mark", "\xEF\xBBPilot\n", {"\xEF\xBBPilot"}},
         {"a mark begun at the end", "\xEF", {"\xEF"}},
-        {"DEL and bytes of CP932", "\x7F\x83y\n", {"\x7F\x83y"}},
+        // A DEL of its own is doubled, so that it stays a DEL in the program's form.
+        {"DEL and bytes of CP932", "\x7F\x83y\n", {"\x7F\x7F\x83y"}},
+        {"DEL before what reads as UTF-8", "\x7F\xC3\xA9\n", {"\x7F\x7F\xC3\xA9"}},
+        {"a lead byte takes the DEL after it", "\x81\x7F\n", {"\x81\x7F"}},
         {"the mark alone", "\xEF\xBB\xBF", {""}},
     };
     for (const Case& c : cases) {
