@@ -50,9 +50,10 @@ bool IsUtf8File(const uint8_t* data, size_t size) {
     return platform::StartsWithUtf8Mark(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
-// A line of a UTF-8 file comes out in the program's form, at most four bytes for each
-// byte read (a malformed byte becomes an escaped U+FFFD).
-size_t LongestLine(bool utf8) { return utf8 ? 4 * kMaxDefinitionLine : kMaxDefinitionLine; }
+// A line comes out in the program's form: of a UTF-8 file, at most four bytes for each
+// byte read (a malformed byte becomes an escaped U+FFFD); of a CP932 file, two (a DEL is
+// doubled).
+size_t LongestLine(bool utf8) { return (utf8 ? 4 : 2) * kMaxDefinitionLine; }
 
 // Whether text ends on a character boundary: no half of a double-byte character or of
 // an escape at its end.
