@@ -191,7 +191,6 @@ protected:
     }
 
     const std::wstring& ProgramCopy() const { return program_; }
-    const std::wstring& ProgramDirectory() const { return directory_; }
 
     // A fixture that sets this before SetUp names the program's directory with it too.
     std::wstring folderName_;
