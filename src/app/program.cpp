@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/controller_window.h"
@@ -160,13 +161,13 @@ bool DirectoryOfPath(const char* path, char* directory, size_t size) {
     const size_t length = std::strlen(path);
     size_t cut = length;
     bool endsInBackslash = false;  // the text before the cut
-    for (size_t i = 0; i < length; ++i) {
-        if (platform::IsCp932LeadByte(static_cast<unsigned char>(path[i])) && i + 1 < length) {
-            ++i;
-        } else if (path[i] == '\\') {
+    for (size_t i = 0; i < length;) {
+        const size_t step = platform::NextTextUnit(std::string_view(path + i, length - i)).length;
+        if (step == 1 && path[i] == '\\') {
             endsInBackslash = cut != length && cut + 1 == i;
             cut = i;
         }
+        i += step;
     }
     const size_t kept = endsInBackslash ? cut : cut + 1;  // with the backslash that ends it
     if (kept + 1 > size) return false;

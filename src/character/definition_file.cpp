@@ -8,6 +8,8 @@
 #include "common/character_catalogue.h"
 #include "common/character_record.h"
 #include "platform/handles.h"
+#include "platform/outside_text.h"
+#include "platform/text_form.h"
 
 namespace {
 
@@ -109,12 +111,31 @@ bool DefinitionReader::PeekByte(char& byte) {
     return true;
 }
 
+// The file's first bytes tell its encoding: the mark of UTF-8, or CP932. The bytes of a
+// mark begun but not completed are the line's own.
+size_t DefinitionReader::TakeUtf8Mark(std::string& line) {
+    char byte = 0;
+    for (const char expected : platform::kUtf8Mark) {
+        if (!PeekByte(byte) || byte != expected) return line.size();
+        NextByte(byte);
+        line.push_back(byte);
+    }
+    line.clear();
+    utf8_ = true;
+    return 0;
+}
+
 bool DefinitionReader::NextLine(std::string& line) {
     line.clear();
     char byte = 0;
     if (!PeekByte(byte)) return false;
     bool cut = false;
-    for (size_t taken = 0; taken < kMaxDefinitionLine && NextByte(byte); ++taken) {
+    size_t taken = 0;
+    if (!started_) {
+        started_ = true;
+        taken = TakeUtf8Mark(line);
+    }
+    for (; taken < kMaxDefinitionLine && NextByte(byte); ++taken) {
         if (byte == '\n') break;
         if (byte == '\r') {
             char after = 0;
@@ -126,6 +147,9 @@ bool DefinitionReader::NextLine(std::string& line) {
         if (byte == '\0') cut = true;
         if (!cut) line.push_back(byte);
     }
+    // Lines are split on the bytes as they are; only then is a line brought into the
+    // program's form, so its structure (TAB, "#", the keys) reads the same.
+    line = utf8_ ? platform::TextFromUtf8(line) : platform::TextFromCp932Bytes(line);
     return true;
 }
 

@@ -29,7 +29,11 @@ struct DefinitionSection {
 // Reads the file's bytes line by line and section by section. Lines are split as a
 // text-mode read of lines of at most kMaxDefinitionLine bytes splits them: LF ends a
 // line, a CR right before it is dropped, a longer line comes out in pieces. A line
-// is cut at a zero byte, as a C string would be.
+// is cut at a zero byte, as a C string would be. A file that starts with the UTF-8
+// mark is UTF-8: the mark is dropped and each line comes out in the program's text
+// form (characters CP932 holds as their CP932 bytes, the others escaped), so its
+// names and values meet the same limits in that form. Any other file is CP932 and
+// its bytes come out as they are, but for a DEL byte, which that form writes twice.
 class DefinitionReader {
 public:
     // Fills buffer with up to size bytes; returns the count, 0 at the end, -1 on failure.
@@ -44,6 +48,7 @@ public:
 private:
     bool NextByte(char& byte);
     bool PeekByte(char& byte);
+    size_t TakeUtf8Mark(std::string& line);
 
     Refill refill_;
     void* context_;
@@ -51,6 +56,8 @@ private:
     int32_t size_ = 0;
     int32_t position_ = 0;
     bool ended_ = false;
+    bool started_ = false;
+    bool utf8_ = false;
     std::string pendingHeader_;
     bool havePendingHeader_ = false;
 };

@@ -17,8 +17,10 @@ struct ProgramValues {
     bool SecondaryInstance = false;
     // The named mutex a primary instance holds for its whole run; none in a second copy.
     platform::MutexHandle InstanceMarker;
-    // The program's directory ending in a backslash; empty when its path could not be
-    // read. Character modules are opened from here by full path.
+    // The program's directory ending in a backslash, in the program's text form (any
+    // name, the characters CP932 lacks escaped: platform/text_form.h); empty when its
+    // path could not be read or does not fit. Character modules are opened from here by
+    // full path.
     char ModuleDirectory[kRecordTextSize] = {};
     platform::Window ControllerWindow{};
     platform::Window MascotWindow{};

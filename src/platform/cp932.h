@@ -1,17 +1,16 @@
 #pragma once
-// The program's texts are CP932 bytes. Whoever cuts one to fit a buffer must never
-// leave the first half of a double-byte character behind, or the text shown after it
-// turns to garbage. Plain byte arithmetic, usable by the pure computations too.
+// The program's texts are CP932 bytes (platform/text_form.h). Whoever cuts one to fit a
+// buffer must never leave the first half of a double-byte character or of an escaped
+// one behind, or the text shown after it turns to garbage. Plain byte arithmetic,
+// usable by the pure computations too.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-namespace platform {
+#include "platform/text_form.h"
 
-constexpr bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace platform {
 
 // What a cut does with a lead byte that is the text's last byte, with no second byte
 // after it: the program's own texts keep it as a single byte; the stand-ins for the
@@ -24,11 +23,9 @@ constexpr std::size_t Cp932PrefixLength(std::string_view text, std::size_t limit
                                         LoneLeadByte lone) {
     std::size_t used = 0;
     while (used < text.size()) {
-        std::size_t step = IsCp932LeadByte(static_cast<unsigned char>(text[used])) ? 2 : 1;
-        if (used + step > text.size()) {
-            if (lone == LoneLeadByte::Drop) break;
-            step = 1;
-        }
+        const bool lead = IsCp932LeadByte(static_cast<unsigned char>(text[used]));
+        if (lead && used + 1 == text.size() && lone == LoneLeadByte::Drop) break;
+        const std::size_t step = NextTextUnit(text.substr(used)).length;
         if (used + step > limit) break;
         used += step;
     }

@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// The command line as CP932 bytes; valid for the whole run.
+// The command line in the program's text form; valid for the whole run.
 const char* CommandLineText();
-// Full path of the module's file; returns its length, 0 on failure.
+// Full path of the module's file in the program's text form, whatever characters the
+// folder's name holds (platform/text_form.h); returns its length, 0 on failure or when
+// it does not fit whole. Found file names and opened paths are in that form too.
 std::int32_t ModuleFilePath(Module module, char* buffer, std::int32_t size);
 
 std::uint32_t LastErrorCode();

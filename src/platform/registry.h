@@ -1,7 +1,11 @@
 #pragma once
 // The current user's registry. Results are system error codes (err::Success is 0).
-// Key and value names and the data of string values are CP932 bytes; the Win32
-// implementation stores strings as UTF-16, so they read back the same on any locale.
+// Key and value names and the data of string values are texts in the program's form
+// (CP932 bytes, the characters CP932 lacks escaped: platform/text_form.h); the Win32
+// implementation stores strings as UTF-16, so they read back the same on any locale. A
+// name written by an earlier version (UTF-16 of CP932 text) reads as the same CP932
+// bytes as before; a name beyond CP932 is stored as its own UTF-16 and comes back as
+// the same escaped bytes.
 #include <cstdint>
 
 #include "platform/types.h"

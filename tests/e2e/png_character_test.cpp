@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "layer/support/test_files.h"
+#include "support/keyed_pictures.h"
 #include "support/png_bytes.h"
 
 namespace {
@@ -40,25 +40,10 @@ std::vector<Rgba> GlassPixels() {
     return pixels;
 }
 
-// A colour-keyed bitmap of 20 x 16: magenta around a block at (3, 2)-(17, 14).
-std::vector<uint8_t> KeyedBitmap() {
-    layer::BmpImage image{20, 16, 24, {}, {}, false};
-    for (LONG y = 0; y < 16; ++y) {
-        for (LONG x = 0; x < 20; ++x) {
-            const bool figure = x >= 3 && x < 17 && y >= 2 && y < 14;
-            image.pixels.push_back(figure ? 0x00203040u : 0x00FF00FFu);
-        }
-    }
-    return layer::BmpBytes(image);
-}
-constexpr RECT kKeyedBox = {3, 2, 17, 14};
-
 bool RunsOnWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
-
-bool Layered(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 class PngCharacter : public MascotSession {
 protected:

@@ -10,7 +10,9 @@
 #include "character/definition_file.h"
 #include "common/character_catalogue.h"
 #include "fuzz_check.h"
+#include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/text_form.h"
 
 namespace {
 
@@ -44,13 +46,29 @@ int32_t Refill(void* context, char* buffer, int32_t size) {
     return static_cast<int32_t>(count);
 }
 
+bool IsUtf8File(const uint8_t* data, size_t size) {
+    return platform::StartsWithUtf8Mark(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// A line comes out in the program's form: of a UTF-8 file, at most four bytes for each
+// byte read (a malformed byte becomes an escaped U+FFFD); of a CP932 file, two (a DEL is
+// doubled).
+size_t LongestLine(bool utf8) { return (utf8 ? 4 : 2) * kMaxDefinitionLine; }
+
+// Whether text ends on a character boundary: no half of a double-byte character or of
+// an escape at its end.
+bool WholeCharacters(const char* text) {
+    const std::string_view view(text);
+    return platform::Cp932PrefixLength(view, view.size(), platform::LoneLeadByte::Keep) == view.size();
+}
+
 std::vector<std::string> Lines(const uint8_t* data, size_t size, int32_t step) {
     Input input{data, size, 0, step};
     DefinitionReader reader(&Refill, &input);
     std::vector<std::string> lines;
     std::string line;
     while (reader.NextLine(line)) {
-        FUZZ_CHECK(line.size() <= kMaxDefinitionLine);
+        FUZZ_CHECK(line.size() <= LongestLine(IsUtf8File(data, size)));
         FUZZ_CHECK(line.find('\n') == std::string::npos);
         FUZZ_CHECK(line.find('\0') == std::string::npos);
         lines.push_back(line);
@@ -90,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (CharacterRecord* record = catalogue.First; record != nullptr; record = record->Next) {
         FUZZ_CHECK(record->Index == index++);
         FUZZ_CHECK(Terminated(record->Name, sizeof record->Name));
+        if (IsUtf8File(data, size)) FUZZ_CHECK(WholeCharacters(record->Name));
         FUZZ_CHECK(Terminated(record->ImageName, sizeof record->ImageName));
         FUZZ_CHECK(Terminated(record->MaskName, sizeof record->MaskName));
     }

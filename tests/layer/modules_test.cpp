@@ -62,6 +62,9 @@ TEST_P(ModulesTest, StringsAreReadAndCutLikeLoadString) {
         {4, 4, "\x82\xA0"},          // あ
         {1, 4, "2,0"},
         {4, 1, ""},
+        {5, 260, layer::kSampleBeyond},
+        {5, 9, "Caf\x7F\xC3\xA9 "},  // the owl's escape would not fit whole
+        {5, 5, "Caf"},
         {99, 260, ""},               // no such string
         {0, 260, ""},
     };

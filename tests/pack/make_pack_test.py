@@ -138,6 +138,47 @@ class DefinitionFile(PackFolder):
             "ペル\r\n\tImageFile:bird.png\r\n\tFrames:8\r\n\tFrameTime:125\r\n\r\n"
             "ソラ\r\n\tImageFile:art\\sora.bmp\r\n").encode("cp932"))
 
+    def test_names_beyond_cp932_give_utf8_with_its_mark_and_it_says_so(self):
+        pack = self.pack("Character: Hibou \u00e0 lunettes\nImageFile: bird.bmp\n"
+                         "Character: \u0141ukasz \U0001F989\nImageFile: bird.bmp\n")
+        cfg = self.path("ledgewatch.cfg")
+        result = make_pack(pack, "--cfg", cfg)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("UTF-8 with its mark", result.stderr)
+        with open(cfg, "rb") as f:
+            written = f.read()
+        self.assertEqual(written, b"\xef\xbb\xbf" + (
+            "# Test birds\r\nHibou \u00e0 lunettes\r\n\tImageFile:bird.bmp\r\n\r\n"
+            "\u0141ukasz \U0001F989\r\n\tImageFile:bird.bmp\r\n").encode("utf-8"))
+
+        # Added to a UTF-8 file, CP932 names are UTF-8 too, without a second mark.
+        result = make_pack(self.pack("Character: \u30da\u30eb\nImageFile: bird.bmp\n"), "--cfg", cfg,
+                           "--append")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("UTF-8", result.stderr)
+        with open(cfg, "rb") as f:
+            appended = f.read()
+        self.assertEqual(appended, written + "# Test birds\r\n\u30da\u30eb\r\n\tImageFile:bird.bmp\r\n"
+                         .encode("utf-8"))
+
+    def test_cp932_names_stay_cp932_and_it_says_so(self):
+        cfg = self.path("ledgewatch.cfg")
+        result = make_pack(self.pack("Character: \u30da\u30eb\nImageFile: bird.bmp\n"), "--cfg", cfg)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("CP932, which every version", result.stderr)
+        with open(cfg, "rb") as f:
+            self.assertEqual(f.read(), "# Test birds\r\n\u30da\u30eb\r\n\tImageFile:bird.bmp\r\n"
+                             .encode("cp932"))
+
+    def test_names_beyond_cp932_are_not_added_to_a_cp932_file(self):
+        cfg = self.write("ledgewatch.cfg", "Old\r\n\tImageFile:old.bmp\r\n".encode("cp932"))
+        result = make_pack(self.pack("Character: Caf\u00e9\nImageFile: bird.bmp\n"), "--cfg", cfg,
+                           "--append")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("save it as UTF-8 with its mark first", result.stderr)
+        with open(cfg, "rb") as f:
+            self.assertEqual(f.read(), b"Old\r\n\tImageFile:old.bmp\r\n")
+
     def test_the_committed_sample_definition_file_is_what_make_pack_writes(self):
         result = subprocess.run([sys.executable, source("tools/make-pack"), source("samples/birds.pack"),
                                  "--cfg", "-"], capture_output=True)
@@ -170,7 +211,8 @@ class Refusals(PackFolder):
         ("bad colour", "Character: A\nImageFile: bird.bmp\nTransColor: 256,0,0\n", {},
          "--cfg", "each 0 to 255"),
         ("slash in a name", "Character: A/B\nImageFile: bird.bmp\n", {}, "--cfg", "holds \"/\""),
-        ("name outside CP932", "Character: A\U0001F426\nImageFile: bird.bmp\n", {}, "--cfg", "CP932"),
+        ("name too long beyond CP932", "Character: " + "\u00e9" * 130 + "\nImageFile: bird.bmp\n", {},
+         "--cfg", "the name is longer than 258 bytes"),
         ("path out of the folder", "Character: A\nImageFile: ../bird.bmp\n", {}, "--cfg", "\"..\""),
         ("unknown key", "Character: A\nImageFlie: bird.bmp\n", {}, "--cfg", "unknown key 'ImageFlie'"),
         ("PNG in a module", "Character: A\nImageFile: bird.png\n",

@@ -171,6 +171,11 @@ TEST(CopyTipText, CutsTo63BytesOnACharacterBoundary) {
          std::string(61, 'a') + pe},
         {"double-byte only", forty, thirtyOne},
         {"a lone lead byte at the end", "ab\x83", "ab\x83"},
+        // What CP932 lacks is escaped (DEL and its UTF-8); an escape goes whole too.
+        {"an owl across the edge goes whole", std::string(60, 'a') + "\x7F\xF0\x9F\xA6\x89",
+         std::string(60, 'a')},
+        {"an \u00E9 ending on the edge stays", std::string(60, 'a') + "\x7F\xC3\xA9",
+         std::string(60, 'a') + "\x7F\xC3\xA9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,8 +43,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<DefinitionSection> Sections(const std::string& text) {
+std::vector<DefinitionSection> Sections(const std::string& text, int32_t chunk = 7) {
     Bytes bytes{text};
+    bytes.chunk = chunk;
     DefinitionReader reader(&RefillFrom, &bytes);
     std::vector<DefinitionSection> sections;
     DefinitionSection section;
@@ -72,6 +73,17 @@ TEST(DefinitionReader, SplitsLinesAsTextModeReadingDoes) {
         {"CR LF right after 510 bytes", std::string(510, 'c') + "\r\nz", {std::string(510, 'c'), "z"}},
         {"a zero byte ends the text of its line", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
         {"nothing at all", "", {}},
+        // Without the mark at the very start the bytes are CP932 and come out as they are.
+        {"UTF-8 without the mark", "Caf\xC3\xA9\n", {"Caf\xC3\xA9"}},
+        {"the mark after a byte", " \xEF\xBB\xBFPilot\n", {" \xEF\xBB\xBFPilot"}},
+        {"the mark on the second line", "A\n\xEF\xBB\xBF" "B\n", {"A", "\xEF\xBB\xBF" "B"}},
+        {"half a mark", "\xEF\xBBPilot\n", {"\xEF\xBBPilot"}},
+        {"a mark begun at the end", "\xEF", {"\xEF"}},
+        // A DEL of its own is doubled, so that it stays a DEL in the program's form.
+        {"DEL and bytes of CP932", "\x7F\x83y\n", {"\x7F\x7F\x83y"}},
+        {"DEL before what reads as UTF-8", "\x7F\xC3\xA9\n", {"\x7F\x7F\xC3\xA9"}},
+        {"a lead byte takes the DEL after it", "\x81\x7F\n", {"\x81\x7F"}},
+        {"the mark alone", "\xEF\xBB\xBF", {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +141,30 @@ TEST(DefinitionReader, ClassifiesLinesByTheirFirstByte) {
     EXPECT_EQ(sections[1].MaskFile, "m.bmp");
     EXPECT_EQ(sections[2].Name, "\x83y\x83\x8B");
     EXPECT_EQ(sections[2].ImageFile, "");
+}
+
+// A file with the UTF-8 mark: the mark is no part of the first name, and each line
+// comes out in the program's form, whatever size the reads come in.
+TEST(DefinitionReader, AFileWithTheUtf8MarkIsReadAsUtf8) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "Caf\xC3\xA9 owl\n\tImageFile:caf\xC3\xA9.bmp\n"
+        "\xE3\x83\x9A\xE3\x83\xAB\r\n"   // ペル: its CP932 bytes
+        "\xC5\x81ukasz \xF0\x9F\xA6\x89\n"
+        "#\xC3\xA9\n"
+        "\t\xC3\xA9:not a key\n"
+        "bad\xC3\n";
+    for (const int32_t chunk : {1, 2, 3, 7, 4096}) {
+        SCOPED_TRACE(chunk);
+        const auto sections = Sections(text, chunk);
+        ASSERT_EQ(sections.size(), 4u);
+        EXPECT_EQ(sections[0].Name, "Caf\x7F\xC3\xA9 owl");
+        EXPECT_EQ(sections[0].ImageFile, "caf\x7F\xC3\xA9.bmp");
+        EXPECT_EQ(sections[1].Name, "\x83y\x83\x8B");
+        EXPECT_EQ(sections[2].Name, "\x7F\xC5\x81ukasz \x7F\xF0\x9F\xA6\x89");
+        EXPECT_EQ(sections[2].ImageFile, "");
+        EXPECT_EQ(sections[3].Name, "bad\x7F\xEF\xBF\xBD");
+    }
 }
 
 TEST(DefinitionReader, AFileWithoutHeaderHasNoSection) {
@@ -335,6 +371,21 @@ TEST_F(DefinitionFileTest, FrameKeysReachTheRecord) {
     EXPECT_EQ(catalogue.RecordAt(1)->FreeAllowed, 1);
     EXPECT_EQ(catalogue.RecordAt(2)->FrameCount, 1);
     EXPECT_EQ(catalogue.RecordAt(2)->FrameTime, 125);
+}
+
+// Names of a UTF-8 file meet the limit of 260 bytes in the program's form.
+TEST_F(DefinitionFileTest, AUtf8FileGivesNamesInTheProgramsForm) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    std::string e129;  // 129 times é: 387 bytes in the program's form
+    for (int i = 0; i < 129; ++i) e129 += "\xC3\xA9";
+    std::string e86;  // 86 times é: 258 bytes
+    for (int i = 0; i < 86; ++i) e86 += "\xC3\xA9";
+    const std::string text = "\xEF\xBB\xBF" "Caf\xC3\xA9 owl\n\tImageFile:a.bmp\n" + e129 +
+                             "\n\tImageFile:a.bmp\n" + e86 + "\n\tImageFile:a.bmp\n";
+    EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 2);
+    EXPECT_STREQ(catalogue.RecordAt(0)->Name, "Caf\x7F\xC3\xA9 owl");
+    EXPECT_EQ(std::string(catalogue.RecordAt(0)->ImageName), dir / "a.bmp");
+    EXPECT_EQ(std::strlen(catalogue.RecordAt(1)->Name), 258u);
 }
 
 TEST_F(DefinitionFileTest, ReadsBytesFromMemoryTheSameWay) {

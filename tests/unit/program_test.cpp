@@ -395,6 +395,10 @@ TEST(DirectoryOfPath, CutsAtTheLastBackslashAndEndsInOne) {
         {"C:\\\x83\x5C\x83t\x83g\\prog.exe", "C:\\\x83\x5C\x83t\x83g\\"},
         {"C:\\\x83\x5C", "C:\\"},
         {"\x83\x5C", "\x83\x5C\\"},
+        // \Ł\, \José\ and an owl, with what CP932 lacks escaped: Ł's UTF-8 ends in 0x81, a
+        // CP932 lead byte, which must not take the backslash after it.
+        {"C:\\\x7F\xC5\x81\\prog.exe", "C:\\\x7F\xC5\x81\\"},
+        {"C:\\Jos\x7F\xC3\xA9\\\x7F\xF0\x9F\xA6\x89\\prog.exe", "C:\\Jos\x7F\xC3\xA9\\\x7F\xF0\x9F\xA6\x89\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -113,6 +113,22 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     EXPECT_TRUE(platform::IsNone(Program().PopupMenu));
 }
 
+// Names beyond CP932, as a UTF-8 definition file gives them, are the menu's items as
+// they were written.
+TEST_F(ControllerWin32Test, TheCharacterMenuShowsNamesInAnyScript) {
+    AddCharacters({"Caf\x7F\xC3\xA9 owl", "\x7F\xC5\x81ukasz", "Owl \x7F\xF0\x9F\xA6\x89",
+                   "\x83y\x83\x8B"});
+    ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
+    ASSERT_TRUE(Program().CharacterMenu);
+    const HMENU characters = reinterpret_cast<HMENU>(platform::HandleValue(Program().CharacterMenu.get()));
+    const wchar_t* expected[] = {L"Caf\u00E9 owl", L"\u0141ukasz", L"Owl \U0001F989", L"\u30DA\u30EB"};
+    for (UINT i = 0; i < 4; ++i) {
+        wchar_t text[64] = {};
+        ASSERT_GT(GetMenuStringW(characters, i, text, 64, MF_BYPOSITION), 0) << i;
+        EXPECT_EQ(std::wstring(text), expected[i]) << i;
+    }
+}
+
 TEST_F(ControllerWin32Test, ControllerWindowTurnsTrayEventsIntoItsOwnMessages) {
     ASSERT_TRUE(RegisterControllerClass(OwnModule()));
     const platform::Window controller = CreateControllerWindow(OwnModule());

@@ -22,4 +22,55 @@ TEST(TextCodec, CopyCutsOnCharacterBoundaries) {
     EXPECT_STREQ(buffer, "\x83\x79");
     EXPECT_EQ(Cp932PrefixLength(kName, 15, 5), 5);  // the '=' ends the prefix cleanly
 }
+
+// Whatever the system gives the program comes back from it unchanged, and what CP932
+// holds keeps its CP932 bytes: the texts every earlier version stored read the same.
+TEST(TextCodec, AnyTextRoundTripsAndCp932KeepsItsBytes) {
+    struct Case {
+        const char* name;
+        std::wstring wide;
+        std::string form;
+    } cases[] = {
+        {"Japanese", L"\u30DA\u30EB", "\x83y\x83\x8B"},
+        {"half-width katakana", L"\uFF76", "\xB6"},
+        {"the yen sign of CP932 is the backslash", L"C:\\", "C:\\"},
+        {"e acute has no best fit", L"Jos\u00E9", "Jos\x7F\xC3\xA9"},
+        {"L stroke", L"\u0141ukasz", "\x7F\xC5\x81ukasz"},
+        {"an emoji", L"\U0001F989", "\x7F\xF0\x9F\xA6\x89"},
+        {"the not sign is not its full-width cousin", L"\u00AC", "\x7F\xC2\xAC"},
+        {"the full-width not sign is CP932", L"\uFFE2", "\x81\xCA"},
+        {"DEL is doubled", L"a\u007Fb", "a\x7F\x7F" "b"},
+        {"a lone surrogate becomes U+FFFD", L"a\xD800" "b", "a\x7F\xEF\xBF\xBD" "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextFromWide(c.wide.c_str()), c.form);
+        char buffer[64];
+        EXPECT_EQ(CopyTextFromWide(c.wide.c_str(), static_cast<int>(c.wide.size()), buffer,
+                                   static_cast<int>(sizeof buffer)),
+                  static_cast<int>(c.form.size()));
+        EXPECT_EQ(std::string(buffer), c.form);
+        if (c.wide.find(L'\xD800') == std::wstring::npos) {
+            EXPECT_EQ(WideFromText(c.form.c_str()), c.wide);
+        }
+    }
+}
+
+TEST(TextCodec, CopyNeverSplitsAnEscape) {
+    const std::wstring wide = L"a\u0141b";
+    char buffer[8];
+    EXPECT_EQ(CopyTextFromWide(wide.c_str(), static_cast<int>(wide.size()), buffer, 4), 1);
+    EXPECT_STREQ(buffer, "a");
+    EXPECT_EQ(CopyTextFromWide(wide.c_str(), static_cast<int>(wide.size()), buffer, 5), 4);
+    EXPECT_STREQ(buffer, "a\x7F\xC5\x81");
+}
+
+// Bytes of CP932 that are not a character read as the system reads them, and a DEL
+// that starts no escape is a DEL.
+TEST(TextCodec, BytesThatAreNoEscapeReadAsBefore) {
+    EXPECT_EQ(WideFromText("\x7F" "A"), L"\u007F" L"A");
+    EXPECT_EQ(WideFromText("\x7F"), L"\u007F");
+    const char pair[] = "\x81\x7F\xC3\xA9";  // a lead byte takes the DEL after it
+    EXPECT_EQ(WideFromText(pair), WideFromText(pair, 2) + WideFromText("\xC3\xA9"));
+}
 }  // namespace

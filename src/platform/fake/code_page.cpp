@@ -4,31 +4,73 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outside_text.h"
+#include "platform/text_form.h"
+
 namespace fake {
 
-std::string Cp932FromUtf16(std::u16string_view text) {
+namespace {
+
+const Cp932Pair* FindPair(char32_t unit) {
     const Cp932Pair* begin = kCp932Pairs;
     const Cp932Pair* end = kCp932Pairs + kCp932PairCount;
+    if (unit > 0xFFFF) return nullptr;
+    const Cp932Pair* found = std::lower_bound(
+        begin, end, unit, [](const Cp932Pair& pair, char32_t wanted) { return pair.unit < wanted; });
+    return found != end && found->unit == unit ? found : nullptr;
+}
+
+}  // namespace
+
+int Cp932BytesOf(char32_t codePoint, char* bytes) {
+    const Cp932Pair* pair = FindPair(codePoint);
+    if (pair == nullptr) return 0;
+    if (pair->bytes > 0xFF) {
+        bytes[0] = static_cast<char>(pair->bytes >> 8);
+        bytes[1] = static_cast<char>(pair->bytes & 0xFF);
+        return 2;
+    }
+    bytes[0] = static_cast<char>(pair->bytes);
+    return 1;
+}
+
+namespace {
+
+// The character at text[i], a surrogate pair taken whole; i moves past it.
+char32_t NextCodePoint(std::u16string_view text, std::size_t& i) {
+    const char32_t unit = text[i++];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+        return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
+    }
+    return unit;
+}
+
+}  // namespace
+
+std::string TextFromUtf16(std::u16string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        // A surrogate pair is one character beyond the code page.
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            ++i;
-        }
-        const Cp932Pair* found = std::lower_bound(
-            begin, end, unit, [](const Cp932Pair& pair, char16_t wanted) { return pair.unit < wanted; });
-        if (found == end || found->unit != unit) {
+    for (std::size_t i = 0; i < text.size();) platform::AppendCharacter(out, NextCodePoint(text, i), &Cp932BytesOf);
+    return out;
+}
+
+std::string Cp932FromUtf16(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        char bytes[2] = {};
+        const int count = Cp932BytesOf(NextCodePoint(text, i), bytes);
+        if (count == 0) {
             out.push_back('?');
-        } else if (found->bytes > 0xFF) {
-            out.push_back(static_cast<char>(found->bytes >> 8));
-            out.push_back(static_cast<char>(found->bytes & 0xFF));
         } else {
-            out.push_back(static_cast<char>(found->bytes));
+            out.append(bytes, static_cast<std::size_t>(count));
         }
     }
     return out;
 }
 
 }  // namespace fake
+
+namespace platform {
+
+std::string TextFromUtf8(std::string_view bytes) { return TextFromUtf8Bytes(bytes, &fake::Cp932BytesOf); }
+
+}  // namespace platform

@@ -55,7 +55,7 @@ void AddStrings(const res::Resource& resource, StringTable& strings) {
     if (!resource.name.text.empty()) return;
     res::Strings block;
     if (!res::ReadStringBlock(resource.bytes, resource.name.number, block)) return;
-    for (const auto& [id, text] : block) strings[id] = Cp932FromUtf16(text);
+    for (const auto& [id, text] : block) strings[id] = TextFromUtf16(text);
 }
 
 // What the program file holds: its string tables and bitmaps.

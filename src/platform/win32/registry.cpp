@@ -1,6 +1,7 @@
-// The registry through the W functions. String data and names are CP932 bytes to the
-// program and UTF-16 in the registry, converted with code page 932, so a Japanese
-// character name reads back the same whatever the system's locale is.
+// The registry through the W functions. String data and names are the program's texts
+// (CP932 bytes, escapes for what CP932 lacks) to the program and UTF-16 in the
+// registry, converted with code page 932, so a character name in any script reads back
+// the same whatever the system's locale is.
 #include <windows.h>
 
 #include <cstring>

@@ -720,7 +720,8 @@ bool NotifyTray(std::uint32_t operation, const TrayIconRecord& record) {
     data.uFlags = record.flags;
     data.uCallbackMessage = record.callbackMessage;
     data.hIcon = ToHicon(record.icon);
-    // A tip of at most 63 CP932 bytes is at most 63 wide characters: it always fits.
+    // A tip of at most 63 bytes in the program's form is at most 63 wide characters: it
+    // always fits.
     const int tipLength = static_cast<int>(strnlen(record.tip, sizeof record.tip - 1));
     const std::wstring tip = WideFromText(record.tip, tipLength);
     wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);

@@ -192,6 +192,9 @@ protected:
 
     const std::wstring& ProgramCopy() const { return program_; }
 
+    // A fixture that sets this before SetUp names the program's directory with it too.
+    std::wstring folderName_;
+
     // Puts a file from the build beside the program copy.
     bool AddBesideProgram(const std::wstring& source, const wchar_t* name) {
         const std::wstring destination = directory_ + name;
@@ -303,7 +306,7 @@ private:
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         directory_ = std::wstring(temp) + L"perchling-e2e-" + std::to_wstring(GetCurrentProcessId()) +
-                     L"-" + std::to_wstring(++serial) + L"\\";
+                     L"-" + std::to_wstring(++serial) + folderName_ + L"\\";
         if (!CreateDirectoryW(directory_.c_str(), nullptr)) return false;
         program_ = directory_ + L"perchling.exe";
         return CopyFileW(ProgramPath().c_str(), program_.c_str(), FALSE) != FALSE;

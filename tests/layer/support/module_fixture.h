@@ -18,6 +18,8 @@ inline constexpr char kSampleSecond[] =
     "\x83T\x83\x93\x83v\x83\x8B\x93\xF1/IDB_SAMPLE/IDB_SAMPLEMASK/255,0,255";
 // あいうえお
 inline constexpr char kSampleKana[] = "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8";
+// "Café 🦉 Łukasz" in the program's form: what CP932 lacks escaped.
+inline constexpr char kSampleBeyond[] = "Caf\x7F\xC3\xA9 \x7F\xF0\x9F\xA6\x89 \x7F\xC5\x81ukasz";
 
 // Pixels of sample_image.bmp (6 x 4) and sample_mask.bmp (6 x 4), see draw_sample_bitmaps.py.
 inline constexpr std::uint32_t kSampleMagenta = 0x00FF00FFu;
@@ -37,7 +39,8 @@ inline std::string SampleModulePath(int bits) {
     const std::string image = EnvironmentPath("PERCHLING_FIXTURES", "modules/sample_image.bmp");
     const std::string mask = EnvironmentPath("PERCHLING_FIXTURES", "modules/sample_mask.bmp");
     fake::AddModule(path.c_str(),
-                    {{1, kSampleList}, {2, kSampleFirst}, {3, kSampleSecond}, {4, kSampleKana}},
+                    {{1, kSampleList}, {2, kSampleFirst}, {3, kSampleSecond}, {4, kSampleKana},
+                     {5, kSampleBeyond}},
                     {{"IDB_SAMPLE", image}, {"IDB_SAMPLEMASK", mask}, {"#12", mask}});
     return path;
 #endif
