@@ -17,10 +17,14 @@ struct Key {
 };
 
 constexpr Key kKeys[] = {
-    {"ImageFile:", &DefinitionSection::ImageFile},   {"MaskFile:", &DefinitionSection::MaskFile},
-    {"TransColor:", &DefinitionSection::TransColor}, {"BaseSize:", &DefinitionSection::BaseSize},
-    {"ViewSize:", &DefinitionSection::ViewSize},     {"DefCorner:", &DefinitionSection::DefCorner},
-    {kFramesKey, &DefinitionSection::Frames},        {kFrameTimeKey, &DefinitionSection::FrameTime},
+    {pack_rules::kImageFileKey, &DefinitionSection::ImageFile},
+    {pack_rules::kMaskFileKey, &DefinitionSection::MaskFile},
+    {pack_rules::kTransColorKey, &DefinitionSection::TransColor},
+    {pack_rules::kBaseSizeKey, &DefinitionSection::BaseSize},
+    {pack_rules::kViewSizeKey, &DefinitionSection::ViewSize},
+    {pack_rules::kDefCornerKey, &DefinitionSection::DefCorner},
+    {kFramesKey, &DefinitionSection::Frames},
+    {kFrameTimeKey, &DefinitionSection::FrameTime},
 };
 
 bool IsKeyLine(const std::string& line) { return !line.empty() && line[0] == '\t'; }
