@@ -19,7 +19,7 @@ TEXT = re.compile(r"^[A-Za-z]+:$")
 
 
 def load(path=TABLE):
-    """{name: int or str}; SystemExit for a malformed table."""
+    """{name: int, tuple of ints or str}; SystemExit for a malformed table."""
     rules = {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f.read().splitlines(), 1):
@@ -30,10 +30,13 @@ def load(path=TABLE):
                 raise SystemExit("%s:%d: expected a new name, a tab and a value" % (path, number))
             if re.fullmatch(r"\d+", value):
                 rules[name] = int(value)
+            elif re.fullmatch(r"\d+(,\d+)+", value):
+                rules[name] = tuple(int(part) for part in value.split(","))
             elif TEXT.match(value):
                 rules[name] = value
             else:
-                raise SystemExit("%s:%d: a value is a number or a key name with its colon" % (path, number))
+                raise SystemExit("%s:%d: a value is a number, a list of numbers or a key name with "
+                                 "its colon" % (path, number))
     return rules
 
 
@@ -41,13 +44,22 @@ def header(path, rules):
     lines = ["#pragma once",
              "// Written by tools/pack_rules.py from %s; edit that table, not this file." %
              os.path.basename(path),
-             "#include <cstdint>", "", "namespace pack_rules {", ""]
+             "#include <cstddef>", "#include <cstdint>", "", "namespace pack_rules {", ""]
     for name, value in rules.items():
         if isinstance(value, int):
             lines.append("inline constexpr std::int32_t k%s = %d;" % (name, value))
+        elif isinstance(value, tuple):
+            lines.append("inline constexpr std::int32_t k%s[] = {%s};" % (name, ", ".join(map(str, value))))
         else:
             lines.append('inline constexpr char k%s[] = "%s";' % (name, value))
-    lines += ["", "}  // namespace pack_rules", ""]
+    lines += ["", "// Whether a list of the table holds value.",
+              "template <std::size_t N>",
+              "constexpr bool Holds(const std::int32_t (&list)[N], std::uint32_t value) {",
+              "    for (const std::int32_t entry : list) {",
+              "        if (static_cast<std::uint32_t>(entry) == value) return true;",
+              "    }",
+              "    return false;",
+              "}", "", "}  // namespace pack_rules", ""]
     return "\n".join(lines)
 
 
