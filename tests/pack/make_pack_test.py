@@ -320,6 +320,13 @@ class ProgramAgrees(PackFolder):
         ("a PNG in a module", W + "p.png\n", {"p.png": png_file(6, 5)}, "module"),
         ("a PNG's wrong checksum", W + "p.png\n", {"p.png": PNG_BAD_CHECKSUM}, "cfg"),
         ("a PNG without image data", W + "p.png\n", {"p.png": png_file(198, 8, image_data=b"")}, "cfg"),
+        ("a PNG's image data too short", W + "p.png\n", {"p.png": png_file(6, 5, image_data=zlib.compress(
+            bytes(4 * 25)))}, "cfg"),
+        ("a PNG with transparency", W + "p.png\nMaskFile: none.bmp\n", {"p.png": (
+            b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 3, 2, 8, 2, 0, 0, 0)) +
+            png_chunk(b"tRNS", bytes(6)) +
+            png_chunk(b"IDAT", zlib.compress(b"\x00" + bytes(9) + b"\x00" + b"\x10" * 9)) +
+            png_chunk(b"IEND", b""))}, "cfg"),
         ("a PNG's broken image data", W + "p.png\n", {"p.png": png_file(6, 5, image_data=b"\x78\x9c\x01")},
          "cfg"),
         ("an alpha PNG's missing mask", W + "p.png\nMaskFile: none.bmp\n", {"p.png": png_file(6, 5)}, "cfg"),
