@@ -12,6 +12,7 @@ Without the resource compiler and linker the module checks are skipped; without
 pack_check, the agreement with the program.
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -349,24 +350,26 @@ class ProgramAgrees(PackFolder):
             self.skipTest("no pack_check: the program's readers were not built")
         super().setUp()
 
-    def program(self, make_output):
-        """pack_check's lines for a fresh program folder holding the pack's pictures and
-        what make_output(folder) wrote there; None when nothing could be written."""
-        folder = tempfile.mkdtemp(prefix="pack-check-", dir=self.folder)
-        for entry in os.listdir(self.folder):
-            if os.path.isfile(self.path(entry)) and not entry.endswith((".pack", ".cfg", ".dll")):
-                shutil.copyfile(self.path(entry), os.path.join(folder, entry))
+    def program(self, pictures, make_output):
+        """pack_check's lines for a fresh program folder holding the pictures of the folder
+        pictures and what make_output(folder) wrote there (no lines when it wrote nothing)."""
+        folder = tempfile.mkdtemp(prefix="program-", dir=pictures)
+        for entry in os.listdir(pictures):
+            if os.path.isfile(os.path.join(pictures, entry)) and not entry.endswith((".pack", ".cfg")):
+                shutil.copyfile(os.path.join(pictures, entry), os.path.join(folder, entry))
         arguments = make_output(folder)
         if arguments is None:
             return []
         result = subprocess.run([ARGS.pack_check, folder] + arguments, cwd=folder, capture_output=True)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        if result.returncode != 0:
+            raise RuntimeError("pack_check failed: %s" % result.stderr.decode(errors="replace"))
         fields = ("source", "name", "loaded", "frames", "frame_time", "colour", "base", "view", "corner")
         lines = [dict(zip(fields, line.decode("cp932").split("\t")))
                  for line in result.stdout.splitlines()]
         return [line for line in lines if line.pop("source") != "builtin"]
 
-    def compiled_module(self, folder, script_text=None, script=None):
+    @staticmethod
+    def compiled_module(folder, script_text=None, script=None):
         """Compiles a resource script (written when text is given) as the module pack.dll."""
         if script is None:
             script = os.path.join(folder, "plain.rc")
@@ -380,71 +383,73 @@ class ProgramAgrees(PackFolder):
         open(os.path.join(folder, "pack.dll"), "wb").close()
         return ["pack.dll=" + res]
 
-    def verdicts(self, text, output):
-        """(make-pack's verdict, the program's lines) for one output kind."""
-        pack = self.pack(text)
+    def verdicts(self, text, files, output):
+        """(make-pack's verdict, the program's lines) for one pack and output kind, in a
+        folder of its own holding the fixture pictures and files."""
+        folder = tempfile.mkdtemp(prefix="case-", dir=self.folder)
+        for name in ("bird.bmp", "bird_mask.bmp"):
+            shutil.copyfile(self.path(name), os.path.join(folder, name))
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        pack = os.path.join(folder, "test.pack")
+        with open(pack, "w", encoding="utf-8") as f:
+            f.write("Pack: Test birds\n" + text)
+        written = os.path.join(folder, "out." + ("cfg" if output == "cfg" else "rc"))
+        made = make_pack(pack, "--" + output.replace("module", "rc"), written)
+        accepted = made.returncode == 0
         if output == "cfg":
-            made = make_pack(pack, "--cfg", self.path("out.cfg"))
-            accepted = made.returncode == 0
-
-            def write(folder):
-                with open(os.path.join(folder, "ledgewatch.cfg"), "wb") as f:
+            def write(program):
+                with open(os.path.join(program, "ledgewatch.cfg"), "wb") as f:
                     if accepted:
-                        with open(self.path("out.cfg"), "rb") as written:
-                            f.write(written.read())
+                        with open(written, "rb") as cfg:
+                            f.write(cfg.read())
                     else:
                         f.write(plain_cfg(text))
                 return []
-            lines = self.program(write)
-            if os.path.exists(self.path("out.cfg")):
-                os.remove(self.path("out.cfg"))
-            return made, lines
-        work = tempfile.mkdtemp(prefix="rc-", dir=self.folder)
-        script = os.path.join(work, "out.rc")
-        made = make_pack(pack, "--rc", script)
-        if made.returncode == 0:
-            lines = self.program(lambda folder: self.compiled_module(folder, script=script))
-        else:
-            lines = self.program(lambda folder: self.compiled_module(folder, script_text=plain_rc(text)))
-        return made, lines
+            return made, self.program(folder, write)
+        if accepted:
+            return made, self.program(folder, lambda program: self.compiled_module(program, script=written))
+        return made, self.program(folder, lambda program: self.compiled_module(
+            program, script_text=plain_rc(text)))
+
+    def outputs(self, kinds):
+        module = ARGS.windres and ARGS.ld
+        return [output for output in ("cfg", "module")
+                if kinds in (output, "both") and (output == "cfg" or module)]
 
     def test_the_sample_packs_load_as_written(self):
-        samples = [("samples/birds.pack", ("cfg",)), ("samples/momo.pack", ("cfg", "module"))]
+        samples = [("samples/birds.pack", "cfg"), ("samples/momo.pack", "both")]
+        files = {}
         for picture in ("pel_blink.png", "sora.bmp", "momo.bmp"):
-            shutil.copyfile(source("samples/" + picture), self.path(picture))
-        for pack, outputs in samples:
+            with open(source("samples/" + picture), "rb") as f:
+                files[picture] = f.read()
+        for pack, kinds in samples:
             with open(source(pack), encoding="utf-8") as f:
                 text = "".join(line for line in f if not line.strip().startswith("Pack:"))
             expected = [as_written(name, values) for name, values in pack_characters(text)]
-            for output in outputs:
-                if output == "module" and not (ARGS.windres and ARGS.ld):
-                    continue
+            for output in self.outputs(kinds):
                 with self.subTest(pack, output=output):
-                    made, lines = self.verdicts(text, output)
+                    made, lines = self.verdicts(text, files, output)
                     self.assertEqual(made.returncode, 0, made.stderr)
                     self.assertEqual(lines, expected)
 
     def test_make_pack_takes_exactly_what_the_program_loads_as_written(self):
-        if not (ARGS.windres and ARGS.ld):
-            outputs = ("cfg",)
-        else:
-            outputs = ("cfg", "module")
-        for what, text, files, kinds in self.CASES:
-            for name, data in files.items():
-                self.write(name, data)
+        runs = [(what, text, files, output) for what, text, files, kinds in self.CASES
+                for output in self.outputs(kinds)]
+        # Each case in its own folder, all at once: they only start programs.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            results = list(pool.map(lambda run: self.verdicts(run[1], run[2], run[3]), runs))
+        for (what, text, _, output), (made, lines) in zip(runs, results):
             expected = [as_written(name, values) for name, values in pack_characters(text)]
-            for output in outputs:
-                if kinds not in (output, "both"):
-                    continue
-                with self.subTest(what, output=output):
-                    made, lines = self.verdicts(text, output)
-                    self.assertNotIn("Traceback", made.stderr)
-                    if made.returncode == 0:
-                        self.assertEqual(lines, expected, "make-pack takes what the program does "
-                                         "not load as written")
-                    else:
-                        self.assertNotEqual(lines, expected, "make-pack refuses what the program "
-                                            "loads as written: " + made.stderr)
+            with self.subTest(what, output=output):
+                self.assertNotIn("Traceback", made.stderr)
+                if made.returncode == 0:
+                    self.assertEqual(lines, expected, "make-pack takes what the program does "
+                                     "not load as written")
+                else:
+                    self.assertNotEqual(lines, expected, "make-pack refuses what the program "
+                                        "loads as written: " + made.stderr)
 
 
 def main():
