@@ -19,10 +19,14 @@ struct Key {
 };
 
 constexpr Key kKeys[] = {
-    {"ImageFile:", &DefinitionSection::ImageFile},   {"MaskFile:", &DefinitionSection::MaskFile},
-    {"TransColor:", &DefinitionSection::TransColor}, {"BaseSize:", &DefinitionSection::BaseSize},
-    {"ViewSize:", &DefinitionSection::ViewSize},     {"DefCorner:", &DefinitionSection::DefCorner},
-    {kFramesKey, &DefinitionSection::Frames},        {kFrameTimeKey, &DefinitionSection::FrameTime},
+    {pack_rules::kImageFileKey, &DefinitionSection::ImageFile},
+    {pack_rules::kMaskFileKey, &DefinitionSection::MaskFile},
+    {pack_rules::kTransColorKey, &DefinitionSection::TransColor},
+    {pack_rules::kBaseSizeKey, &DefinitionSection::BaseSize},
+    {pack_rules::kViewSizeKey, &DefinitionSection::ViewSize},
+    {pack_rules::kDefCornerKey, &DefinitionSection::DefCorner},
+    {kFramesKey, &DefinitionSection::Frames},
+    {kFrameTimeKey, &DefinitionSection::FrameTime},
 };
 
 bool IsKeyLine(const std::string& line) { return !line.empty() && line[0] == '\t'; }
@@ -39,8 +43,8 @@ void ApplyKeyLine(const std::string& line, DefinitionSection& section) {
 }
 
 // A picture (a .bmp or a PNG) that opens is deleted at once: only its existence counts here.
-bool OpensAsBitmap(const std::string& path) {
-    platform::BitmapHandle bitmap(LoadPictureFile(path.c_str()));
+bool OpensAsBitmap(const std::string& path, bool* ownAlpha = nullptr) {
+    platform::BitmapHandle bitmap(LoadPictureFile(path.c_str(), ownAlpha));
     return static_cast<bool>(bitmap);
 }
 
@@ -50,8 +54,10 @@ bool AddSection(CharacterCatalogue& catalogue, const char* directory, Definition
     if (section.ImageFile.empty()) return false;
     // The image is tested where it is later loaded from, the program's directory, so
     // the file works whatever the current directory is. The mask is loaded as written.
-    if (!OpensAsBitmap(std::string(directory) + section.ImageFile)) return false;
-    if (!section.MaskFile.empty() && !OpensAsBitmap(section.MaskFile)) return false;
+    bool ownAlpha = false;
+    if (!OpensAsBitmap(std::string(directory) + section.ImageFile, &ownAlpha)) return false;
+    // A picture with its own alpha is never masked, so its mask cannot keep it out.
+    if (!ownAlpha && !section.MaskFile.empty() && !OpensAsBitmap(section.MaskFile)) return false;
 
     std::string description;
     if (!AssembleDescription(section, directory, description)) return false;

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pack_rules.h"
+
 class CharacterCatalogue;
 
 inline constexpr char kDefinitionFileName[] = "ledgewatch.cfg";
 // Longest line, line end excluded; a longer one is read as several lines.
-inline constexpr size_t kMaxDefinitionLine = 511;
+inline constexpr size_t kMaxDefinitionLine = pack_rules::kMaxDefinitionLine;
 // Longest name, value or joined image path that a description field can hold.
-inline constexpr size_t kMaxDefinitionField = 260;
+inline constexpr size_t kMaxDefinitionField = pack_rules::kMaxDefinitionField;
 
 // One section's values as written (all empty at its start).
 struct DefinitionSection {

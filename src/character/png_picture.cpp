@@ -22,9 +22,10 @@ bool ReadPngPicture(const char* path, PngPicture& picture) {
     return true;
 }
 
-platform::Bitmap LoadPictureFile(const char* path) {
+platform::Bitmap LoadPictureFile(const char* path, bool* ownAlpha) {
     PngPicture picture;
     if (!ReadPngPicture(path, picture)) return {};
+    if (ownAlpha != nullptr) *ownAlpha = picture.isPng && picture.hasAlpha;
     if (picture.isPng) return platform::CreateAlphaBitmap(picture.pixels);
     return platform::LoadBitmapFile(path);
 }

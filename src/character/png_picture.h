@@ -19,8 +19,10 @@ struct PngPicture {
 bool ReadPngPicture(const char* path, PngPicture& picture);
 
 // A picture file as a bitmap: a PNG as a 32-bit bitmap of its decoded pixels, any
-// other file through the bitmap reader.
-platform::Bitmap LoadPictureFile(const char* path);
+// other file through the bitmap reader. ownAlpha, when given, tells whether the picture
+// brings its own alpha (a PNG with an alpha channel or a transparency chunk), which
+// takes neither a transparent colour nor a mask.
+platform::Bitmap LoadPictureFile(const char* path, bool* ownAlpha = nullptr);
 
 // The outline of a picture with its own alpha: the pixels whose alpha is not zero, as
 // rectangles in the same banded order as a colour-keyed outline.

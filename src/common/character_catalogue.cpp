@@ -6,11 +6,12 @@
 
 #include "common/settings.h"
 #include "platform/handles.h"
+#include "platform/pack_rules.h"
 
 namespace {
 
 // Strings of a character table are read into buffers of this size.
-constexpr int32_t kTableStringSize = 260;
+constexpr int32_t kTableStringSize = pack_rules::kModuleStringBuffer;
 // String ids are 16-bit; a larger or negative number names no string.
 constexpr int32_t kMaxStringId = 0xFFFF;
 

@@ -6,17 +6,18 @@
 
 #include "platform/geometry.h"
 #include "platform/handles.h"
+#include "platform/pack_rules.h"
 
 inline constexpr int32_t kRecordTextSize = 261;
 inline constexpr uint32_t kNoTransColor = 0xFFFFFFFFu;
 
 // An animated character's picture holds its frames side by side, all of one width.
-inline constexpr char kFramesKey[] = "Frames:";
-inline constexpr char kFrameTimeKey[] = "FrameTime:";
-inline constexpr int32_t kMaxFrames = 64;
-inline constexpr int32_t kDefaultFrameTime = 125;
+inline constexpr const auto& kFramesKey = pack_rules::kFramesKey;
+inline constexpr const auto& kFrameTimeKey = pack_rules::kFrameTimeKey;
+inline constexpr int32_t kMaxFrames = pack_rules::kMaxFrames;
+inline constexpr int32_t kDefaultFrameTime = pack_rules::kDefaultFrameTime;
 // Faster than the system's timers can fire, and no eye follows it.
-inline constexpr int32_t kMinFrameTime = 16;
+inline constexpr int32_t kMinFrameTime = pack_rules::kMinFrameTime;
 
 class CharacterRecord {
 public:

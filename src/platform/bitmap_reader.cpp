@@ -40,14 +40,9 @@ private:
     std::size_t size_;
 };
 
-bool KnownHeaderSize(std::uint32_t size) {
-    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 ||
-           size == 108 || size == 124;
-}
+bool KnownHeaderSize(std::uint32_t size) { return pack_rules::Holds(pack_rules::kBitmapHeaderSizes, size); }
 
-bool KnownDepth(std::uint32_t bits) {
-    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
+bool KnownDepth(std::uint32_t bits) { return pack_rules::Holds(pack_rules::kBitmapDepths, bits); }
 
 // The fields of either header kind, before they are judged.
 struct HeaderFields {
@@ -139,8 +134,10 @@ bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm for
         return false;
     }
     const bool bitFields = fields.compression == kBitFields;
-    if (fields.compression != kUncompressed && !(bitFields && (fields.bits == 16 || fields.bits == 32)))
+    if (fields.compression != kUncompressed &&
+        !(bitFields && pack_rules::Holds(pack_rules::kBitFieldsDepths, fields.bits))) {
         return false;
+    }
 
     BitmapLayout read;
     read.width = static_cast<std::int32_t>(fields.width);

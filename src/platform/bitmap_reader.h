@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pack_rules.h"
+
 namespace platform {
 
 // Far beyond any mascot, and it keeps a lying header from asking for gigabytes.
-constexpr std::int32_t kMaxPictureSide = 4096;
+constexpr std::int32_t kMaxPictureSide = pack_rules::kMaxPictureSide;
 // The largest file a picture is read from: the biggest picture allowed with every
 // header, its masks and a full palette, and room for a colour profile after it.
 constexpr std::size_t kMaxPictureFileBytes =

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/bitmap_reader.h"
+#include "platform/pack_rules.h"
 
 namespace platform {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr std::uint8_t kSignature[kPngSignatureSize] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // the format's own limit
 constexpr std::uint32_t kHeaderLength = 13;
-constexpr std::uint32_t kMaxPaletteEntries = 256;
+constexpr std::uint32_t kMaxPaletteEntries = pack_rules::kPngMaxPaletteEntries;
 
 constexpr std::uint8_t kGrey = 0;
 constexpr std::uint8_t kTrueColour = 2;
@@ -81,11 +82,11 @@ bool NextChunk(const std::uint8_t* data, std::size_t size, std::size_t& offset, 
 
 bool ValidDepth(std::uint8_t colorType, std::uint8_t depth) {
     switch (colorType) {
-    case kGrey: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case kIndexed: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case kGrey: return pack_rules::Holds(pack_rules::kPngGreyDepths, depth);
+    case kIndexed: return pack_rules::Holds(pack_rules::kPngIndexedDepths, depth);
     case kTrueColour:
     case kGreyAlpha:
-    case kTrueColourAlpha: return depth == 8 || depth == 16;
+    case kTrueColourAlpha: return pack_rules::Holds(pack_rules::kPngColourDepths, depth);
     default: return false;
     }
 }

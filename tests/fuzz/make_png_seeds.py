@@ -40,6 +40,9 @@ def main():
                                      interlace=1),
         "text_chunks.png": png(1, 1, 8, 0, [b"\x7f"],
                                extra=[chunk(b"tEXt", b"Comment\x00seed"), chunk(b"gAMA", b"\x00\x00\xb1\x8f")]),
+        # A well-formed file whose one image data chunk is empty: 57 bytes, nothing to decode.
+        "empty_idat.png": (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 198, 8, 1, 0, 0, 0, 0)) +
+                           chunk(b"IDAT") + chunk(b"IEND")),
     }
     for name, data in seeds.items():
         with open(os.path.join(out, name), "wb") as f:

@@ -73,6 +73,24 @@ TEST_F(PngPictures, BytesTheCheckerRefusesAreNotDecoded) {
     EXPECT_TRUE(picture.pixels.empty());
 }
 
+// An empty image data chunk is well formed and carries nothing: alone, there is no
+// picture to decode; before the data, the picture decodes as without it.
+TEST_F(PngPictures, EmptyImageDataChunksCarryNothing) {
+    std::vector<png_bytes::Chunk> chunks = png_bytes::RgbaChunks(3, 2, kPixels);
+    chunks.insert(chunks.begin() + 1, png_bytes::Chunk{"IDAT", {}});
+    platform::AlphaPicture picture;
+    std::vector<std::uint8_t> bytes = png_bytes::Assemble(chunks);
+    ASSERT_TRUE(platform::DecodePngPicture(bytes.data(), bytes.size(), picture));
+    EXPECT_THAT(picture.pixels, ::testing::ElementsAreArray(kPremultiplied));
+
+    // The fuzzers' seed: 198 x 8, one bit of grey, one empty image data chunk.
+    bytes = png_bytes::Assemble({png_bytes::Header(198, 8, 1, 0), {"IDAT", {}}, png_bytes::End()});
+    ASSERT_EQ(bytes.size(), 57u);
+    picture = {};
+    EXPECT_FALSE(platform::DecodePngPicture(bytes.data(), bytes.size(), picture));
+    EXPECT_TRUE(picture.pixels.empty());
+}
+
 TEST_F(PngPictures, AnAlphaBitmapHoldsThePixelsAndALayeredWindowShowsIt) {
     platform::AlphaPicture picture{3, 2, kPremultiplied};
     const platform::Bitmap bitmap = platform::CreateAlphaBitmap(picture);

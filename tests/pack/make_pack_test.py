@@ -2,13 +2,17 @@
 """Checks tools/make-pack: the module it links holds resources and nothing that could
 run, with the descriptions the program reads; the definition-file text is the CP932 the
 program reads; a bad pack is refused by name and writes nothing; the committed sample
-definition file is what make-pack writes from the sample pack.
+definition file is what make-pack writes from the sample pack; and every verdict is the
+program's own: what make-pack writes, the program's readers (pack_check) load as written,
+and what it refuses, they drop, fail to load or read as something else.
 
-    make_pack_test.py --source-dir DIR [--windres TOOL --ld TOOL]
+    make_pack_test.py --source-dir DIR [--pack-check PROGRAM] [--windres TOOL --ld TOOL]
 
-Without the resource compiler and linker the module checks are skipped.
+Without the resource compiler and linker the module checks are skipped; without
+pack_check, the agreement with the program.
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -17,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 ARGS = None
 FIXTURE_BMP = "tests/fixtures/modules/sample_image.bmp"
@@ -37,6 +42,42 @@ def bmp_header(width, height, bits=24, compression=0):
     pixels = bytes(stride * min(height, 4))  # enough for the header checks to be reached
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, 0, 0, 0, 0, 0)
     return struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54) + info + pixels
+
+
+def bmp_file(width, height, bits=24, compression=0, header=40, masks=b""):
+    """A complete bitmap file: white at the top-left corner (its transparent colour), the
+    rest black, so that every frame has an outline."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = bytearray(stride * height)
+    corner = {1: b"\x80", 2: b"\x40", 4: b"\x10", 8: b"\x01", 16: b"\xff\x7f", 24: b"\xff" * 3,
+              32: b"\xff" * 4}[bits]
+    last = stride * (height - 1)  # bottom-up: the top row comes last
+    rows[last:last + len(corner)] = corner
+    palette = b""
+    if bits <= 8:
+        palette = (b"\x00\x00\x00\x00\xff\xff\xff\x00" + bytes(4 * ((1 << bits) - 2)))
+    if header == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+        palette = b"".join(palette[i:i + 3] for i in range(0, len(palette), 4))
+    else:
+        info = struct.pack("<IiiHHIIiiII", header, width, height, 1, bits, compression, 0, 0, 0, 0, 0)
+        info += bytes(header - 40)
+    offset = 14 + len(info) + len(masks) + len(palette)
+    return (struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset) + info + masks + palette +
+            bytes(rows))
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png_file(width, height, image_data=None):
+    """An 8-bit RGBA picture, opaque but for its clear top-left pixel."""
+    rows = b"".join(b"\x00" + (bytes(4) + b"\x10\x20\x30\xff" * (width - 1) if y == 0 else
+                              b"\x10\x20\x30\xff" * width) for y in range(height))
+    data = zlib.compress(rows) if image_data is None else image_data
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
 
 
 def module_strings(module):
@@ -122,7 +163,7 @@ class Module(PackFolder):
 
 class DefinitionFile(PackFolder):
     def test_sections_are_cp932_with_tab_keys_and_windows_paths(self):
-        self.write("bird.png", b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", 640, 80) + bytes(5))
+        self.write("bird.png", png_file(640, 80))
         os.makedirs(self.path("art"))
         shutil.copyfile(self.path("bird.bmp"), self.path(os.path.join("art", "sora.bmp")))
         pack = self.pack("Character: ペル\nImageFile: bird.png\nFrames: 8\nFrameTime: 125\n"
@@ -216,7 +257,7 @@ class Refusals(PackFolder):
         ("path out of the folder", "Character: A\nImageFile: ../bird.bmp\n", {}, "--cfg", "\"..\""),
         ("unknown key", "Character: A\nImageFlie: bird.bmp\n", {}, "--cfg", "unknown key 'ImageFlie'"),
         ("PNG in a module", "Character: A\nImageFile: bird.png\n",
-         {"bird.png": b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", 8, 8) + bytes(5)},
+         {"bird.png": png_file(8, 8)},
          "--module", "a module holds BMP pictures only"),
     ]
 
@@ -241,10 +282,223 @@ class Refusals(PackFolder):
         self.assertIn("no \"Pack:\" line", result.stderr)
 
 
+def pack_characters(text):
+    """[(name, {key: value})] of a pack text, read plainly (no checks)."""
+    characters = []
+    for line in text.splitlines():
+        key, _, value = line.strip().partition(":")
+        if key == "Character":
+            characters.append((value.strip(), {}))
+        elif key and characters:
+            characters[-1][1][key] = value.strip()
+    return characters
+
+
+def plain_cfg(text):
+    """The definition file a pack describes, written without make-pack's checks."""
+    lines = []
+    for name, values in pack_characters(text):
+        lines.append(name)
+        lines += ["\t%s:%s" % (key, value) for key, value in values.items()]
+    return "\r\n".join(lines + [""]).encode("cp932", errors="replace")
+
+
+def plain_rc(text):
+    """The module's resource script a pack describes, written without make-pack's checks."""
+    strings, bitmaps = [], []
+    for number, (name, values) in enumerate(pack_characters(text), 1):
+        image = "IDB_CHARACTER%d" % number
+        bitmaps.append('%s BITMAP "%s"' % (image, values["ImageFile"]))
+        mask = ""
+        if "MaskFile" in values:
+            mask = image + "MASK"
+            bitmaps.append('%s BITMAP "%s"' % (mask, values["MaskFile"]))
+        fields = [name, image, mask] + [values.get(key, "") for key in
+                                        ("TransColor", "BaseSize", "ViewSize", "DefCorner")]
+        keyed = ["%s:%s" % (key, values[key]) for key in ("Frames", "FrameTime") if key in values]
+        strings.append("/".join(fields + ([""] + keyed if keyed else [])))
+    listing = ",".join(str(n + 2) for n in range(len(strings)))
+    table = ['    1 "%s"' % listing] + ['    %d "%s"' % (n + 2, t) for n, t in enumerate(strings)]
+    return "\n".join(["#pragma code_page(65001)", "STRINGTABLE", "BEGIN"] + table + ["END"] + bitmaps + [""])
+
+
+def as_written(name, values):
+    """What pack_check prints for a character the program loads as its pack says."""
+    return {"name": name, "loaded": "1", "frames": values.get("Frames", "1"),
+            "frame_time": values.get("FrameTime", "125"), "colour": values.get("TransColor", "-"),
+            "base": values.get("BaseSize", "-"), "view": values.get("ViewSize", "-"),
+            "corner": values.get("DefCorner", "0")}
+
+
+class ProgramAgrees(PackFolder):
+    """Each verdict of make-pack against the program's own readers: a pack it takes, the
+    program loads as written, every character; a pack it refuses, the program drops,
+    fails to load or reads otherwise than written."""
+    W = "Character: A\nImageFile: "
+    PNG_BAD_CHECKSUM = png_file(4, 4)[:-13] + b"\x00" + png_file(4, 4)[-12:]
+    # (what, pack text, files; for the definition file, a module, or both)
+    CASES = [
+        ("a plain bitmap", W + "bird.bmp\nTransColor: 255,0,255\nBaseSize: 9,69+69,76\n"
+         "ViewSize: 5,3+75,74\nDefCorner: 2\n", {}, "both"),
+        ("64 frames", W + "f.bmp\nFrames: 64\n", {"f.bmp": bmp_file(128, 4)}, "both"),
+        ("65 frames", W + "f.bmp\nFrames: 65\n", {"f.bmp": bmp_file(130, 4)}, "both"),
+        ("0 frames", W + "f.bmp\nFrames: 0\n", {"f.bmp": bmp_file(8, 4)}, "both"),
+        ("frames that do not split", W + "f.bmp\nFrames: 3\n", {"f.bmp": bmp_file(8, 4)}, "both"),
+        ("frame keys", W + "f.bmp\nFrames: 2\nFrameTime: 100000\n", {"f.bmp": bmp_file(8, 4)}, "both"),
+        ("frames too fast", W + "f.bmp\nFrameTime: 10\n", {"f.bmp": bmp_file(8, 4)}, "both"),
+        ("a 1-bit bitmap", W + "b.bmp\n", {"b.bmp": bmp_file(9, 3, bits=1)}, "both"),
+        ("a 2-bit bitmap", W + "b.bmp\n", {"b.bmp": bmp_file(9, 3, bits=2)}, "both"),
+        ("a 16-bit bitmap", W + "b.bmp\n", {"b.bmp": bmp_file(5, 3, bits=16)}, "both"),
+        ("an OS/2 bitmap", W + "b.bmp\n", {"b.bmp": bmp_file(5, 3, header=12)}, "both"),
+        ("a version 5 bitmap", W + "b.bmp\n", {"b.bmp": bmp_file(5, 3, header=124)}, "both"),
+        ("bit masks at 32 bits", W + "b.bmp\n", {"b.bmp": bmp_file(
+            5, 3, bits=32, compression=3, masks=struct.pack("<III", 0xFF0000, 0xFF00, 0xFF))}, "both"),
+        ("bit masks at 24 bits", W + "b.bmp\n", {"b.bmp": bmp_file(
+            5, 3, compression=3, masks=struct.pack("<III", 0xFF0000, 0xFF00, 0xFF))}, "both"),
+        ("alpha bit masks", W + "b.bmp\n", {"b.bmp": bmp_file(
+            5, 3, bits=32, compression=6, masks=struct.pack("<IIII", 0xFF0000, 0xFF00, 0xFF, 0))}, "both"),
+        ("a run-length bitmap", W + "b.bmp\n", {"b.bmp": bmp_file(8, 3, bits=8, compression=1)}, "both"),
+        ("a bitmap cut short", W + "b.bmp\n", {"b.bmp": bmp_file(8, 8)[:-40]}, "both"),
+        ("a PNG", W + "p.png\n", {"p.png": png_file(6, 5)}, "cfg"),
+        ("a PNG in a module", W + "p.png\n", {"p.png": png_file(6, 5)}, "module"),
+        ("a PNG's wrong checksum", W + "p.png\n", {"p.png": PNG_BAD_CHECKSUM}, "cfg"),
+        ("a PNG without image data", W + "p.png\n", {"p.png": png_file(198, 8, image_data=b"")}, "cfg"),
+        ("a PNG's image data too short", W + "p.png\n", {"p.png": png_file(6, 5, image_data=zlib.compress(
+            bytes(4 * 25)))}, "cfg"),
+        ("a PNG with transparency", W + "p.png\nMaskFile: none.bmp\n", {"p.png": (
+            b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 3, 2, 8, 2, 0, 0, 0)) +
+            png_chunk(b"tRNS", bytes(6)) +
+            png_chunk(b"IDAT", zlib.compress(b"\x00" + bytes(9) + b"\x00" + b"\x10" * 9)) +
+            png_chunk(b"IEND", b""))}, "cfg"),
+        ("a PNG's broken image data", W + "p.png\n", {"p.png": png_file(6, 5, image_data=b"\x78\x9c\x01")},
+         "cfg"),
+        ("an alpha PNG's missing mask", W + "p.png\nMaskFile: none.bmp\n", {"p.png": png_file(6, 5)}, "cfg"),
+        ("a bitmap's missing mask", W + "bird.bmp\nMaskFile: none.bmp\n", {}, "both"),
+        ("a mask", W + "bird.bmp\nMaskFile: bird_mask.bmp\n", {}, "both"),
+        ("a name of 260 bytes", "Character: " + "ア" * 130 + "\nImageFile: bird.bmp\n", {}, "cfg"),
+        ("a name of 261 bytes", "Character: N" + "ア" * 130 + "\nImageFile: bird.bmp\n", {}, "cfg"),
+        ("a description of 260 bytes", "Character: " + "n" * 245 + "\nImageFile: bird.bmp\n", {},
+         "module"),
+        ("a description of 259 bytes", "Character: " + "n" * 244 + "\nImageFile: bird.bmp\n", {},
+         "module"),
+        ("a name that starts with #", "Character: #1\nImageFile: bird.bmp\n", {}, "both"),
+        ("a colour beyond 255", W + "bird.bmp\nTransColor: 256,0,0\n", {}, "both"),
+        ("a rectangle of four commas", W + "bird.bmp\nBaseSize: 9,69,69,76\n", {}, "both"),
+        ("a corner beyond 3", W + "bird.bmp\nDefCorner: 5\n", {}, "both"),
+    ]
+
+    def setUp(self):
+        if not ARGS.pack_check:
+            self.skipTest("no pack_check: the program's readers were not built")
+        super().setUp()
+
+    def program(self, pictures, make_output):
+        """pack_check's lines for a fresh program folder holding the pictures of the folder
+        pictures and what make_output(folder) wrote there (no lines when it wrote nothing)."""
+        folder = tempfile.mkdtemp(prefix="program-", dir=pictures)
+        for entry in os.listdir(pictures):
+            if os.path.isfile(os.path.join(pictures, entry)) and not entry.endswith((".pack", ".cfg")):
+                shutil.copyfile(os.path.join(pictures, entry), os.path.join(folder, entry))
+        arguments = make_output(folder)
+        if arguments is None:
+            return []
+        result = subprocess.run([ARGS.pack_check, folder] + arguments, cwd=folder, capture_output=True)
+        if result.returncode != 0:
+            raise RuntimeError("pack_check failed: %s" % result.stderr.decode(errors="replace"))
+        fields = ("source", "name", "loaded", "frames", "frame_time", "colour", "base", "view", "corner")
+        lines = [dict(zip(fields, line.decode("cp932").split("\t")))
+                 for line in result.stdout.splitlines()]
+        return [line for line in lines if line.pop("source") != "builtin"]
+
+    @staticmethod
+    def compiled_module(folder, script_text=None, script=None):
+        """Compiles a resource script (written when text is given) as the module pack.dll."""
+        if script is None:
+            script = os.path.join(folder, "plain.rc")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write(script_text)
+        res = os.path.join(folder, "pack.res")
+        compiled = subprocess.run([ARGS.windres, "-I", folder, "-O", "res", "-o", res, script],
+                                  capture_output=True, cwd=folder)
+        if compiled.returncode != 0:
+            return None  # pictures the resource compiler cannot take make no module
+        open(os.path.join(folder, "pack.dll"), "wb").close()
+        return ["pack.dll=" + res]
+
+    def verdicts(self, text, files, output):
+        """(make-pack's verdict, the program's lines) for one pack and output kind, in a
+        folder of its own holding the fixture pictures and files."""
+        folder = tempfile.mkdtemp(prefix="case-", dir=self.folder)
+        for name in ("bird.bmp", "bird_mask.bmp"):
+            shutil.copyfile(self.path(name), os.path.join(folder, name))
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        pack = os.path.join(folder, "test.pack")
+        with open(pack, "w", encoding="utf-8") as f:
+            f.write("Pack: Test birds\n" + text)
+        written = os.path.join(folder, "out." + ("cfg" if output == "cfg" else "rc"))
+        made = make_pack(pack, "--" + output.replace("module", "rc"), written)
+        accepted = made.returncode == 0
+        if output == "cfg":
+            def write(program):
+                with open(os.path.join(program, "ledgewatch.cfg"), "wb") as f:
+                    if accepted:
+                        with open(written, "rb") as cfg:
+                            f.write(cfg.read())
+                    else:
+                        f.write(plain_cfg(text))
+                return []
+            return made, self.program(folder, write)
+        if accepted:
+            return made, self.program(folder, lambda program: self.compiled_module(program, script=written))
+        return made, self.program(folder, lambda program: self.compiled_module(
+            program, script_text=plain_rc(text)))
+
+    def outputs(self, kinds):
+        module = ARGS.windres and ARGS.ld
+        return [output for output in ("cfg", "module")
+                if kinds in (output, "both") and (output == "cfg" or module)]
+
+    def test_the_sample_packs_load_as_written(self):
+        samples = [("samples/birds.pack", "cfg"), ("samples/momo.pack", "both")]
+        files = {}
+        for picture in ("pel_blink.png", "sora.bmp", "momo.bmp"):
+            with open(source("samples/" + picture), "rb") as f:
+                files[picture] = f.read()
+        for pack, kinds in samples:
+            with open(source(pack), encoding="utf-8") as f:
+                text = "".join(line for line in f if not line.strip().startswith("Pack:"))
+            expected = [as_written(name, values) for name, values in pack_characters(text)]
+            for output in self.outputs(kinds):
+                with self.subTest(pack, output=output):
+                    made, lines = self.verdicts(text, files, output)
+                    self.assertEqual(made.returncode, 0, made.stderr)
+                    self.assertEqual(lines, expected)
+
+    def test_make_pack_takes_exactly_what_the_program_loads_as_written(self):
+        runs = [(what, text, files, output) for what, text, files, kinds in self.CASES
+                for output in self.outputs(kinds)]
+        # Each case in its own folder, all at once: they only start programs.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            results = list(pool.map(lambda run: self.verdicts(run[1], run[2], run[3]), runs))
+        for (what, text, _, output), (made, lines) in zip(runs, results):
+            expected = [as_written(name, values) for name, values in pack_characters(text)]
+            with self.subTest(what, output=output):
+                self.assertNotIn("Traceback", made.stderr)
+                if made.returncode == 0:
+                    self.assertEqual(lines, expected, "make-pack takes what the program does "
+                                     "not load as written")
+                else:
+                    self.assertNotEqual(lines, expected, "make-pack refuses what the program "
+                                        "loads as written: " + made.stderr)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--pack-check")
     parser.add_argument("--windres")
     parser.add_argument("--ld")
     ARGS, rest = parser.parse_known_args()

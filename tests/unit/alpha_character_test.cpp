@@ -186,6 +186,38 @@ TEST_F(AlphaCharacterTest, TheDefinitionFileListsPngCharacters) {
               1);
 }
 
+// A mask applies to every picture but one with its own alpha: only there does a mask
+// that is missing or no picture leave the character in.
+TEST_F(AlphaCharacterTest, AMaskKeepsOutOnlyThePicturesItApplies) {
+    std::vector<Rgba> keyed(kWidth * kHeight, Rgba{255, 0, 255, 255});
+    keyed[2 * kWidth + 3] = kSolid;
+    ASSERT_TRUE(WritePng("keyed.png", png_bytes::RgbPng(kWidth, kHeight, keyed)));
+    ASSERT_TRUE(dir.WriteBitmap("plain.bmp", kWidth, kHeight));
+    ASSERT_TRUE(dir.WriteBitmap("mask.bmp", kWidth, kHeight));
+    ASSERT_TRUE(dir.WriteText("broken.bmp", "not a picture"));
+    const std::string absent = dir / "absent.bmp";
+    const std::string broken = dir / "broken.bmp";
+    const std::string mask = dir / "mask.bmp";
+    const std::string text = "GlassAbsent\n\tImageFile:figure.png\n\tMaskFile:" + absent + "\n"
+                             "GlassBroken\n\tImageFile:figure.png\n\tMaskFile:" + broken + "\n"
+                             "KeyedAbsent\n\tImageFile:keyed.png\n\tMaskFile:" + absent + "\n"
+                             "KeyedBroken\n\tImageFile:keyed.png\n\tMaskFile:" + broken + "\n"
+                             "PlainAbsent\n\tImageFile:plain.bmp\n\tMaskFile:" + absent + "\n"
+                             "PlainBroken\n\tImageFile:plain.bmp\n\tMaskFile:" + broken + "\n"
+                             "KeyedMasked\n\tImageFile:keyed.png\n\tMaskFile:" + mask + "\n";
+    CharacterCatalogue& catalogue = Program().Catalogue;
+    ASSERT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 3);
+    const char* const names[] = {"GlassAbsent", "GlassBroken", "KeyedMasked"};
+    for (int32_t i = 0; i < 3; ++i) {
+        CharacterRecord* record = catalogue.RecordAt(i);
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->Name, names[i]);
+        EXPECT_TRUE(LoadCharacterImage(*record)) << names[i];
+        EXPECT_EQ(record->PerPixelAlpha, i < 2 ? 1 : 0) << names[i];
+        record->ReleaseImage();
+    }
+}
+
 TEST_F(AlphaCharacterTest, TheWindowTurnsLayeredAndBackWithTheCharacter) {
     ASSERT_TRUE(dir.WriteBitmap("keyed.bmp", 8, 6));
     ASSERT_NE(Add("Glass/" + (dir / "figure.png")), nullptr);

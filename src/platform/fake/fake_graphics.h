@@ -100,6 +100,9 @@ void FailPixelReadsAfter(std::int32_t successes);
 // Modules. A path is matched without regard to ASCII letter case, as file names are;
 // resource names likewise, and "#12" names resource number 12.
 void AddModule(const char* fullPath, StringTable strings, BitmapTable bitmaps = {});
+// A module holding the string tables and bitmaps of compiled resources (a .res file's
+// bytes, as a resource compiler writes them for a module); false for a malformed file.
+bool AddModuleFromResources(const char* fullPath, const std::uint8_t* data, std::size_t size);
 void RemoveModule(const char* fullPath);
 // While set, CloseResourceModule fails and leaves the module open.
 void SetModuleCloseFails(bool fails);

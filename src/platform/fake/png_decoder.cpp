@@ -43,6 +43,32 @@ std::uint32_t Premultiplied(const unsigned char* rgba) {
     return (alpha << 24) | (scale(rgba[0]) << 16) | (scale(rgba[1]) << 8) | scale(rgba[2]);
 }
 
+std::uint32_t ChunkLength(const std::uint8_t* at) {
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) |
+           at[3];
+}
+
+bool IsImageData(const std::uint8_t* chunk) {
+    return chunk[4] == 'I' && chunk[5] == 'D' && chunk[6] == 'A' && chunk[7] == 'T';
+}
+
+// The checked bytes without their empty image data chunks. They carry nothing, but the
+// decoder copies a chunk into its image data buffer before it has one, so an empty
+// first chunk would have it copy to a null pointer. The chunk walk was proven by the
+// checker.
+std::vector<std::uint8_t> WithoutEmptyImageData(const std::uint8_t* data, std::size_t checkedSize) {
+    std::vector<std::uint8_t> kept(data, data + platform::kPngSignatureSize);
+    kept.reserve(checkedSize);
+    for (std::size_t at = platform::kPngSignatureSize; at + 12 <= checkedSize;) {
+        const std::size_t chunkSize = std::size_t{12} + ChunkLength(data + at);
+        if (chunkSize > checkedSize - at) break;
+        const bool empty = chunkSize == 12;
+        if (!empty || !IsImageData(data + at)) kept.insert(kept.end(), data + at, data + at + chunkSize);
+        at += chunkSize;
+    }
+    return kept;
+}
+
 }  // namespace
 
 namespace platform {
@@ -58,8 +84,9 @@ bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& 
     int width = 0;
     int height = 0;
     int channels = 0;
-    unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(layout.checkedSize), &width,
-                                                &height, &channels, 4);
+    const std::vector<std::uint8_t> decodable = WithoutEmptyImageData(data, layout.checkedSize);
+    unsigned char* rgba = stbi_load_from_memory(decodable.data(), static_cast<int>(decodable.size()),
+                                                &width, &height, &channels, 4);
     if (rgba == nullptr) return false;
     const bool sized = width == layout.width && height == layout.height;
     AlphaPicture decoded;

@@ -58,10 +58,10 @@ void AddStrings(const res::Resource& resource, StringTable& strings) {
     for (const auto& [id, text] : block) strings[id] = TextFromUtf16(text);
 }
 
-// What the program file holds: its string tables and bitmaps.
-ModuleData ProgramContents() {
+// The string tables and bitmaps of compiled resources.
+ModuleData ContentsOf(const std::vector<res::Resource>& resources) {
     ModuleData data;
-    for (const res::Resource& resource : ProgramResources()) {
+    for (const res::Resource& resource : resources) {
         if (!resource.type.text.empty()) continue;
         if (resource.type.number == res::kTypeString) AddStrings(resource, data.strings);
         if (resource.type.number == res::kTypeBitmap) {
@@ -77,7 +77,7 @@ const ModuleData* FindModule(Module module) {
     ModuleState& state = State();
     if (platform::HandleValue(module) == kProgramModuleValue) {
         if (!state.programReady) {
-            state.program = ProgramContents();
+            state.program = ContentsOf(ProgramResources());
             state.programReady = true;
         }
         return &state.program;
@@ -124,6 +124,13 @@ void AddModule(const char* fullPath, StringTable strings, BitmapTable bitmaps) {
     data.strings = std::move(strings);
     for (auto& [name, source] : bitmaps) data.bitmaps.emplace(ResourceKey(name.c_str()), source);
     State().byPath[UpperAscii(fullPath)] = std::move(data);
+}
+
+bool AddModuleFromResources(const char* fullPath, const std::uint8_t* data, std::size_t size) {
+    std::vector<res::Resource> resources;
+    if (!res::ReadResourceFile(res::Bytes{data, size}, resources)) return false;
+    State().byPath[UpperAscii(fullPath)] = ContentsOf(resources);
+    return true;
 }
 
 void RemoveModule(const char* fullPath) { State().byPath.erase(UpperAscii(fullPath)); }
