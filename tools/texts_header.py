@@ -163,7 +163,7 @@ def constants(entries, spelled_at, data_at):
     return out
 
 
-def choices(entries):
+def choices(entries, namespace):
     out = [
         "",
         "// A text in both languages; the program shows the one it speaks.",
@@ -175,7 +175,8 @@ def choices(entries):
         "namespace choice {",
     ]
     for entry in entries:
-        out.append(f"inline constexpr Choice {entry[1]}{{{entry[1]}, english::{entry[1]}}};")
+        name = entry[1]
+        out.append(f"inline constexpr Choice {name}{{{namespace}::{name}, {namespace}::english::{name}}};")
     out.append("}  // namespace choice")
     return out
 
@@ -194,7 +195,7 @@ def header(table: pathlib.Path, section: str, namespace: str, entries) -> str:
         out += ["", "namespace english {", ""]
         out += constants(entries, 4, 5)
         out += ["", "}  // namespace english"]
-        out += choices(entries)
+        out += choices(entries, namespace)
     out += ["", f"}}  // namespace {namespace}", ""]
     return "\n".join(out)
 

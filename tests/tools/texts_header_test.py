@@ -100,7 +100,7 @@ class Literals(unittest.TestCase):
         self.assertIn('inline constexpr char kMenu[] = "\\x83}', japanese)
         self.assertIn('inline constexpr char kMenu[] = "&Select mascot";', rest)
         self.assertIn('inline constexpr char kLine[] = "A\\nB";', rest)
-        self.assertIn("inline constexpr Choice kMenu{kMenu, english::kMenu};", rest)
+        self.assertIn("inline constexpr Choice kMenu{texts::kMenu, texts::english::kMenu};", rest)
 
 
 if __name__ == "__main__":
