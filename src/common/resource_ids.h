@@ -46,8 +46,9 @@
 #define IDM_SELECTCHARACTER 4901
 
 // The program's own character string table: string 1 lists the description strings;
-// string 3 lists those of the English names.
+// string 17 lists those with English names. They are 16 apart so that each language
+// has a string block of its own: the system finds a block in one language only.
 #define IDS_CHARACTERLIST 1
 #define IDS_BUILTINCHARACTER 2
-#define IDS_CHARACTERLIST_ENGLISH 3
-#define IDS_BUILTINCHARACTER_ENGLISH 4
+#define IDS_CHARACTERLIST_ENGLISH 17
+#define IDS_BUILTINCHARACTER_ENGLISH 18
