@@ -187,11 +187,8 @@ protected:
     HWND OpenDialog(const ChildProcess& child, HWND mascot, WORD command, Where where = Where::current()) {
         CallerTrace trace(where);
         PostCommand(mascot, command);
-        HWND dialog = nullptr;
-        EXPECT_TRUE(WaitFor([&] {
-            dialog = FindProcessWindow(child.Id(), L"#32770");
-            return dialog != nullptr && IsWindowVisible(dialog);
-        })) << "the dialog did not open";
+        HWND dialog = WaitForDialog(child.Id());
+        EXPECT_NE(dialog, nullptr) << "the dialog did not open";
         return dialog;
     }
 
@@ -216,11 +213,8 @@ protected:
         HWND menuWindow = OpenMenu(child, mascot);
         if (menuWindow == nullptr) return nullptr;
         PostMessageW(menuWindow, WM_CHAR, letter, 0);
-        HWND dialog = nullptr;
-        EXPECT_TRUE(WaitFor([&] {
-            dialog = FindProcessWindow(child.Id(), L"#32770");
-            return dialog != nullptr && IsWindowVisible(dialog);
-        })) << "the letter " << static_cast<char>(letter) << " opened no dialog";
+        HWND dialog = WaitForDialog(child.Id());
+        EXPECT_NE(dialog, nullptr) << "the letter " << static_cast<char>(letter) << " opened no dialog";
         return dialog;
     }
 };

@@ -25,7 +25,7 @@
 #include "platform/fake/program_resources.h"
 #include "platform/fake/resource_file.h"
 #include "platform/platform.h"
-#include "support/character_sources.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -80,45 +80,9 @@ std::string Title(platform::Window window) {
     return title;
 }
 
-class SpokenProgram : public ::testing::Test {
+class SpokenProgram : public ProgramRun {
 protected:
-    void SetUp() override {
-        fake::ResetGraphics();
-        fake::ResetProcess();
-        fake::ResetWindows();
-        fake::ResetRegistry();
-        ResetProgramValues();
-        fake::SetCommandLine("perchling.exe");
-        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
-        fake::SetIdleFetchResult(0);
-        fake::SetIdleHandler([this] { return Idle(); });
-    }
-    void TearDown() override {
-        fake::SetIdleHandler(nullptr);
-        ResetProgramValues();
-        fake::ResetWindows();
-        fake::ResetGraphics();
-        fake::ResetProcess();
-        fake::ResetRegistry();
-    }
-    bool Idle() {
-        ++idleCalls_;
-        if (idleCalls_ <= steps_.size()) {
-            steps_[idleCalls_ - 1]();
-            return true;
-        }
-        if (idleCalls_ == steps_.size() + 1 && !platform::IsNone(Program().MascotWindow)) {
-            platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_EXIT, 0);
-            return true;
-        }
-        return false;
-    }
-    int32_t Run() { return RunProgram(fake::ProgramModule()); }
     void Command(uint32_t id) { platform::PostToWindow(Program().MascotWindow, msg::Command, id, 0); }
-
-    character_sources::TempDirectory directory_;
-    std::vector<std::function<void()>> steps_;
-    size_t idleCalls_ = 0;
 };
 
 struct Seen {
