@@ -11,7 +11,6 @@ enum class Language : int32_t { Japanese, English };
 inline constexpr int32_t kLanguageChoiceAutomatic = 0;
 inline constexpr int32_t kLanguageChoiceJapanese = 1;
 inline constexpr int32_t kLanguageChoiceEnglish = 2;
-inline constexpr int32_t kLanguageChoiceCount = 3;
 
 // The language a choice means on a system whose user interface language is the given
 // language id: automatic is Japanese exactly when its primary language is Japanese.
