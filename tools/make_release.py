@@ -6,7 +6,8 @@
 
 The archive holds one folder, perchling-V-win64/, with the program, the sample pack
 (every file of DIR: the definition file, its pictures, the module) and the user's
-guides, as .txt with Windows line ends so that Notepad shows them. --strip takes the
+guides, as .txt with Windows line ends so that Notepad shows them, their "@VERSION@"
+written as V (a guide without it is refused: each says which release it is). --strip takes the
 debug information out of the program copy (the build keeps it inside the image);
 the copy must still pass tools/pe_image.py check. Entries carry a fixed date, so the
 same inputs give the same archive.
@@ -32,9 +33,12 @@ def add(archive, name, data):
     archive.writestr(entry, data)
 
 
-def guide_text(path):
+def guide_text(path, version):
     with open(path, encoding="utf-8") as f:
         text = f.read()
+    if "@VERSION@" not in text:
+        sys.exit("make_release: %s does not say its version (@VERSION@)" % path)
+    text = text.replace("@VERSION@", version)
     # A byte-order mark, so that every Notepad reads the Japanese guide as UTF-8.
     return ("\ufeff" + text.replace("\r\n", "\n").replace("\n", "\r\n")).encode("utf-8")
 
@@ -78,7 +82,7 @@ def main():
                     add(archive, folder + name, f.read())
         for guide in args.guide:
             stem = os.path.splitext(os.path.basename(guide))[0]
-            add(archive, folder + stem + ".txt", guide_text(guide))
+            add(archive, folder + stem + ".txt", guide_text(guide, args.version))
     os.replace(partial, args.out)
 
 

@@ -6,6 +6,7 @@
 #include "app/animation.h"
 #include "character/character_image.h"
 #include "character/shown_picture.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -44,7 +45,7 @@ void RestoreShape(platform::Window window, platform::RegionHandle& region) {
     if (current == nullptr) return;
     if (platform::CombineRegions(region.get(), current->ShapeRegion.get(), platform::Region{},
                                  platform::rgn::Copy) == platform::rgn::KindError) {
-        Report(texts::kRegionRestoreFailed);
+        Report(Say(texts::choice::kRegionRestoreFailed));
         return;
     }
     if (platform::SetWindowShape(window, region.get(), true)) {
@@ -65,12 +66,12 @@ bool GiveShape(platform::Window window, CharacterRecord& record) {
     }
     platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));
     if (!region) {
-        Report(texts::kRegionCreateFailed);
+        Report(Say(texts::choice::kRegionCreateFailed));
         return false;
     }
     if (platform::CombineRegions(region.get(), record.ShapeRegion.get(), platform::Region{},
                                  platform::rgn::Copy) == platform::rgn::KindError) {
-        Report(texts::kRegionCopyFailed);
+        Report(Say(texts::choice::kRegionCopyFailed));
         return false;
     }
     if (!platform::SetWindowShape(window, region.get(), true)) {
@@ -212,14 +213,14 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     int32_t shown = index;
     if (!SwitchCharacter(mascot, index)) {
         if (!firstSelection) {
-            Report(texts::kMascotSelectFailed);
+            Report(Say(texts::choice::kMascotSelectFailed));
             platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
             return;
         }
         shown = SwitchToAnyOther(mascot, index);
         if (shown < 0) {
             StopHeartbeat(mascot);
-            Report(texts::kMascotSelectFailedEnding);
+            Report(Say(texts::choice::kMascotSelectFailedEnding));
             platform::SendToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
             return;
         }

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/character_switch.h"
 #include "app/settings_dialog.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/message_words.h"
@@ -60,7 +61,7 @@ void CarryOut(platform::Window mascot, std::uint32_t id) {
         Exit();
         break;
     case IDM_ABOUT:
-        OpenDialog(program.AboutDialog, IDD_ABOUT, &AboutDialogProcedure);
+        OpenDialog(program.AboutDialog, AboutDialogId(), &AboutDialogProcedure);
         break;
     case IDM_HOME:
         modes.FreeMode = false;
@@ -71,7 +72,7 @@ void CarryOut(platform::Window mascot, std::uint32_t id) {
         modes.FreeMode = !modes.FreeMode;
         break;
     case IDM_SETTINGS:
-        OpenDialog(program.SettingsDialog, IDD_SETTINGS, &SettingsDialogProcedure);
+        OpenDialog(program.SettingsDialog, SettingsDialogId(), &SettingsDialogProcedure);
         break;
     case IDM_CLOSETARGET:
         platform::PostToWindow(program.TargetWindow, platform::msg::Close, 0, 0);

@@ -1,6 +1,7 @@
 #include "app/popup_menu.h"
 
 #include "app/mascot_commands.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
@@ -53,7 +54,7 @@ bool BuildCharacterMenu(platform::Menu popup) {
     opener.mask = menu::MaskSubMenu | menu::MaskType;
     opener.type = menu::TypeString;
     opener.submenu = program.CharacterMenu.get();
-    opener.text = texts::kCharacterMenuText;
+    opener.text = Say(texts::choice::kCharacterMenuText);
     platform::InsertMenuEntry(popup, IDM_SETTINGS, false, opener);
     return true;
 }
@@ -101,7 +102,7 @@ MenuInputs CurrentMenuInputs() {
 
 MenuBuildResult BuildMenus(platform::Module instance) {
     ProgramValues& program = Program();
-    program.MenuResource.reset(platform::LoadMenuResource(instance, "IDR_POPUPMENU"));
+    program.MenuResource.reset(platform::LoadMenuResource(instance, PopupMenuName()));
     program.PopupMenu = program.MenuResource ? platform::SubMenuAt(program.MenuResource.get(), 0)
                                              : platform::Menu{};
     if (platform::IsNone(program.PopupMenu)) return MenuBuildResult::PopupMissing;

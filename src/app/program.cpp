@@ -10,6 +10,7 @@
 #include "app/uninstall.h"
 #include "character/gather_characters.h"
 #include "common/character_catalogue.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/resource_ids.h"
@@ -66,20 +67,20 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
 
     switch (BuildMenus(instance)) {
     case MenuBuildResult::PopupMissing:
-        return Fail(texts::kPopupMenuFailed);
+        return Fail(Say(texts::choice::kPopupMenuFailed));
     case MenuBuildResult::CharacterMenuFailed:
-        return Fail(texts::kCharacterMenuFailed);
+        return Fail(Say(texts::choice::kCharacterMenuFailed));
     case MenuBuildResult::Built:
         break;
     }
 
-    if (!RegisterControllerClass(instance)) return Fail(texts::kControllerClassFailed);
+    if (!RegisterControllerClass(instance)) return Fail(Say(texts::choice::kControllerClassFailed));
     program.ControllerWindow = CreateControllerWindow(instance);
-    if (platform::IsNone(program.ControllerWindow)) return Fail(texts::kControllerWindowFailed);
+    if (platform::IsNone(program.ControllerWindow)) return Fail(Say(texts::choice::kControllerWindowFailed));
     AddTrayIcon(instance, program.ControllerWindow);
 
     program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
-    if (platform::IsNone(program.MascotWindow)) return Fail(texts::kMascotWindowFailed);
+    if (platform::IsNone(program.MascotWindow)) return Fail(Say(texts::choice::kMascotWindowFailed));
     StartFollowingWindowEvents();
 
     // The select command ignores the index already current, and the start may be 0.
@@ -144,6 +145,7 @@ int32_t RunMascot(platform::Module instance, bool useRegistry) {
     ProgramValues& program = Program();
     CheckInstance(program);
     LoadSettings(program.LiveSettings, useRegistry);
+    SpeakChosenLanguage(program.LiveSettings.LanguageChoice);
     program.Modes = StartRuntimeModes(program.LiveSettings);
     const int32_t exitCode = StartUp(program, instance) ? RunMessageLoop() : kStartUpFailedExitCode;
     ShutDown(program);
@@ -192,6 +194,10 @@ int32_t RunProgram(platform::Module instance) {
     // The removal runs before the instance check, so it works while a mascot runs;
     // nothing else of the program is started.
     if (switches.UninstallRequested) {
+        // The answer comes in the language chosen before the choice goes with the rest.
+        Settings stored;
+        LoadSettings(stored, true);
+        SpeakChosenLanguage(stored.LanguageChoice);
         RunUninstallFlow(switches.WholeVendorKey);
         FreeTokens(tokens);
         return 0;

@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "app/about_box.h"
+#include "app/popup_menu.h"
 #include "common/character_record.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
+#include "common/report.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
 #include "platform/message_words.h"
@@ -33,6 +36,41 @@ const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
     // The About box and exit are kept out of the dialog's choice.
     "",
     "",
+};
+
+const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
+    texts::english::kCornerDefault,
+    texts::english::kCornerBottomRight,
+    texts::english::kCornerTopRight,
+    texts::english::kCornerBottomLeft,
+    texts::english::kCornerTopLeft,
+    texts::english::kCornerPercent,
+};
+
+const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount] = {
+    texts::english::kDoubleClickNothing,
+    texts::english::kDoubleClickSwapSides,
+    texts::english::kDoubleClickHomePosition,
+    texts::english::kDoubleClickFreePlacement,
+    texts::english::kDoubleClickHideMascot,
+    texts::english::kDoubleClickMinimizeTarget,
+    texts::english::kDoubleClickMaximizeRestore,
+    texts::english::kDoubleClickCloseTarget,
+    texts::english::kDoubleClickSettings,
+    "",
+    "",
+};
+
+const char* const kLanguageTexts[kLanguageTextCount] = {
+    texts::kLanguageAutomatic,
+    texts::kLanguageJapanese,
+    texts::kLanguageEnglish,
+};
+
+const char* const kEnglishLanguageTexts[kLanguageTextCount] = {
+    texts::english::kLanguageAutomatic,
+    texts::english::kLanguageJapanese,
+    texts::english::kLanguageEnglish,
 };
 
 ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count) {
@@ -107,14 +145,20 @@ void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
 }
 
 void FillControls(Window dialog, const Settings& s) {
-    const ListEntries corners = NonEmptyTexts(kCornerTexts, kDisplayCornerTextCount);
+    const bool english = SpokenLanguage() == Language::English;
+    const ListEntries corners =
+        NonEmptyTexts(english ? kEnglishCornerTexts : kCornerTexts, kDisplayCornerTextCount);
     ListEntries homeCorners = corners;
     homeCorners.count = kHomeCornerTextCount;
     FillList(dialog, IDC_HOMEPOSITION, homeCorners, s.HomePosition);
     FillList(dialog, IDC_CORNERPOSITION, corners, s.CornerPosition);
     EnableVerticalLoopBox(dialog, s.CornerPosition);
-    FillList(dialog, IDC_DBLCLKACTION, NonEmptyTexts(kDoubleClickTexts, kDoubleClickTextCount),
+    FillList(dialog, IDC_DBLCLKACTION,
+             NonEmptyTexts(english ? kEnglishDoubleClickTexts : kDoubleClickTexts, kDoubleClickTextCount),
              s.DblClkAction);
+    FillList(dialog, IDC_LANGUAGE,
+             NonEmptyTexts(english ? kEnglishLanguageTexts : kLanguageTexts, kLanguageTextCount),
+             s.LanguageChoice);
     SetUpSlider(dialog, IDC_XOFFSET, IDC_XOFFSET_TEXT, s.XOffsetMin, s.XOffsetMax, s.XOffset);
     SetUpSlider(dialog, IDC_YOFFSET, IDC_YOFFSET_TEXT, s.YOffsetMin, s.YOffsetMax, s.YOffset);
     SetCheck(dialog, IDC_ALLOWVIRTCHG, s.AllowVirtChg);
@@ -139,6 +183,18 @@ std::intptr_t OnInitDialog(Window dialog) {
     return kTrue;
 }
 
+// The menus are made anew in the language now chosen; the dialogs speak it from their
+// next opening.
+void SpeakChoice(std::int32_t choice) {
+    const Language before = SpokenLanguage();
+    SpeakChosenLanguage(choice);
+    if (SpokenLanguage() == before) return;
+    DestroyMenus();
+    if (BuildMenus(Program().Instance) != MenuBuildResult::Built) {
+        report(0, Say(texts::choice::kPopupMenuFailed), nullptr);
+    }
+}
+
 void OnConfirm(Window dialog) {
     Settings& s = Program().LiveSettings;
     s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
@@ -149,9 +205,12 @@ void OnConfirm(Window dialog) {
     s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);
     s.AllowHorzChg = CheckState(dialog, IDC_ALLOWHORZCHG);
     s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
+    s.LanguageChoice = ListSelection(dialog, IDC_LANGUAGE);
+    SpeakChoice(s.LanguageChoice);
     // SaveConfig has already named the key it could not open; this says what it meant.
     if (s.SaveStatus != 0 && !SaveConfig(s)) {
-        platform::ShowMessageBox(dialog, texts::kRegistrySaveFailed, nullptr, platform::mb::Ok);
+        platform::ShowMessageBox(dialog, Say(texts::choice::kRegistrySaveFailed), nullptr,
+                                 platform::mb::Ok);
     }
     platform::DestroyWindowOf(dialog);
 }
@@ -183,6 +242,9 @@ std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
         return kFalse;
     case IDC_SAVESTATUS:
         s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
+        return kFalse;
+    case IDC_LANGUAGE:
+        s.LanguageChoice = ListSelection(dialog, IDC_LANGUAGE);
         return kFalse;
     case platform::kIdOk:
         OnConfirm(dialog);

@@ -1,5 +1,5 @@
 #pragma once
-// The Settings dialog (template 114): a modeless dialog whose every change goes into
+// The Settings dialog (template 114, in English 134): a modeless dialog whose every change goes into
 // the live settings at once; OK keeps the edits and stores the options when saving is
 // on, Cancel puts back the record as it was when the dialog opened.
 #include <cstdint>
@@ -20,6 +20,13 @@ inline constexpr std::int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..1
 extern const char* const kCornerTexts[kDisplayCornerTextCount];
 // By DblClkAction value; the values without a text are not offered in the list.
 extern const char* const kDoubleClickTexts[kDoubleClickTextCount];
+// The same in English, entry for entry.
+extern const char* const kEnglishCornerTexts[kDisplayCornerTextCount];
+extern const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount];
+// By LanguageChoice value: automatic, Japanese, English.
+inline constexpr std::int32_t kLanguageTextCount = 3;
+extern const char* const kLanguageTexts[kLanguageTextCount];
+extern const char* const kEnglishLanguageTexts[kLanguageTextCount];
 
 // The list entries for a table of texts, empty texts left out, in order.
 struct ListEntries {

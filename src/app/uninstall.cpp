@@ -1,5 +1,6 @@
 #include "app/uninstall.h"
 
+#include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/process.h"
@@ -15,13 +16,13 @@ const char kUninstallCaption[] = "PerchlingWindow";
 void RunUninstallFlow(bool wholeVendorKey) {
     switch (RemoveStoredSettings(wholeVendorKey)) {
     case RemovalOutcome::NotPresent:
-        report(0, texts::kRegistryNotPresent, kUninstallCaption);
+        report(0, Say(texts::choice::kRegistryNotPresent), kUninstallCaption);
         break;
     case RemovalOutcome::Removed:
-        report(0, texts::kRegistryRemoved, kUninstallCaption);
+        report(0, Say(texts::choice::kRegistryRemoved), kUninstallCaption);
         break;
     case RemovalOutcome::Failed:
-        report(platform::LastErrorCode(), texts::kRegistryRemovalFailed, nullptr);
+        report(platform::LastErrorCode(), Say(texts::choice::kRegistryRemovalFailed), nullptr);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/definition_file.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -30,7 +31,7 @@ int32_t GatherCharacters(CharacterCatalogue& catalogue, const Settings& settings
         AddModulesOf(catalogue, moduleDirectory);
     }
     if (catalogue.Count == 0 && catalogue.AddBuiltInCharacters(program) == 0) {
-        report(platform::LastErrorCode(), texts::kNoMascotData, nullptr);
+        report(platform::LastErrorCode(), Say(texts::choice::kNoMascotData), nullptr);
         return kNoCharacters;
     }
     return catalogue.ChooseStartCharacter(settings);

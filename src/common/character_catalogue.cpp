@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/interface_language.h"
 #include "common/settings.h"
 #include "platform/handles.h"
 #include "platform/pack_rules.h"
@@ -37,9 +38,10 @@ CharacterRecord* CharacterCatalogue::AddCharacter(const char* description, platf
     return added;
 }
 
-int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const char* moduleFile) {
+int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const char* moduleFile,
+                                                uint32_t listId) {
     char list[kTableStringSize] = {};
-    if (platform::LoadModuleString(module, 1, list, kTableStringSize) <= 0) return 0;
+    if (platform::LoadModuleString(module, listId, list, kTableStringSize) <= 0) return 0;
 
     // Records of a character module reopen it for each load; the program's own module
     // stays open for the whole run, so its records keep it.
@@ -73,7 +75,7 @@ int32_t CharacterCatalogue::AddModuleFile(const char* directory, const char* fil
 }
 
 int32_t CharacterCatalogue::AddBuiltInCharacters(platform::Module program) {
-    return AddModuleCharacters(program, "");
+    return AddModuleCharacters(program, "", BuiltInCharacterListId());
 }
 
 int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {

@@ -18,12 +18,14 @@ public:
     // dropped and consumes no index. Returns the new record, or none.
     CharacterRecord* AddCharacter(const char* description, platform::Module module,
                                   const char* moduleFile);
-    // The descriptions listed by string 1 of an open module. An empty file name marks
-    // the program's own module, which the records then keep as their ModuleHandle.
-    int32_t AddModuleCharacters(platform::Module module, const char* moduleFile);
+    // The descriptions listed by string 1 (or listId) of an open module. An empty file
+    // name marks the program's own module, which the records then keep as their
+    // ModuleHandle.
+    int32_t AddModuleCharacters(platform::Module module, const char* moduleFile, uint32_t listId = 1);
     // Opens directory + fileName as a resource-only module, adds its characters and
     // closes it again; 0 when it is no module or cannot be closed.
     int32_t AddModuleFile(const char* directory, const char* fileName);
+    // The program's own characters, named in the language spoken.
     int32_t AddBuiltInCharacters(platform::Module program);
     // The stored identity (TargetDll, TargetCharacter) of the character shown at the
     // last exit, or 0 when no record carries it.

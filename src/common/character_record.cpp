@@ -1,5 +1,6 @@
 #include "common/character_record.h"
 
+#include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/resources.h"
@@ -201,7 +202,7 @@ bool HoldsCharacterModule(const CharacterRecord& record) {
 // Closes a character module after a load; reports when the system refuses.
 bool CloseCharacterModule(CharacterRecord& record) {
     if (!platform::CloseResourceModule(record.ModuleHandle)) {
-        report(platform::LastErrorCode(), texts::kModuleReleaseFailed, nullptr);
+        report(platform::LastErrorCode(), Say(texts::choice::kModuleReleaseFailed), nullptr);
         return false;
     }
     record.ModuleHandle = {};
@@ -209,17 +210,17 @@ bool CloseCharacterModule(CharacterRecord& record) {
 }
 
 bool CharacterRecord::ReleaseImage() {
-    ReleaseReporting(ImageSurface, texts::kSurfaceReleaseFailed);
-    ReleaseReporting(Bitmap, texts::kBitmapReleaseFailed);
-    ReleaseReporting(ShapeRegion, texts::kRegionReleaseFailed);
-    ReleaseReporting(ShownBitmap, texts::kBitmapReleaseFailed);
-    ReleaseReporting(PictureShape, texts::kRegionReleaseFailed);
+    ReleaseReporting(ImageSurface, Say(texts::choice::kSurfaceReleaseFailed));
+    ReleaseReporting(Bitmap, Say(texts::choice::kBitmapReleaseFailed));
+    ReleaseReporting(ShapeRegion, Say(texts::choice::kRegionReleaseFailed));
+    ReleaseReporting(ShownBitmap, Say(texts::choice::kBitmapReleaseFailed));
+    ReleaseReporting(PictureShape, Say(texts::choice::kRegionReleaseFailed));
     PictureBox = Rect{};
     Dpi = 96;
-    for (platform::RegionHandle& frame : FrameRegions) ReleaseReporting(frame, texts::kRegionReleaseFailed);
+    for (platform::RegionHandle& frame : FrameRegions) ReleaseReporting(frame, Say(texts::choice::kRegionReleaseFailed));
     FrameRegions.clear();
     for (platform::RegionHandle& frame : PictureFrameRegions) {
-        ReleaseReporting(frame, texts::kRegionReleaseFailed);
+        ReleaseReporting(frame, Say(texts::choice::kRegionReleaseFailed));
     }
     PictureFrameRegions.clear();
     FrameWidth = 0;
@@ -230,7 +231,7 @@ bool CharacterRecord::ReleaseImage() {
 void CharacterRecord::ReleaseRecord() {
     ReleaseImage();
     if (HoldsCharacterModule(*this) && !platform::CloseResourceModule(ModuleHandle)) {
-        report(platform::LastErrorCode(), texts::kModuleReleaseFailed, nullptr);
+        report(platform::LastErrorCode(), Say(texts::choice::kModuleReleaseFailed), nullptr);
     }
     // The program's own module is borrowed and never closed.
     ModuleHandle = {};

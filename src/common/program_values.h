@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/character_catalogue.h"
+#include "common/interface_language.h"
 #include "common/settings.h"
 #include "platform/handles.h"
 #include "platform/types.h"
@@ -26,6 +27,9 @@ struct ProgramValues {
     platform::Window MascotWindow{};
     platform::Window AboutDialog{};
     platform::Window SettingsDialog{};
+
+    // The language of the menus, dialogs and messages.
+    Language Spoken = Language::Japanese;
 
     Settings LiveSettings;
     Settings Snapshot;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/interface_language.h"
 #include "common/texts.h"
 #include "platform/cp932.h"
 #include "platform/process.h"
@@ -33,7 +34,7 @@ int32_t ComposeReport(uint32_t code, const char* text, const char* systemText, c
         if (length > 0) length = Append(out, length, size, kSeparator);
         if (HasText(systemText)) length = Append(out, length, size, systemText);
     }
-    if (length == 0) length = Append(out, length, size, texts::kReportDefaultText);
+    if (length == 0) length = Append(out, length, size, Say(texts::choice::kReportDefaultText));
     return length;
 }
 
@@ -43,6 +44,6 @@ int32_t report(uint32_t code, const char* text, const char* caption) {
     char composed[kReportBufferSize];
     ComposeReport(code, text, systemText, composed, kReportBufferSize);
     return platform::ShowMessageBox(platform::Window{}, composed,
-                                    caption != nullptr ? caption : texts::kReportCaption,
+                                    caption != nullptr ? caption : Say(texts::choice::kReportCaption),
                                     platform::mb::IconInformation | platform::mb::Ok);
 }

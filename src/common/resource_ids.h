@@ -4,9 +4,12 @@
 // menu and the built-in character's bitmap are named resources, loaded by the names
 // "IDR_POPUPMENU" and "IDB_CHRBITS", so they have no number here on purpose.
 
-// Dialog templates.
+// Dialog templates, Japanese and English. The popup menu is "IDR_POPUPMENU" in
+// Japanese and "IDR_POPUPMENU_ENGLISH" in English.
 #define IDD_ABOUT 104
 #define IDD_SETTINGS 114
+#define IDD_ABOUT_ENGLISH 124
+#define IDD_SETTINGS_ENGLISH 134
 
 // Icons: the tray icon of a primary instance, and the darker one of a second copy.
 #define IDI_PERCHLING 107
@@ -26,6 +29,7 @@
 #define IDC_XOFFSET_TEXT 1012
 #define IDC_SAVESTATUS 1013
 #define IDC_DBLCLKACTION 1014
+#define IDC_LANGUAGE 1015
 
 // Commands carried out by the mascot window.
 #define IDM_EXIT 40001
@@ -41,6 +45,10 @@
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 
-// The program's own character string table: string 1 lists the description strings.
+// The program's own character string table: string 1 lists the description strings;
+// string 17 lists those with English names. They are 16 apart so that each language
+// has a string block of its own: the system finds a block in one language only.
 #define IDS_CHARACTERLIST 1
 #define IDS_BUILTINCHARACTER 2
+#define IDS_CHARACTERLIST_ENGLISH 17
+#define IDS_BUILTINCHARACTER_ENGLISH 18

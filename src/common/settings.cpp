@@ -30,6 +30,7 @@ void ApplyDefaults(Settings& settings) {
     settings.HomePosition = 0;
     settings.CornerPosition = 0;
     settings.DblClkAction = 0;
+    settings.LanguageChoice = 0;
     settings.XOffset = 0;
     settings.YOffset = 0;
     settings.HomeChecked = 0;
@@ -43,6 +44,8 @@ void ClampSettings(Settings& settings) {
     settings.HomePosition = ClampUpperFirst(settings.HomePosition, 0, 4);
     settings.CornerPosition = ClampUpperFirst(settings.CornerPosition, 0, 5);
     settings.DblClkAction = ClampUpperFirst(settings.DblClkAction, 0, 10);
+    // A choice this version does not know (a later one's) means automatic.
+    if (settings.LanguageChoice < 0 || settings.LanguageChoice > 2) settings.LanguageChoice = 0;
     settings.XOffset = ClampUpperFirst(settings.XOffset, settings.XOffsetMin, settings.XOffsetMax);
     settings.YOffset = ClampUpperFirst(settings.YOffset, settings.YOffsetMin, settings.YOffsetMax);
 }

@@ -18,6 +18,8 @@ struct Settings {
     int32_t HomePosition = 0;
     int32_t CornerPosition = 0;
     int32_t DblClkAction = 0;
+    // 0 automatic (the user's interface language), 1 Japanese, 2 English.
+    int32_t LanguageChoice = 0;
     int32_t XOffset = 0;
     int32_t YOffset = 0;
     int32_t HomeChecked = 0;

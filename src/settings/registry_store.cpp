@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/cp932.h"
@@ -37,15 +38,15 @@ bool OpenOrCreate(RegKeyHolder& holder, const char* name) {
 // could not be made.
 bool OpenStoreForSaving(RegKeyHolder& holder) {
     if (!holder.OpenRoot()) {
-        report(0, texts::kRegistryNoSoftware, nullptr);
+        report(0, Say(texts::choice::kRegistryNoSoftware), nullptr);
         return false;
     }
     if (!OpenOrCreate(holder, kVendorKeyName)) {
-        report(0, texts::kRegistryNoVendor, nullptr);
+        report(0, Say(texts::choice::kRegistryNoVendor), nullptr);
         return false;
     }
     if (!OpenOrCreate(holder, kApplicationKeyName)) {
-        report(0, texts::kRegistryNoApplication, nullptr);
+        report(0, Say(texts::choice::kRegistryNoApplication), nullptr);
         return false;
     }
     return true;
@@ -177,6 +178,8 @@ void LoadSettings(Settings& settings, bool useRegistry) {
     settings.HomePosition = holder.ReadDword("HomePosition", 0);
     settings.CornerPosition = holder.ReadDword("CornerPosition", 0);
     settings.DblClkAction = holder.ReadDword("DblClkAction", 0);
+    // Absent in what earlier versions wrote: automatic.
+    settings.LanguageChoice = holder.ReadDword("Language", 0);
     settings.XOffset = holder.ReadDword("XOffset", 0);
     settings.YOffset = holder.ReadDword("YOffset", 0);
     settings.AllowVirtChg = FlagFromDisable(holder.ReadDword("DisableVirtChg", 0));
@@ -222,7 +225,7 @@ bool SaveConfig(const Settings& settings) {
         return false;
     }
     if (!OpenOrCreate(holder, kConfigKeyName)) {
-        report(0, texts::kRegistryNoConfig, nullptr);
+        report(0, Say(texts::choice::kRegistryNoConfig), nullptr);
         holder.CloseAll();
         return false;
     }
@@ -234,6 +237,7 @@ bool SaveConfig(const Settings& settings) {
     holder.WriteDword("DisableVirtChg", DisableFromFlag(settings.AllowVirtChg));
     holder.WriteDword("DisableHorzChg", DisableFromFlag(settings.AllowHorzChg));
     holder.WriteDword("SaveStatus", settings.SaveStatus);
+    holder.WriteDword("Language", settings.LanguageChoice);
     holder.CloseAll();
     return true;
 }

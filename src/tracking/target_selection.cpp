@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -215,7 +216,7 @@ void reposition(platform::Window mascot) {
 
     const CharacterRecord* character = program.Catalogue.Current;
     if (character == nullptr) {
-        report(0, texts::kMascotDataSelectFailed, nullptr);
+        report(0, Say(texts::choice::kMascotDataSelectFailed), nullptr);
         return;
     }
 

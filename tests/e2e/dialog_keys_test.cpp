@@ -70,11 +70,8 @@ protected:
                     Where where = Where::current()) {
         CallerTrace trace(where);
         PostCommand(mascot, command);
-        HWND dialog = nullptr;
-        EXPECT_TRUE(WaitFor([&] {
-            dialog = FindProcessWindow(child.Id(), L"#32770");
-            return dialog != nullptr && IsWindowVisible(dialog);
-        })) << "the dialog did not open";
+        HWND dialog = WaitForDialog(child.Id());
+        EXPECT_NE(dialog, nullptr) << "the dialog did not open";
         if (dialog == nullptr) return nullptr;
         SetForegroundWindow(dialog);
         EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }))

@@ -6,11 +6,13 @@
 Unpacks ZIP into a fresh temporary folder and runs each test program (under the
 emulator) with PERCHLING_EXE naming the unpacked perchling.exe and PERCHLING_PACK_DIR
 its folder, so the tests drive the released program and its sample pack. FILTER is a
-GoogleTest filter. Each program writes its results to DIR/release_NAME.xml. Ends
-with 77 when every program skipped all its tests, 1 when one failed.
+GoogleTest filter. Each program writes its results to DIR/release_NAME.xml. First the
+archive's one version is checked: its name, its folder and each guide's title agree.
+Ends with 77 when every program skipped all its tests, 1 when one failed.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +36,25 @@ def unpack(archive, into):
     return programs[0]
 
 
+def check_version(archive, program):
+    """The version in the archive's name is its folder's and every guide's."""
+    named = re.fullmatch(r"perchling-(\d+\.\d+\.\d+)-win64\.zip", os.path.basename(archive))
+    if not named:
+        sys.exit("release_run: %s is not named perchling-VERSION-win64.zip" % archive)
+    version = named.group(1)
+    folder = os.path.dirname(program)
+    if os.path.basename(folder) != "perchling-%s-win64" % version:
+        sys.exit("release_run: the folder %s is not of version %s" % (folder, version))
+    guides = [name for name in os.listdir(folder) if name.startswith("guide-")]
+    if len(guides) != 2:
+        sys.exit("release_run: %d guides in %s" % (len(guides), folder))
+    for guide in guides:
+        with open(os.path.join(folder, guide), encoding="utf-8-sig") as f:
+            title = f.readline()
+        if not title.startswith("# Perchling %s " % version):
+            sys.exit("release_run: %s does not name version %s: %r" % (guide, version, title))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--zip", required=True)
@@ -45,6 +66,7 @@ def main():
     work = tempfile.mkdtemp(prefix="perchling-release-run-")
     try:
         program = unpack(args.zip, work)
+        check_version(args.zip, program)
         environment = dict(os.environ, PERCHLING_EXE=program,
                            PERCHLING_PACK_DIR=os.path.dirname(program))
         # Under Wine a results path is taken relative to the working folder.

@@ -133,6 +133,7 @@ inline void ExpectDefaults(const Settings& s, int32_t hideMascot) {
     EXPECT_EQ(s.HomePosition, 0);
     EXPECT_EQ(s.CornerPosition, 0);
     EXPECT_EQ(s.DblClkAction, 0);
+    EXPECT_EQ(s.LanguageChoice, 0);
     EXPECT_EQ(s.XOffset, 0);
     EXPECT_EQ(s.YOffset, 0);
     EXPECT_EQ(s.HomeChecked, 0);
@@ -155,6 +156,7 @@ inline Settings FilledRecord() {
     s.HomePosition = 3;
     s.CornerPosition = 4;
     s.DblClkAction = 7;
+    s.LanguageChoice = 1;
     s.XOffset = 11;
     s.YOffset = 12;
     s.HomeChecked = 1;
@@ -277,6 +279,46 @@ TEST_F(RegistryStoreTest, LoadFallsBackValueByValueAndClamps) {
     EXPECT_EQ(s.AllowHorzChg, 1);
     EXPECT_EQ(s.SaveStatus, 0);
     EXPECT_STREQ(s.TargetDll, "");  // absent
+}
+
+// The interface language beside the options: what earlier versions wrote has none and
+// means automatic, as does a choice this version does not know.
+TEST_F(RegistryStoreTest, TheLanguageChoiceReadsAsStoredOrAutomatic) {
+    struct Case {
+        const char* name;
+        std::optional<StoredValue> stored;
+        int32_t choice;
+    };
+    const auto dword = [](uint32_t value) {
+        return StoredValue{reg::TypeDword, std::string(reinterpret_cast<const char*>(&value), 4)};
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, 0},
+        {"Japanese", dword(1), 1},
+        {"English", dword(2), 2},
+        {"unknown", dword(3), 0},
+        {"negative", dword(0xFFFFFFFFu), 0},
+        {"a string", StoredValue{reg::TypeSz, "2"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearStoreKeys();
+        PutDword(kConfig, "CornerPosition", 3);
+        if (c.stored) PutValue(kConfig, "Language", c.stored->type, c.stored->bytes);
+        Settings s = FilledRecord();
+        LoadSettings(s, true);
+        EXPECT_EQ(s.LanguageChoice, c.choice);
+        EXPECT_EQ(s.CornerPosition, 3);  // the other options read as before
+    }
+    Settings saved;
+    saved.LanguageChoice = 2;
+    ASSERT_TRUE(SaveConfig(saved));
+    EXPECT_EQ(GetDword(kConfig, "Language"), 2u);
+    Settings loaded;
+    LoadSettings(loaded, true);
+    EXPECT_EQ(loaded.LanguageChoice, 2);
+    EXPECT_EQ(RemoveStoredSettings(false), RemovalOutcome::Removed);
+    EXPECT_FALSE(KeyExists(kConfig));
 }
 
 // Whatever is stored, a text field ends up a terminated text of at most 260 bytes: a

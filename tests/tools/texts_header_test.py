@@ -13,14 +13,14 @@ import unittest
 SCRIPT = None
 
 
-def run(table_text: str):
+def run(table_text: str, section="program", english=False):
     with tempfile.TemporaryDirectory() as directory:
         table = pathlib.Path(directory) / "texts.tsv"
         table.write_text(table_text, encoding="utf-8")
         header = pathlib.Path(directory) / "out" / "texts.h"
         done = subprocess.run(
-            [sys.executable, SCRIPT, str(table), "--section", "program", "--namespace", "texts",
-             "--output", str(header)],
+            [sys.executable, SCRIPT, str(table), "--section", section, "--namespace", "texts",
+             "--output", str(header)] + (["--english"] if english else []),
             capture_output=True, text=True)
         written = header.read_text(encoding="utf-8") if header.exists() else None
         return done, written
@@ -51,6 +51,38 @@ class Refusals(unittest.TestCase):
                 self.assertIsNone(written, "no header is left for the build to use")
 
 
+class EnglishRefusals(unittest.TestCase):
+    CASES = [
+        ("a text without its English", "[program]\nkBoth\tよし\tGood\nkAlone\tだめ\n",
+         "texts.tsv:3: kAlone: has no English text"),
+        ("an English text of spaces", "[program]\nkBlank\tだめ\t  \n", "texts.tsv:2: kBlank: has no English text"),
+        ("a third text", "[program]\nkThree\tだめ\tNo\tNon\n", "texts.tsv:2: kThree: more than two texts"),
+        ("an English text outside CP932", "[program]\nkHangul\tだめ\t한\n",
+         "texts.tsv:2: kHangul (English): '한' (U+D55C) has no CP932 form"),
+        ("an unknown escape in the English", "[program]\nkPath\tパス\tC:\\Perchling\n",
+         "texts.tsv:2: kPath (English): unknown escape"),
+    ]
+
+    def test_each_bad_english_stops_with_its_line(self):
+        for name, table, message in self.CASES:
+            with self.subTest(name):
+                done, written = run(table, english=True)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(message, done.stderr)
+                self.assertNotIn("Traceback", done.stderr)
+                self.assertIsNone(written)
+
+    def test_a_second_text_where_none_is_wanted_stops_the_build(self):
+        done, written = run("[program]\nkTwo\tよし\tGood\n")
+        self.assertIn("texts.tsv:2: kTwo: a second text where this section has only one", done.stderr)
+        self.assertIsNone(written)
+
+    def test_the_other_sections_english_is_not_looked_at(self):
+        done, written = run("[program]\nkOnly\tよし\n[system]\nkSystem\tシステム\n", section="system")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn("english", written)
+
+
 class Literals(unittest.TestCase):
     def test_escapes_and_hex_digits_after_bytes_stay_apart(self):
         done, written = run("[program]\n# a comment\n\nkMenu\tマスコット(&S)\nkLines\ta\\r\\n\\t\\\\\"\n")
@@ -59,6 +91,16 @@ class Literals(unittest.TestCase):
         self.assertIn('inline constexpr char kMenu[] = "\\x83}\\x83X\\x83R\\x83""b\\x83g(&S)";', written)
         self.assertIn('// マスコット(&S)\n', written)
         self.assertIn('inline constexpr char kLines[] = "a\\r\\n\\t\\\\\\"";', written)
+
+    def test_english_texts_sit_beside_the_japanese_under_the_same_names(self):
+        done, written = run("[program]\nkMenu\tマスコット(&S)\t&Select mascot\nkLine\t行\\n\tA\\nB\n",
+                            english=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        japanese, _, rest = written.partition("namespace english {")
+        self.assertIn('inline constexpr char kMenu[] = "\\x83}', japanese)
+        self.assertIn('inline constexpr char kMenu[] = "&Select mascot";', rest)
+        self.assertIn('inline constexpr char kLine[] = "A\\nB";', rest)
+        self.assertIn("inline constexpr Choice kMenu{texts::kMenu, texts::english::kMenu};", rest)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "support/character_sources.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -43,53 +44,8 @@ fake::PixelGrid Picture(int32_t width, int32_t height, const Rect& box) {
     return grid;
 }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramRun {
 protected:
-    void SetUp() override {
-        fake::ResetGraphics();
-        fake::ResetProcess();
-        fake::ResetWindows();
-        fake::ResetRegistry();
-        ResetProgramValues();
-        fake::SetCommandLine("perchling.exe");
-        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
-        // Should the loop ever run dry, the fetch ends it instead of spinning.
-        fake::SetIdleFetchResult(0);
-        fake::SetIdleHandler([this] { return Idle(); });
-    }
-    void TearDown() override {
-        fake::SetIdleHandler(nullptr);
-        ResetProgramValues();
-        fake::ResetWindows();
-        fake::ResetGraphics();
-        fake::ResetProcess();
-        fake::ResetRegistry();
-    }
-
-    // What the user does, one step each time the program waits; after the last step
-    // the user chooses Exit from the menu.
-    bool Idle() {
-        ++idleCalls_;
-        if (idleCalls_ <= steps_.size()) {
-            steps_[idleCalls_ - 1]();
-            return true;
-        }
-        if (idleCalls_ == steps_.size() + 1 && !platform::IsNone(Program().MascotWindow)) {
-            platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_EXIT, 0);
-            return true;
-        }
-        return false;
-    }
-    int32_t Run() { return RunProgram(fake::ProgramModule()); }
-    // A later run in the same test: a fresh desktop, as a new process would find it
-    // (the window classes of the last run stay registered within one process).
-    void PrepareNextRun() {
-        fake::ResetWindows();
-        fake::SetIdleFetchResult(0);
-        fake::SetIdleHandler([this] { return Idle(); });
-        idleCalls_ = 0;
-    }
-
     // Three characters A, B and C in chars.dll beside the program.
     void PutThreeCharacters() {
         ASSERT_TRUE(directory_.WriteText("chars.dll", "MZ"));
@@ -114,10 +70,6 @@ protected:
         for (const auto& call : fake::TrayCalls()) operations.push_back(call.operation);
         return operations;
     }
-
-    character_sources::TempDirectory directory_;
-    std::vector<std::function<void()>> steps_;
-    size_t idleCalls_ = 0;
 };
 
 TEST_F(ProgramTest, EmptyCommandLineEndsAtOnceShowingNothing) {

@@ -169,7 +169,7 @@ TEST_F(FakeRegistryTest, AFailedWriteDoesNotStopTheOthers) {
     EXPECT_EQ(fake::RegistryValueNames(kApplication).size(), 7u);
     EXPECT_FALSE(fake::FindRegistryValue(kConfig, "HomePosition"));
     EXPECT_EQ(fake::FindRegistryDword(kConfig, "CornerPosition"), 2u);
-    EXPECT_EQ(fake::RegistryValueNames(kConfig).size(), 7u);
+    EXPECT_EQ(fake::RegistryValueNames(kConfig).size(), 8u);
 }
 
 TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
@@ -184,7 +184,7 @@ TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
     EXPECT_EQ(fake::RegistryValueNames(kConfig),
               (std::vector<std::string>{"HomePosition", "CornerPosition", "DblClkAction",
                                         "XOffset", "YOffset", "DisableVirtChg", "DisableHorzChg",
-                                        "SaveStatus"}));
+                                        "SaveStatus", "Language"}));
     // The texts go to the system without a terminating zero.
     const auto dll = fake::FindRegistryValue(kApplication, "TargetDll");
     EXPECT_EQ(dll->type, platform::reg::TypeSz);

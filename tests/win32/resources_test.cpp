@@ -12,6 +12,7 @@
 #include <cwctype>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/resource_ids.h"
@@ -142,33 +143,63 @@ std::wstring MenuItemText(HMENU menu, UINT position) {
     return buffer;
 }
 
-TEST_F(ProgramResources, PopupMenuHoldsTheItemsInOrderWithoutInitialStates) {
-    HMENU resource = LoadMenuW(module_, L"IDR_POPUPMENU");
-    ASSERT_NE(resource, nullptr) << "the menu must be a named resource, error " << GetLastError();
-    EXPECT_EQ(GetMenuItemCount(resource), 1);
-    EXPECT_EQ(MenuItemText(resource, 0), L"\u30C0\u30DF\u30FC");  // ダミー
-    HMENU popup = GetSubMenu(resource, 0);
-    ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(std::size(kPopupItems)));
+const ExpectedItem kEnglishPopupItems[] = {
+    {IDM_HOME, L"&Home position"},
+    {IDM_FREE, L"&Free placement"},
+    {IDM_SWAPSIDES, L"Swap left and &right"},
+    {IDM_HIDE, L"H&ide the mascot"},
+    {0, nullptr},
+    {IDM_MINIMIZETARGET, L"Mi&nimize the target"},
+    {IDM_CLOSETARGET, L"&Close the target"},
+    {0, nullptr},
+    {IDM_SETTINGS, L"&Settings"},
+    {IDM_ABOUT, L"&About"},
+    {0, nullptr},
+    {IDM_EXIT, L"E&xit"},
+};
 
-    for (UINT position = 0; position < std::size(kPopupItems); ++position) {
-        const ExpectedItem& expected = kPopupItems[position];
-        SCOPED_TRACE("item " + std::to_string(position));
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
-        ASSERT_TRUE(GetMenuItemInfoW(popup, position, TRUE, &info));
-        EXPECT_EQ(info.hSubMenu, nullptr);
-        if (expected.text == nullptr) {
-            EXPECT_TRUE(info.fType & MFT_SEPARATOR);
-            continue;
+struct ExpectedMenu {
+    const wchar_t* name;
+    const wchar_t* title;
+    const ExpectedItem* items;
+    std::size_t count;
+};
+
+const ExpectedMenu kPopupMenus[] = {
+    {L"IDR_POPUPMENU", L"\u30C0\u30DF\u30FC", kPopupItems, std::size(kPopupItems)},  // ダミー
+    {L"IDR_POPUPMENU_ENGLISH", L"Dummy", kEnglishPopupItems, std::size(kEnglishPopupItems)},
+};
+
+TEST_F(ProgramResources, PopupMenuHoldsTheItemsInOrderWithoutInitialStates) {
+    for (const ExpectedMenu& menu : kPopupMenus) {
+        SCOPED_TRACE(TextFromWide(menu.name));
+        HMENU resource = LoadMenuW(module_, menu.name);
+        ASSERT_NE(resource, nullptr) << "the menu must be a named resource, error " << GetLastError();
+        EXPECT_EQ(GetMenuItemCount(resource), 1);
+        EXPECT_EQ(MenuItemText(resource, 0), menu.title);
+        HMENU popup = GetSubMenu(resource, 0);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(menu.count));
+
+        for (UINT position = 0; position < menu.count; ++position) {
+            const ExpectedItem& expected = menu.items[position];
+            SCOPED_TRACE("item " + std::to_string(position));
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+            ASSERT_TRUE(GetMenuItemInfoW(popup, position, TRUE, &info));
+            EXPECT_EQ(info.hSubMenu, nullptr);
+            if (expected.text == nullptr) {
+                EXPECT_TRUE(info.fType & MFT_SEPARATOR);
+                continue;
+            }
+            EXPECT_EQ(info.fState, 0u);
+            EXPECT_EQ(info.fType, static_cast<UINT>(MFT_STRING));
+            EXPECT_EQ(info.wID, expected.id);
+            EXPECT_EQ(MenuItemText(popup, position), expected.text);
         }
-        EXPECT_EQ(info.fState, 0u);
-        EXPECT_EQ(info.fType, static_cast<UINT>(MFT_STRING));
-        EXPECT_EQ(info.wID, expected.id);
-        EXPECT_EQ(MenuItemText(popup, position), expected.text);
+        DestroyMenu(resource);
     }
-    DestroyMenu(resource);
 }
 
 // --- Dialog templates -----------------------------------------------------------------
@@ -279,15 +310,20 @@ constexpr std::uint32_t kButtonKind = BS_TYPEMASK | WS_TABSTOP | kChild;
 constexpr std::uint32_t kComboKind = CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP | kChild;
 constexpr std::uint32_t kSliderKind = TBS_VERT | TBS_NOTICKS | TBS_AUTOTICKS | WS_TABSTOP | kChild;
 
+const wchar_t kDialogFont[] = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";  // ＭＳ Ｐゴシック
+// The English dialogs take the system's dialog font.
+const wchar_t kEnglishDialogFont[] = L"MS Shell Dlg";
+
 struct ExpectedDialog {
     int resource;
     std::uint32_t style;
     const wchar_t* caption;
     std::int16_t cx, cy;
     std::vector<ExpectedControl> controls;
+    const wchar_t* typeface = kDialogFont;
+    std::uint16_t pointSize = 9;
+    std::uint8_t charset = SHIFTJIS_CHARSET;
 };
-
-const wchar_t kDialogFont[] = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";  // ＭＳ Ｐゴシック
 
 const ExpectedDialog kAboutDialog = {
     IDD_ABOUT, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
@@ -295,7 +331,7 @@ const ExpectedDialog kAboutDialog = {
     179, 79,
     {
         {L"Static", kNoId, L"#107", 80, 31, 20, 21, SS_ICON | kChild, kStaticKind},
-        {L"Static", kNoId, L"ledgewatch - Perchling/version 0.9.4", 25, 7, 127, 8, SS_CENTER | kChild, kStaticKind},
+        {L"Static", kNoId, L"ledgewatch - Perchling/version 1.0.0", 25, 7, 127, 8, SS_CENTER | kChild, kStaticKind},
         {L"Static", kNoId, nullptr, 61, 19, 56, 8, SS_CENTER | kChild, kStaticKind},
         {L"Button", IDOK, L"OK", 64, 57, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
     }};
@@ -335,7 +371,60 @@ const ExpectedDialog kSettingsDialog = {
          146, 26, 86, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDC_SAVESTATUS, L"\u8A2D\u5B9A/\u72B6\u614B\u3092\u4FDD\u5B58(&S)",  // 設定/状態を保存(&S)
          146, 42, 75, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Static", kNoId, L"\u8A00\u8A9E(&G)", 146, 58, 28, 8, SS_LEFT | kChild, kStaticKind},  // 言語(&G)
+        {L"ComboBox", IDC_LANGUAGE, L"", 176, 56, 58, 50,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
     }};
+
+const ExpectedDialog kEnglishAboutDialog = {
+    IDD_ABOUT_ENGLISH, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    L"About Perchling",
+    179, 79,
+    {
+        {L"Static", kNoId, L"#107", 80, 31, 20, 21, SS_ICON | kChild, kStaticKind},
+        {L"Static", kNoId, L"ledgewatch - Perchling/version 1.0.0", 8, 7, 163, 8, SS_CENTER | kChild, kStaticKind},
+        {L"Static", kNoId, L"2026 Veltrano", 51, 19, 76, 8, SS_CENTER | kChild, kStaticKind},
+        {L"Button", IDOK, L"OK", 64, 57, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+    },
+    kEnglishDialogFont, 8, DEFAULT_CHARSET};
+
+const ExpectedDialog kEnglishSettingsDialog = {
+    IDD_SETTINGS_ENGLISH, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+    L"Perchling Settings",
+    290, 133,
+    {
+        {L"Button", IDOK, L"&OK", 226, 90, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDCANCEL, L"&Cancel", 226, 109, 56, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+        {L"Static", kNoId, L"&Home position", 8, 11, 62, 8, SS_LEFT | kChild, kStaticKind},
+        {L"ComboBox", IDC_HOMEPOSITION, L"", 74, 8, 76, 65,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Static", kNoId, L"Dis&play corner", 8, 27, 62, 8, SS_LEFT | kChild, kStaticKind},
+        {L"ComboBox", IDC_CORNERPOSITION, L"", 74, 24, 76, 95,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Static", kNoId, L"&Double-click", 8, 43, 62, 8, SS_LEFT | kChild, kStaticKind},
+        {L"ComboBox", IDC_DBLCLKACTION, L"", 74, 40, 92, 95,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Button", kNoId, L"Offset inward from the display corner", 8, 76, 204, 49,
+         BS_GROUPBOX | kChild, BS_TYPEMASK | kChild},
+        {L"Static", kNoId, L"&X", 16, 92, 19, 8, SS_LEFT | kChild, kStaticKind},
+        {L"msctls_trackbar32", IDC_XOFFSET, L"", 40, 90, 143, 13,
+         TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | kChild, kSliderKind},
+        {L"Static", IDC_XOFFSET_TEXT, L"100", 188, 90, 17, 10, SS_RIGHT | SS_SUNKEN | kChild, kStaticKind},
+        {L"Static", kNoId, L"&Y", 16, 108, 19, 8, SS_LEFT | kChild, kStaticKind},
+        {L"msctls_trackbar32", IDC_YOFFSET, L"", 40, 106, 143, 13,
+         TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | kChild, kSliderKind},
+        {L"Static", IDC_YOFFSET_TEXT, L"100", 188, 106, 17, 10, SS_RIGHT | SS_SUNKEN | kChild, kStaticKind},
+        {L"Button", IDC_ALLOWVIRTCHG, L"Allow top/bottom &loop", 174, 10, 110, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_ALLOWHORZCHG, L"Allo&w left/right swap", 174, 26, 110, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_SAVESTATUS, L"&Save settings and state", 174, 42, 110, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Static", kNoId, L"Lan&guage", 8, 59, 62, 8, SS_LEFT | kChild, kStaticKind},
+        {L"ComboBox", IDC_LANGUAGE, L"", 74, 56, 92, 50,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+    },
+    kEnglishDialogFont, 8, DEFAULT_CHARSET};
 
 bool SameClassName(const std::wstring& a, const std::wstring& b) {
     // Window class names are case-insensitive, and resource compilers differ in
@@ -359,10 +448,10 @@ TEST_P(DialogTemplates, MatchTheirLayout) {
     EXPECT_EQ(dialog.cy, expected.cy);
     EXPECT_EQ(dialog.menu, L"");
     EXPECT_EQ(dialog.className, L"");
-    EXPECT_EQ(dialog.pointSize, 9);
-    EXPECT_EQ(dialog.typeface, kDialogFont);
+    EXPECT_EQ(dialog.pointSize, expected.pointSize);
+    EXPECT_EQ(dialog.typeface, expected.typeface);
     if (dialog.extended) {
-        EXPECT_EQ(dialog.charset, SHIFTJIS_CHARSET);
+        EXPECT_EQ(dialog.charset, expected.charset);
     }
 
     ASSERT_EQ(dialog.controls.size(), expected.controls.size());
@@ -386,7 +475,8 @@ TEST_P(DialogTemplates, MatchTheirLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AboutAndSettings, DialogTemplates,
-                         ::testing::Values(&kAboutDialog, &kSettingsDialog),
+                         ::testing::Values(&kAboutDialog, &kSettingsDialog, &kEnglishAboutDialog,
+                                           &kEnglishSettingsDialog),
                          [](const auto& info) { return std::to_string(info.param->resource); });
 
 // The templates must also be creatable: every class exists once the common controls
@@ -428,6 +518,9 @@ const ExpectedString kStrings[] = {
     // ペル=オーブリン/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2
     {IDS_BUILTINCHARACTER,
      "\x83y\x83\x8B=\x83I\x81[\x83u\x83\x8A\x83\x93/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2"},
+    // The same character by its English name, listed apart.
+    {IDS_CHARACTERLIST_ENGLISH, "18"},
+    {IDS_BUILTINCHARACTER_ENGLISH, "Pel Aubrin/IDB_CHRBITS//36,0,255/9,69+69,76/5,3+75,74/2"},
 };
 
 TEST_F(ProgramResources, StringTableDescribesTheBuiltInCharacter) {
@@ -444,6 +537,7 @@ TEST_F(ProgramResources, StringTableDescribesTheBuiltInCharacter) {
     }
     wchar_t buffer[8];
     EXPECT_EQ(LoadStringW(module_, 3, buffer, 8), 0) << "string 1 lists only string 2";
+    EXPECT_EQ(LoadStringW(module_, 19, buffer, 8), 0) << "string 17 lists only string 18";
 }
 
 // --- Icons and the drag cursor ----------------------------------------------------------
@@ -675,7 +769,8 @@ TEST_F(ProgramResources, ManifestAsksForCommonControls6AndPerMonitorDpi) {
     }
 }
 
-TEST_F(ProgramResources, VersionIs094) {
+// The build's one version number, in numbers and in the texts beside them.
+TEST_F(ProgramResources, VersionIs100) {
     const ResourceBytes raw = Raw(MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
     ASSERT_NE(raw.data, nullptr);
     const VS_FIXEDFILEINFO* fixed = nullptr;
@@ -687,8 +782,17 @@ TEST_F(ProgramResources, VersionIs094) {
         }
     }
     ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00000009u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00040000u);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+    const std::wstring_view texts(reinterpret_cast<const wchar_t*>(raw.data), raw.size / sizeof(wchar_t));
+    for (const wchar_t* value : {L"FileVersion", L"ProductVersion"}) {
+        const std::size_t at = texts.find(value);
+        ASSERT_NE(at, std::wstring_view::npos) << TextFromWide(value);
+        // The value follows its name, after the zero and the padding to 4 bytes.
+        EXPECT_NE(texts.substr(at, 40).find(L"1.0.0"), std::wstring_view::npos) << TextFromWide(value);
+    }
 }
 
 }  // namespace

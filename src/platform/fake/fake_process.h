@@ -9,7 +9,7 @@
 namespace fake {
 
 // Back to the start: default command line and program path, no mutex, last error 0,
-// the built-in error texts, no open file or search.
+// the built-in error texts, no open file or search, a Japanese interface language.
 void ResetProcess();
 
 void SetCommandLine(const char* text);
@@ -23,6 +23,10 @@ void SetMutexHeldElsewhere(const char* name, bool held);
 // Whether the named mutex exists: some handle of this or another process is open.
 bool MutexExists(const char* name);
 std::int32_t OpenMutexHandleCount();
+
+// The user's interface language the system reports (a language id; 0x0411 at the start).
+void SetUserInterfaceLanguage(std::uint16_t language);
+void ResetUserInterfaceLanguage();
 
 std::int32_t OpenFileCount();
 std::int32_t OpenFileSearchCount();

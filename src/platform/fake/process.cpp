@@ -298,6 +298,7 @@ void ResetProcess() {
     ProcessState& state = State();
     for (auto& [handle, file] : state.files) std::fclose(file);
     state = ProcessState{};
+    ResetUserInterfaceLanguage();
 }
 
 void SetCommandLine(const char* text) { State().commandLine = text != nullptr ? text : ""; }

@@ -125,6 +125,17 @@ inline HWND VisibleMenuWindow(DWORD processId) {
     return nullptr;
 }
 
+// The dialog (or message box) the process shows, once it is visible; null when none
+// came up.
+inline HWND WaitForDialog(DWORD processId) {
+    HWND dialog = nullptr;
+    WaitFor([&] {
+        dialog = FindProcessWindow(processId, L"#32770");
+        return dialog != nullptr && IsWindowVisible(dialog);
+    });
+    return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
 inline bool MutexHeld() {
     HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kMutexName);
     if (mutex == nullptr) return false;
