@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The two-monitor checks, in a Wine session of their own (CTest runs this through
+# scripts/wine-session with PERCHLING_MONITORS): first with both monitors, then with the
+# second one unplugged. Wine reads the monitors when its server starts, so the server is
+# ended between the two.
+#   tests/e2e/monitors_run.sh WINE-RUN TEST-PROGRAM.exe
+set -uo pipefail
+wine_run=$1
+program=$2
+results=${GTEST_OUTPUT:-}
+# Each phase writes results of its own.
+phase() {
+  local name=$1 filter=$2
+  if [ -n "$results" ]; then
+    GTEST_OUTPUT="${results%.xml}_${name}.xml" PERCHLING_MONITORS_PHASE=$name "$wine_run" "$program" --gtest_filter="$filter"
+  else
+    PERCHLING_MONITORS_PHASE=$name "$wine_run" "$program" --gtest_filter="$filter"
+  fi
+}
+status=0
+phase two 'TwoMonitors.*' || status=$?
+xrandr --delmonitor M1 >/dev/null || status=1
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+phase gone 'SecondMonitorGone.*'
+gone=$?
+[ "$status" = 0 ] && status=$gone
+exit "$status"
