@@ -86,13 +86,26 @@ protected:
         return {window.left + box_.left, window.top + box_.top, window.left + box_.right,
                 window.top + box_.bottom};
     }
+    static POINT Middle(const RECT& r) {
+        return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+    }
     // What the program stored at exit is where the mascot stood.
     void ExpectStoredCentre(const RECT& shown, Where where = Where::current()) {
         CallerTrace trace(where);
-        ExpectDword(kApplication, L"XPosition",
-                    static_cast<DWORD>(shown.left + (shown.right - shown.left) / 2));
-        ExpectDword(kApplication, L"YPosition",
-                    static_cast<DWORD>(shown.top + (shown.bottom - shown.top) / 2));
+        ExpectDword(kApplication, L"XPosition", static_cast<DWORD>(Middle(shown).x));
+        ExpectDword(kApplication, L"YPosition", static_cast<DWORD>(Middle(shown).y));
+    }
+
+    // The tests of one phase run only in it, and only on the monitors it has.
+    void EnterPhase(const char* phase, const std::vector<RECT>& monitors) {
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (std::strcmp(Phase(), phase) != 0) GTEST_SKIP() << "another phase: " << Phase();
+        const std::vector<RECT> rects = MonitorRects();
+        ASSERT_EQ(rects.size(), monitors.size()) << "Wine sees " << rects.size() << " monitors";
+        for (size_t i = 0; i < rects.size(); ++i) {
+            ASSERT_TRUE(SameRect(rects[i], monitors[i])) << Show(rects[i]);
+        }
+        ASSERT_TRUE(SameRect(WorkArea(), kPrimaryWork)) << Show(WorkArea());
     }
 
     RECT box_ = {};
@@ -102,13 +115,7 @@ class TwoMonitors : public Monitors {
 protected:
     void SetUp() override {
         Monitors::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (std::strcmp(Phase(), "two") != 0) GTEST_SKIP() << "the second monitor is gone";
-        const std::vector<RECT> rects = MonitorRects();
-        ASSERT_EQ(rects.size(), 2u) << "Wine sees " << rects.size() << " monitors";
-        ASSERT_TRUE(SameRect(rects[0], kPrimary)) << Show(rects[0]);
-        ASSERT_TRUE(SameRect(rects[1], kSecond)) << Show(rects[1]);
-        ASSERT_TRUE(SameRect(WorkArea(), kPrimaryWork)) << Show(WorkArea());
+        EnterPhase("two", {kPrimary, kSecond});
     }
 
     // An open dialog of the program, centred on the monitor (as the program centres it:
@@ -188,11 +195,11 @@ TEST_F(TwoMonitors, AStoredFreePlaceComesBackOnTheSecondMonitor) {
         ASSERT_NE(mascot, nullptr);
         const RECT shown = ShownBox(mascot);
         if (c.kept) {
-            EXPECT_EQ(shown.left + (shown.right - shown.left) / 2, c.x) << Show(shown);
+            EXPECT_EQ(Middle(shown).x, c.x) << Show(shown);
         } else {
             EXPECT_EQ(shown.right, kSecond.right) << Show(shown);
         }
-        EXPECT_EQ(shown.top + (shown.bottom - shown.top) / 2, 400) << Show(shown);
+        EXPECT_EQ(Middle(shown).y, 400) << Show(shown);
         ExitThroughCommand(child, mascot);
         ExpectStoredCentre(shown);
     }
@@ -202,11 +209,7 @@ class SecondMonitorGone : public Monitors {
 protected:
     void SetUp() override {
         Monitors::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (std::strcmp(Phase(), "gone") != 0) GTEST_SKIP() << "the second monitor is there";
-        const std::vector<RECT> rects = MonitorRects();
-        ASSERT_EQ(rects.size(), 1u) << "Wine still sees " << rects.size() << " monitors";
-        ASSERT_TRUE(SameRect(rects[0], kPrimary)) << Show(rects[0]);
+        EnterPhase("gone", {kPrimary});
     }
 };
 
@@ -218,7 +221,7 @@ TEST_F(SecondMonitorGone, AFreePlaceStoredOnItComesBackOntoThePrimary) {
     ASSERT_NE(mascot, nullptr);
     const RECT shown = ShownBox(mascot);
     EXPECT_EQ(shown.right, kPrimary.right) << Show(shown);
-    EXPECT_EQ(shown.top + (shown.bottom - shown.top) / 2, 400) << Show(shown);
+    EXPECT_EQ(Middle(shown).y, 400) << Show(shown);
     ExitThroughCommand(child, mascot);
     ExpectStoredCentre(shown);
 }
