@@ -35,8 +35,11 @@ void KeepMonitors() {
     if (!platform::ReadMonitors(read)) {
         Rect area;
         if (!platform::ReadWorkArea(area)) return;
+        const platform::Window desktop = platform::DesktopWindow();
+        Rect whole = area;
+        platform::ReadWindowRect(desktop, whole);
         read = platform::MonitorList{};
-        read.monitors[0] = platform::MonitorFacts{area, area, platform::ReadWindowDpi(platform::DesktopWindow()), true};
+        read.monitors[0] = platform::MonitorFacts{whole, area, platform::ReadWindowDpi(desktop), true};
         read.count = 1;
     }
     Program().Monitors = read;
