@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The two-monitor checks, in a Wine session of their own (CTest runs this through
 # scripts/wine-session with PERCHLING_MONITORS): first with both monitors, then with the
-# second one unplugged. Wine reads the monitors when its server starts, so the server is
-# ended between the two.
+# second one unplugged, then with it plugged in again elsewhere. Wine reads the monitors
+# when its server starts, so the server is ended between the phases.
 #   tests/e2e/monitors_run.sh WINE-RUN TEST-PROGRAM.exe
 set -uo pipefail
 wine_run=$1
@@ -25,4 +25,11 @@ wineserver -w >/dev/null 2>&1
 phase gone 'SecondMonitorGone.*'
 gone=$?
 [ "$status" = 0 ] && status=$gone
+# Plugged in again, 32 pixels higher.
+xrandr --setmonitor M1 "1024/271x768/203+1280+0" none >/dev/null || status=1
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+phase moved 'SecondMonitorMoved.*'
+moved=$?
+[ "$status" = 0 ] && status=$moved
 exit "$status"

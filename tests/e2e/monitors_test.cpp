@@ -1,7 +1,8 @@
 // The mascot on two real monitors under Wine: a primary of 1280 x 800 with a 30-pixel
 // task bar and a second of 1024 x 768 to its right, 32 pixels lower, made by
 // tests/e2e/monitors_run.sh (scripts/wine-session with PERCHLING_MONITORS). The run
-// checks the two monitors first, then unplugs the second one and checks again.
+// checks the two monitors first, then unplugs the second one and checks again, then
+// plugs it in again elsewhere and checks once more.
 //
 // Wine reads the monitors when its server starts and does not follow a monitor removed
 // or moved while a program runs (it sends no display change for `xrandr --delmonitor`),
@@ -236,6 +237,31 @@ TEST_F(SecondMonitorGone, ATargetWhereItWasKeepsTheMascotOnThePrimary) {
     ASSERT_NE(mascot, nullptr);
     ExpectWindowReaches(mascot, {kPrimaryWork.right - kBuiltInView.right, 200 - kBuiltInBase.top});
     ExitThroughCommand(child, mascot);
+}
+
+// Then the second monitor is plugged in again 32 pixels higher, its top level with the
+// primary's.
+constexpr RECT kSecondMoved = {1280, 0, 2304, 768};
+
+class SecondMonitorMoved : public Monitors {
+protected:
+    void SetUp() override {
+        Monitors::SetUp();
+        EnterPhase("moved", {kPrimary, kSecondMoved});
+    }
+};
+
+// Stored at the bottom of the second monitor where it was: below it where it is now, so
+// the mascot comes up onto its new bottom edge, straight above.
+TEST_F(SecondMonitorMoved, AFreePlaceStoredWhereItWasComesOntoItsNewPlace) {
+    ChildProcess& child = StartFreeAt(1800, 790);
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    const RECT shown = ShownBox(mascot);
+    EXPECT_EQ(shown.bottom, kSecondMoved.bottom) << Show(shown);
+    EXPECT_EQ(Middle(shown).x, 1800) << Show(shown);
+    ExitThroughCommand(child, mascot);
+    ExpectStoredCentre(shown);
 }
 
 }  // namespace
