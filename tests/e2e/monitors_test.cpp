@@ -66,13 +66,22 @@ protected:
         ASSERT_GT(box_.right, box_.left) << "no IDB_CHRBITS in the program";
     }
 
-    // A freely placed mascot started from a stored centre, with saving on.
-    ChildProcess& StartFreeAt(LONG x, LONG y) {
+    // One run of a freely placed mascot started from a stored centre, with saving on:
+    // where its character's box stood, which must be what was stored at exit.
+    RECT RunFreeFrom(LONG x, LONG y, Where where = Where::current()) {
+        CallerTrace trace(where);
         PutDword(kConfig, L"SaveStatus", 1);
         PutDword(kApplication, L"FreeChecked", 1);
         PutDword(kApplication, L"XPosition", static_cast<DWORD>(x));
         PutDword(kApplication, L"YPosition", static_cast<DWORD>(y));
-        return Start();
+        ChildProcess& child = Start();
+        HWND mascot = WaitForMascot(child);
+        EXPECT_NE(mascot, nullptr);
+        if (mascot == nullptr) return {};
+        const RECT shown = ShownBox(mascot);
+        ExitThroughCommand(child, mascot);
+        ExpectStoredCentre(shown);
+        return shown;
     }
     // The character's box on the screen once the mascot stands still.
     RECT ShownBox(HWND mascot) {
@@ -141,15 +150,17 @@ protected:
 };
 
 // On the second monitor the mascot perches, is kept inside its edges and loops by its
-// work area, whose top lies 32 pixels lower than the primary's; at home it goes to the
-// primary.
-TEST_F(TwoMonitors, PerchClampAndLoopOnTheSecondMonitorHomeOnThePrimary) {
+// work area, whose top lies 32 pixels lower than the primary's, and both dialogs open
+// centred on it; at home the mascot goes to the primary, and the dialogs with it.
+TEST_F(TwoMonitors, OnTheSecondMonitorItPerchesClampsLoopsAndOpensTheDialogsThere) {
     HWND target = OpenTarget(L"E2E target", {1500, 200, 2000, 500});
     ASSERT_NE(target, nullptr);
     ChildProcess& child = Start();
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr);
     ExpectWindowReaches(mascot, {1500 - kBuiltInBase.left, 200 - kBuiltInBase.top});
+    ExpectDialogCentredOn(child, mascot, kAboutCommand, kSecond);
+    ExpectDialogCentredOn(child, mascot, kSettingsCommand, kSecond);
 
     // Past the second monitor's right edge: kept inside it.
     SetWindowPos(target, nullptr, 2250, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -163,21 +174,6 @@ TEST_F(TwoMonitors, PerchClampAndLoopOnTheSecondMonitorHomeOnThePrimary) {
     PostCommand(mascot, kHomeCommand);
     ExpectWindowReaches(mascot, {kPrimaryWork.left - kBuiltInView.left,
                                  kPrimaryWork.bottom - kBuiltInView.bottom});
-    ExitThroughCommand(child, mascot);
-}
-
-TEST_F(TwoMonitors, BothDialogsOpenCentredOnTheMascotsMonitor) {
-    HWND target = OpenTarget(L"E2E target", {1500, 200, 2000, 500});
-    ASSERT_NE(target, nullptr);
-    ChildProcess& child = Start();
-    HWND mascot = WaitForMascot(child);
-    ASSERT_NE(mascot, nullptr);
-    ExpectWindowReaches(mascot, {1500 - kBuiltInBase.left, 200 - kBuiltInBase.top});
-    ExpectDialogCentredOn(child, mascot, kAboutCommand, kSecond);
-    ExpectDialogCentredOn(child, mascot, kSettingsCommand, kSecond);
-
-    PostCommand(mascot, kHomeCommand);
-    ExpectWindowReaches(mascot, BuiltInHome());
     ExpectDialogCentredOn(child, mascot, kAboutCommand, kPrimary);
     ExitThroughCommand(child, mascot);
 }
@@ -191,18 +187,13 @@ TEST_F(TwoMonitors, AStoredFreePlaceComesBackOnTheSecondMonitor) {
     };
     for (const Case& c : {Case{1800, true}, Case{5000, false}}) {
         SCOPED_TRACE(c.x);
-        ChildProcess& child = StartFreeAt(c.x, 400);
-        HWND mascot = WaitForMascot(child);
-        ASSERT_NE(mascot, nullptr);
-        const RECT shown = ShownBox(mascot);
+        const RECT shown = RunFreeFrom(c.x, 400);
         if (c.kept) {
             EXPECT_EQ(Middle(shown).x, c.x) << Show(shown);
         } else {
             EXPECT_EQ(shown.right, kSecond.right) << Show(shown);
         }
         EXPECT_EQ(Middle(shown).y, 400) << Show(shown);
-        ExitThroughCommand(child, mascot);
-        ExpectStoredCentre(shown);
     }
 }
 
@@ -217,14 +208,9 @@ protected:
 // Stored on the monitor that is gone: the mascot comes back onto the primary, inside its
 // right edge at the same height, and is stored there at exit.
 TEST_F(SecondMonitorGone, AFreePlaceStoredOnItComesBackOntoThePrimary) {
-    ChildProcess& child = StartFreeAt(1800, 400);
-    HWND mascot = WaitForMascot(child);
-    ASSERT_NE(mascot, nullptr);
-    const RECT shown = ShownBox(mascot);
+    const RECT shown = RunFreeFrom(1800, 400);
     EXPECT_EQ(shown.right, kPrimary.right) << Show(shown);
     EXPECT_EQ(Middle(shown).y, 400) << Show(shown);
-    ExitThroughCommand(child, mascot);
-    ExpectStoredCentre(shown);
 }
 
 // A window left where the second monitor was: the mascot perches on it as far as the
@@ -254,14 +240,9 @@ protected:
 // Stored at the bottom of the second monitor where it was: below it where it is now, so
 // the mascot comes up onto its new bottom edge, straight above.
 TEST_F(SecondMonitorMoved, AFreePlaceStoredWhereItWasComesOntoItsNewPlace) {
-    ChildProcess& child = StartFreeAt(1800, 790);
-    HWND mascot = WaitForMascot(child);
-    ASSERT_NE(mascot, nullptr);
-    const RECT shown = ShownBox(mascot);
+    const RECT shown = RunFreeFrom(1800, 790);
     EXPECT_EQ(shown.bottom, kSecondMoved.bottom) << Show(shown);
     EXPECT_EQ(Middle(shown).x, 1800) << Show(shown);
-    ExitThroughCommand(child, mascot);
-    ExpectStoredCentre(shown);
 }
 
 }  // namespace
