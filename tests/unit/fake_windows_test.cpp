@@ -182,15 +182,16 @@ std::vector<DialogCall>& Notices() {
 }
 std::intptr_t NoticeProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
                               std::intptr_t lParam) {
-    if (message == msg::DisplayChange || message == msg::SettingChange) {
+    if (message == msg::DisplayChange || message == msg::SettingChange || message == msg::DpiChanged) {
         Notices().push_back({message, wParam, lParam});
     }
     return CallDefaultProcedure(window, message, wParam, lParam);
 }
 
 // As the system does, a change of the monitors or of the work area is sent to every
-// top-level window, hidden ones too, before the call returns; what stays as it was is
-// told to no one.
+// top-level window, hidden ones too, before the call returns, and a window that now
+// lies on a monitor of another DPI hears that too; what stays as it was is told to no
+// one.
 TEST_F(FakeWindows, MonitorChangesAreSentToEveryTopLevelWindow) {
     Notices().clear();
     WindowClass windowClass;
@@ -226,7 +227,13 @@ TEST_F(FakeWindows, MonitorChangesAreSentToEveryTopLevelWindow) {
     fake::SetMonitors(fake::Monitors());
     EXPECT_EQ(Notices().size(), 2u) << "nothing changed, nothing told";
     fake::SetMonitors({two[0]});
-    EXPECT_EQ(Notices().size(), 3u);
+    EXPECT_EQ(Notices().size(), 3u) << "the DPI where the window lies stays";
+
+    fake::SetMonitors({{two[0].rect, two[0].workArea, 120}});
+    ASSERT_EQ(Notices().size(), 5u);
+    EXPECT_EQ(Notices()[3].message, msg::DisplayChange);
+    EXPECT_EQ(Notices()[4].message, msg::DpiChanged);
+    EXPECT_EQ(Notices()[4].wParam, (120u << 16) | 120u);
 }
 
 TEST_F(FakeWindows, MarkerHeldByAnotherProcessOpens) {

@@ -37,8 +37,9 @@ void ResetWindows();
 // --- The desktop ---------------------------------------------------------------------
 // A change is told to every top-level window as the system tells it, sent before the
 // call returns: a new desktop or monitors as msg::DisplayChange, a new work area (the
-// primary's) as msg::SettingChange with kWorkAreaSetting. Setting what is there already
-// tells nothing.
+// primary's) as msg::SettingChange with kWorkAreaSetting; a window of ours that new
+// monitors put on another DPI then gets msg::DpiChanged as SendDpiChanged sends it.
+// Setting what is there already tells nothing.
 void SetDesktopRect(const Rect& rect);  // default 0, 0, 1920, 1080
 void SetWorkArea(const Rect& area);     // default 0, 0, 1920, 1040
 // Several monitors, the primary first: the desktop and the work area become the

@@ -1139,12 +1139,21 @@ void SetWorkArea(const Rect& area) {
 void SetMonitors(const std::vector<Monitor>& monitors) {
     WindowState& state = State();
     if (monitors == state.monitors) return;
+    // A window of ours that now lies on a monitor of another DPI hears of it too.
+    std::vector<std::pair<Window, std::uint32_t>> dpis;
+    for (const std::uintptr_t value : state.zOrder) {
+        const WindowData& data = state.windows[value];
+        if (data.procedure != nullptr) dpis.emplace_back(Window{value}, NearestMonitor(Window{value}).dpi);
+    }
     state.monitors = monitors;
     if (!monitors.empty()) {
         state.desktop = monitors.front().rect;
         state.workArea = monitors.front().workArea;
     }
     BroadcastDisplayChange();
+    for (const auto& [window, dpi] : dpis) {
+        if (FindQuietly(window) != nullptr && NearestMonitor(window).dpi != dpi) SendDpiChanged(window);
+    }
 }
 
 namespace {
