@@ -460,7 +460,8 @@ bool ReadMonitors(platform::MonitorList& list) {
     list = platform::MonitorList{};
     for (const fake::Monitor& monitor : fake::Monitors()) {
         if (list.count == platform::kMaxMonitors) break;
-        list.monitors[list.count++] = {monitor.rect, monitor.workArea, monitor.dpi, list.count == 0};
+        const bool primary = list.count == 0;
+        list.monitors[list.count++] = {monitor.rect, monitor.workArea, monitor.dpi, primary};
     }
     return list.count > 0;
 }
