@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/handles.h"
 #include "platform/message_words.h"
+#include "tracking/monitor_watch.h"
 
 namespace {
 
@@ -226,6 +227,9 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
         }
     }
 
+    // A freely placed mascot stays where the stored position puts it, which may lie
+    // off the monitors there are now.
+    if (firstSelection) KeepFreePlaceOnMonitors(mascot);
     if (reposition != nullptr) reposition(mascot);
     program.CurrentIndex = shown;
     SetTrayTip(program.Catalogue.Current->GetDisplayName());

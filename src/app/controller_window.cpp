@@ -6,6 +6,7 @@
 #include "common/resource_ids.h"
 #include "platform/message_words.h"
 #include "platform/window_system.h"
+#include "tracking/monitor_watch.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std
     default:
         if (message != 0 && message == Program().TaskbarCreatedMessage) {
             ReAddTrayIcon();
+            FollowMonitorChange(Program().MascotWindow);
             return 0;
         }
         return platform::CallDefaultProcedure(window, message, wParam, lParam);

@@ -10,6 +10,7 @@
 #include "platform/message_words.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
+#include "tracking/monitor_watch.h"
 #include "tracking/target_selection.h"
 
 namespace {
@@ -144,11 +145,15 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
     windowClass.background = platform::StockBrush::LightGray;
     if (!platform::RegisterWindowClass(windowClass)) return platform::Window{};
 
-    // Hidden and 0 x 0 until the first character switch shapes and shows it.
+    // Hidden and 0 x 0 until the first character switch shapes and shows it, at the
+    // stored place as far as it lies on a monitor there is now: the monitor it was on
+    // may be gone.
+    KeepMonitors();
     const Settings& settings = program.LiveSettings;
+    const Point at = RestorablePosition(Point{settings.XPosition, settings.YPosition});
     program.MascotWindow = platform::CreateWindowOf(
         platform::exstyle::Topmost, kMascotClassName, kMascotClassName, platform::style::Popup,
-        settings.XPosition, settings.YPosition, 0, 0, controller, instance);
+        at.x, at.y, 0, 0, controller, instance);
     return program.MascotWindow;
 }
 
@@ -184,10 +189,13 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         return OnDestroy(window, message, wParam, lParam);
     case msg::DpiChanged:
         // The suggested rectangle is the system's guess for a plain window; the mascot
-        // keeps its middle and its shape instead.
+        // keeps its middle and its shape instead. It may come inside a move of a pass,
+        // so only the kept monitors are read again here.
         RefitToDpi(window, platform::LowWord(wParam));
+        KeepMonitors();
         return 0;
     default:
+        if (IsMonitorNotice(message, wParam)) FollowMonitorChange(window);
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
 }

@@ -54,6 +54,10 @@ struct ProgramValues {
     // window system owns it; it is kept only to know that a shape is set.
     platform::Region WindowRegion{};
 
+    // The monitors with their work areas and DPIs, read at start and again whenever the
+    // system says they changed; none before the first reading.
+    platform::MonitorList Monitors;
+
     // The target of the last reposition pass.
     platform::Window TargetWindow{};
     bool TargetCanMinimize = false;

@@ -49,7 +49,11 @@ inline constexpr std::uint32_t Destroy = 0x0002;
 inline constexpr std::uint32_t Paint = 0x000F;
 inline constexpr std::uint32_t Close = 0x0010;
 inline constexpr std::uint32_t Quit = 0x0012;
+// A system setting changed; wParam names it (kWorkAreaSetting for the work area).
+inline constexpr std::uint32_t SettingChange = 0x001A;
 inline constexpr std::uint32_t SetCursor = 0x0020;
+// The monitors were added, removed, rearranged or set to another resolution.
+inline constexpr std::uint32_t DisplayChange = 0x007E;
 inline constexpr std::uint32_t NcHitTest = 0x0084;
 inline constexpr std::uint32_t NcLButtonDblClk = 0x00A3;
 inline constexpr std::uint32_t NcRButtonDown = 0x00A4;
@@ -71,6 +75,9 @@ inline constexpr std::uint32_t DpiChanged = 0x02E0;
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t TrayCallback = User + 10;  // 1034
 }  // namespace msg
+
+// The wParam of msg::SettingChange when a work area changed (SPI_SETWORKAREA).
+inline constexpr std::uintptr_t kWorkAreaSetting = 0x002F;
 
 namespace style {
 inline constexpr std::uint32_t Popup = 0x80000000u;

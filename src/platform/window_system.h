@@ -44,9 +44,24 @@ std::uint32_t ReadWindowStyle(Window window);
 std::uint32_t ReadWindowExStyle(Window window);
 // The work area of the primary screen (SPI_GETWORKAREA).
 bool ReadWorkArea(Rect& area);
-// The whole of the monitor nearest the window, and that monitor's work area.
+// The whole of the monitor nearest the window.
 bool ReadMonitorRect(Window window, Rect& monitor);
-bool ReadMonitorWorkArea(Window window, Rect& area);
+// Every monitor of the desktop. The layout changes rarely, and the system tells the
+// program's top-level windows when it does (msg::DisplayChange, msg::SettingChange with
+// kWorkAreaSetting, msg::DpiChanged), so the program reads it on those notices only.
+struct MonitorFacts {
+    Rect rect;      // the whole monitor
+    Rect workArea;  // the part not covered by the task bar
+    std::uint32_t dpi = 96;
+    bool primary = false;
+};
+inline constexpr std::int32_t kMaxMonitors = 16;
+struct MonitorList {
+    MonitorFacts monitors[kMaxMonitors];
+    std::int32_t count = 0;
+};
+// The primary first; at most kMaxMonitors. False when the system names none.
+bool ReadMonitors(MonitorList& list);
 // The DPI of the monitor the window is on (96 is 100 %), as this per-monitor aware
 // program sees it; the system's DPI where the system tells no monitor's own.
 std::uint32_t ReadWindowDpi(Window window);

@@ -4,6 +4,8 @@
 
 #include "common/program_values.h"
 #include "platform/platform.h"
+#include "tracking/monitor_layout.h"
+#include "tracking/monitor_watch.h"
 
 namespace {
 
@@ -64,10 +66,10 @@ bool FullscreenWorkInFront(platform::Window window, uint32_t windowStyle) {
     front.style = windowStyle;
     // The cheap tests first: most windows in front have a caption.
     if (front.ours || (front.style & style::Caption) == style::Caption) return false;
-    if (!platform::ReadWindowRect(window, front.rect) ||
-        !platform::ReadMonitorRect(window, front.monitor)) {
-        return false;
-    }
+    if (!platform::ReadWindowRect(window, front.rect)) return false;
+    const platform::MonitorFacts* monitor = NearestMonitor(KeptMonitors(), front.rect);
+    if (monitor == nullptr) return false;
+    front.monitor = monitor->rect;
     front.desktopBackground = Covers(front.rect, front.monitor) && IsDesktopBackground(window);
     return IsFullscreenWork(front);
 }

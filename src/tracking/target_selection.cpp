@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
+#include "tracking/monitor_layout.h"
+#include "tracking/monitor_watch.h"
 #include "tracking/placement.h"
 #include "tracking/placement_scale.h"
 
@@ -156,13 +158,20 @@ bool GatherPlacement(const CharacterRecord& character, platform::Window target,
     input.HasTarget = !platform::IsNone(target);
     // Perched on a target, the mascot is kept on the monitor that holds the target;
     // at home, or without a target, it sits on the primary monitor. The target's
-    // rectangle is read only when the mascot will really perch on it.
+    // rectangle is read only when the mascot will really perch on it; the monitors are
+    // the kept ones, which the system's notices keep up to date.
+    const platform::MonitorList& monitors = KeptMonitors();
     const bool free = FreePlacementInForce(input.FreeMode, input.FreeAllowed);
+    const platform::MonitorFacts* monitor = nullptr;
     if (input.HasTarget && !free && !input.HomeMode) {
-        return platform::ReadVisibleFrame(target, input.Target) &&
-               platform::ReadMonitorWorkArea(target, input.WorkArea);
+        if (!platform::ReadVisibleFrame(target, input.Target)) return false;
+        monitor = NearestMonitor(monitors, input.Target);
+    } else {
+        monitor = PrimaryMonitor(monitors);
     }
-    return platform::ReadWorkArea(input.WorkArea);
+    if (monitor == nullptr) return false;
+    input.WorkArea = monitor->workArea;
+    return true;
 }
 
 }  // namespace

@@ -130,6 +130,43 @@ TEST_F(Mascot, ExitWithSavingOnStoresCharacterModesAndTheCentre) {
     EXPECT_FALSE(ValueExists(kConfig, L"HomePosition")) << "the options are saved only by Settings";
 }
 
+// A free place stored off the screen (its monitor unplugged, the value edited) comes
+// back onto the work area at start, and what is stored at exit is where the mascot
+// stood: not 3000 again, nor the largest value Wine can place a window at.
+TEST_F(Mascot, AFreePlaceStoredOffTheScreenComesBackOntoIt) {
+    const std::optional<RECT> box = BuiltInBox();
+    ASSERT_TRUE(box.has_value());
+    const RECT area = WorkArea();
+    struct Case {
+        DWORD x, y;
+        bool bottom;  // comes to the bottom edge too
+    };
+    for (const Case& c : {Case{3000, 300, false}, Case{0x7FFFFFFF, 0x7FFFFFFF, true}}) {
+        SCOPED_TRACE(c.x);
+        DeleteTree(kApplication);
+        PutDword(kConfig, L"SaveStatus", 1);
+        PutDword(kApplication, L"FreeChecked", 1);
+        PutDword(kApplication, L"XPosition", c.x);
+        PutDword(kApplication, L"YPosition", c.y);
+        ChildProcess& child = Start();
+        HWND mascot = WaitForMascot(child);
+        ASSERT_NE(mascot, nullptr);
+        const RECT window = WindowRect(mascot);
+        const RECT shown = {window.left + box->left, window.top + box->top,
+                            window.left + box->right, window.top + box->bottom};
+        EXPECT_EQ(shown.right, area.right) << Show(shown);
+        if (c.bottom) {
+            EXPECT_EQ(shown.bottom, area.bottom) << Show(shown);
+        } else {
+            EXPECT_EQ(ScreenCentre(window, *box).y, static_cast<LONG>(c.y)) << Show(shown);
+        }
+        const POINT centre = ScreenCentre(window, *box);
+        ExitThroughCommand(child, mascot);
+        ExpectDword(kApplication, L"XPosition", static_cast<DWORD>(centre.x));
+        ExpectDword(kApplication, L"YPosition", static_cast<DWORD>(centre.y));
+    }
+}
+
 TEST_F(Mascot, ExitWithSavingOffWritesNothing) {
     PutDword(kConfig, L"SaveStatus", 0);
     HWND target = OpenTarget(L"E2E target", kTargetRect);

@@ -167,6 +167,27 @@ TEST_F(WindowSystem, AWindowsDpiIsItsMonitorsAt100Percent) {
     EXPECT_EQ(ReadWindowDpi(DesktopWindow()), 96u);
 }
 
+// Both desktops of our runs have one monitor (the fake's default, and the test display
+// of the Wine sessions): it is the primary, the whole desktop, with the primary's work
+// area and the DPI a window on it has.
+TEST_F(WindowSystem, TheMonitorsAreTheDesktopsWithThePrimaryFirst) {
+    MonitorList list;
+    ASSERT_TRUE(ReadMonitors(list));
+    ASSERT_GE(list.count, 1);
+    const MonitorFacts& primary = list.monitors[0];
+    EXPECT_TRUE(primary.primary);
+    for (std::int32_t i = 1; i < list.count; ++i) EXPECT_FALSE(list.monitors[i].primary);
+    Rect desktop;
+    Rect area;
+    ASSERT_TRUE(ReadWindowRect(DesktopWindow(), desktop));
+    ASSERT_TRUE(ReadWorkArea(area));
+    if (list.count == 1) {
+        EXPECT_EQ(primary.rect, desktop);
+    }
+    EXPECT_EQ(primary.workArea, area);
+    EXPECT_EQ(primary.dpi, ReadWindowDpi(Make()));
+}
+
 TEST_F(WindowSystem, PlaceHonoursNoMoveAndNoSize) {
     const Window w = Make();
     Rect rect;

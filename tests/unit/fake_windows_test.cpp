@@ -176,6 +176,66 @@ TEST_F(FakeWindows, ClosingAForeignWindowDestroysIt) {
     EXPECT_FALSE(IsLiveWindow(target));
 }
 
+std::vector<DialogCall>& Notices() {
+    static std::vector<DialogCall> log;
+    return log;
+}
+std::intptr_t NoticeProcedure(Window window, std::uint32_t message, std::uintptr_t wParam,
+                              std::intptr_t lParam) {
+    if (message == msg::DisplayChange || message == msg::SettingChange || message == msg::DpiChanged) {
+        Notices().push_back({message, wParam, lParam});
+    }
+    return CallDefaultProcedure(window, message, wParam, lParam);
+}
+
+// As the system does, a change of the monitors or of the work area is sent to every
+// top-level window, hidden ones too, before the call returns, and a window that now
+// lies on a monitor of another DPI hears that too; what stays as it was is told to no
+// one.
+TEST_F(FakeWindows, MonitorChangesAreSentToEveryTopLevelWindow) {
+    Notices().clear();
+    WindowClass windowClass;
+    windowClass.name = "Listener";
+    windowClass.procedure = &NoticeProcedure;
+    ASSERT_TRUE(RegisterWindowClass(windowClass));
+    const Window hidden = CreateWindowOf(0, "Listener", "hidden", style::Popup, 0, 0, 0, 0, Window{}, Module{});
+    ASSERT_FALSE(IsNone(hidden));
+
+    const std::vector<fake::Monitor> two = {{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 96},
+                                            {{1280, 0, 2304, 768}, {1280, 0, 2304, 768}, 144}};
+    fake::SetMonitors(two);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0].message, msg::DisplayChange);
+    EXPECT_EQ(Notices()[0].wParam, 32u) << "bits per pixel";
+    EXPECT_EQ(Notices()[0].lParam, (800 << 16) | 1280) << "the primary's size";
+    MonitorList list;
+    ASSERT_TRUE(ReadMonitors(list));
+    ASSERT_EQ(list.count, 2);
+    EXPECT_TRUE(list.monitors[0].primary);
+    EXPECT_FALSE(list.monitors[1].primary);
+    EXPECT_EQ(list.monitors[1].rect, (Rect{1280, 0, 2304, 768}));
+    EXPECT_EQ(list.monitors[1].dpi, 144u);
+
+    fake::SetWorkArea({0, 0, 1280, 740});
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[1].message, msg::SettingChange);
+    EXPECT_EQ(Notices()[1].wParam, kWorkAreaSetting);
+    ASSERT_TRUE(ReadMonitors(list));
+    EXPECT_EQ(list.monitors[0].workArea, (Rect{0, 0, 1280, 740})) << "the primary's work area";
+
+    fake::SetWorkArea({0, 0, 1280, 740});
+    fake::SetMonitors(fake::Monitors());
+    EXPECT_EQ(Notices().size(), 2u) << "nothing changed, nothing told";
+    fake::SetMonitors({two[0]});
+    EXPECT_EQ(Notices().size(), 3u) << "the DPI where the window lies stays";
+
+    fake::SetMonitors({{two[0].rect, two[0].workArea, 120}});
+    ASSERT_EQ(Notices().size(), 5u);
+    EXPECT_EQ(Notices()[3].message, msg::DisplayChange);
+    EXPECT_EQ(Notices()[4].message, msg::DpiChanged);
+    EXPECT_EQ(Notices()[4].wParam, (120u << 16) | 120u);
+}
+
 TEST_F(FakeWindows, MarkerHeldByAnotherProcessOpens) {
     fake::SetMutexHeldElsewhere("VELTRANO_MUTEX_PERCHLING", true);
     MutexHandle opened(OpenNamedMutex("VELTRANO_MUTEX_PERCHLING"));

@@ -437,6 +437,90 @@ TEST_F(ProgramTest, ANewTaskBarGetsTheIconBackWithItsCurrentTip) {
     EXPECT_EQ(again.flags, adds[0].record.flags);
 }
 
+// A mascot placed freely comes back where it was stored, as far as that lies on a
+// monitor there is now: a position off every monitor (the monitor it was on unplugged,
+// a value edited by hand) is brought onto the nearest monitor's work area at start, and
+// what is saved at exit is where the mascot really stood.
+TEST_F(ProgramTest, AStoredFreePlaceComesBackOntoAPresentMonitor) {
+    const fake::Monitor primary{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 96};
+    const fake::Monitor second{{1280, 0, 2304, 768}, {1280, 0, 2304, 768}, 96};
+    struct Case {
+        const char* what;
+        bool withSecond;
+        int32_t x, y;
+        // Where the character's box ends up: the edges that must touch the work area's,
+        // or the stored centre kept.
+        enum { Kept, Right, RightBottom, LeftTop, Bottom } lands;
+    };
+    const Case cases[] = {
+        {"on the primary", false, 600, 300, Case::Kept},
+        {"on the second, which is there", true, 1800, 400, Case::Kept},
+        {"on the second, which is gone", false, 1800, 400, Case::Right},
+        {"3000 on a 1280-pixel desktop", false, 3000, 300, Case::Right},
+        {"the largest values", false, INT32_MAX, INT32_MAX, Case::RightBottom},
+        {"the smallest values", false, INT32_MIN, INT32_MIN, Case::LeftTop},
+        {"on the task bar", false, 600, 790, Case::Bottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::ResetRegistry();
+        PutSaving(true);
+        fake::PutRegistryDword(kApplication, "FreeChecked", 1);
+        fake::PutRegistryDword(kApplication, "XPosition", static_cast<uint32_t>(c.x));
+        fake::PutRegistryDword(kApplication, "YPosition", static_cast<uint32_t>(c.y));
+        PrepareNextRun();
+        if (c.withSecond) {
+            fake::SetMonitors({primary, second});
+        } else {
+            fake::SetMonitors({primary});
+        }
+        Rect box;
+        steps_ = {[&] {
+            platform::ReadWindowRect(Program().MascotWindow, box);
+            const Rect& b = Program().Catalogue.Current->BoundingBox;
+            box = Rect{box.left + b.left, box.top + b.top, box.left + b.right, box.top + b.bottom};
+        }};
+        EXPECT_EQ(Run(), 0);
+        const Point centre{box.left + box.Width() / 2, box.top + box.Height() / 2};
+        switch (c.lands) {
+        case Case::Kept:
+            EXPECT_EQ(centre, (Point{c.x, c.y}));
+            break;
+        case Case::Right:
+            EXPECT_EQ(box.right, 1280);
+            EXPECT_EQ(centre.y, c.y);
+            break;
+        case Case::RightBottom:
+            EXPECT_EQ(box.right, 1280);
+            EXPECT_EQ(box.bottom, 770);
+            break;
+        case Case::LeftTop:
+            EXPECT_EQ(box.left, 0);
+            EXPECT_EQ(box.top, 0);
+            break;
+        case Case::Bottom:
+            EXPECT_EQ(box.bottom, 770);
+            EXPECT_EQ(centre.x, c.x);
+            break;
+        }
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "XPosition"), static_cast<uint32_t>(centre.x));
+        EXPECT_EQ(fake::FindRegistryDword(kApplication, "YPosition"), static_cast<uint32_t>(centre.y));
+    }
+}
+
+// A task bar made anew may lie elsewhere: the monitors and work areas are read again.
+TEST_F(ProgramTest, ANewTaskBarHasTheMonitorsReadAgain) {
+    int32_t reads = -1;
+    steps_.push_back([&] {
+        fake::WindowCalls() = {};
+        platform::SendToWindow(Program().ControllerWindow,
+                               platform::RegisterNamedMessage("TaskbarCreated"), 0, 0);
+        reads = fake::WindowCalls().monitors;
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(reads, 1);
+}
+
 }  // namespace
 
 namespace {

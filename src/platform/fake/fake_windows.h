@@ -35,6 +35,11 @@ namespace fake {
 void ResetWindows();
 
 // --- The desktop ---------------------------------------------------------------------
+// A change is told to every top-level window as the system tells it, sent before the
+// call returns: a new desktop or monitors as msg::DisplayChange, a new work area (the
+// primary's) as msg::SettingChange with kWorkAreaSetting; a window of ours that new
+// monitors put on another DPI then gets msg::DpiChanged as SendDpiChanged sends it.
+// Setting what is there already tells nothing.
 void SetDesktopRect(const Rect& rect);  // default 0, 0, 1920, 1080
 void SetWorkArea(const Rect& area);     // default 0, 0, 1920, 1040
 // Several monitors, the primary first: the desktop and the work area become the
@@ -44,8 +49,11 @@ struct Monitor {
     Rect rect;
     Rect workArea;
     std::uint32_t dpi = 96;
+    friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 void SetMonitors(const std::vector<Monitor>& monitors);
+// The monitors as ReadMonitors gives them, the primary first.
+std::vector<Monitor> Monitors();
 // The monitor the system takes as nearest the window.
 Monitor NearestMonitor(platform::Window window);
 // Sends the window msg::DpiChanged as the system does once the window has come onto a
@@ -120,6 +128,7 @@ struct WindowCallCounts {
     std::int32_t exStyle = 0;  // ReadWindowExStyle
     std::int32_t title = 0;    // ReadWindowTitle
     std::int32_t invalidate = 0;  // InvalidateWindow
+    std::int32_t monitors = 0;    // ReadMonitors, ReadMonitorRect, ReadWorkArea
 };
 WindowCallCounts& WindowCalls();
 

@@ -450,13 +450,20 @@ bool ReadWindowRect(Window window, Rect& rect) {
 }
 
 bool ReadMonitorRect(Window window, Rect& monitor) {
+    ++fake::WindowCalls().monitors;
     monitor = fake::NearestMonitor(window).rect;
     return true;
 }
 
-bool ReadMonitorWorkArea(Window window, Rect& area) {
-    area = fake::NearestMonitor(window).workArea;
-    return true;
+bool ReadMonitors(platform::MonitorList& list) {
+    ++fake::WindowCalls().monitors;
+    list = platform::MonitorList{};
+    for (const fake::Monitor& monitor : fake::Monitors()) {
+        if (list.count == platform::kMaxMonitors) break;
+        const bool primary = list.count == 0;
+        list.monitors[list.count++] = {monitor.rect, monitor.workArea, monitor.dpi, primary};
+    }
+    return list.count > 0;
 }
 
 std::uint32_t ReadWindowDpi(Window window) { return fake::NearestMonitor(window).dpi; }
@@ -509,6 +516,7 @@ std::uint32_t ReadWindowExStyle(Window window) {
 }
 
 bool ReadWorkArea(Rect& area) {
+    ++fake::WindowCalls().monitors;
     area = State().workArea;
     return true;
 }
@@ -1088,14 +1096,65 @@ const LayeredUpdate& LastLayeredUpdate() {
     return State().layered.has_value() ? *State().layered : none;
 }
 
-void SetDesktopRect(const Rect& rect) { State().desktop = rect; }
-void SetWorkArea(const Rect& area) { State().workArea = area; }
+namespace {
+
+// What the system tells every top-level window when the monitors or a work area change:
+// sent, one window after the other from the top of the z-order, as a broadcast is.
+void Broadcast(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    const std::vector<std::uintptr_t> order = State().zOrder;
+    for (const std::uintptr_t value : order) {
+        platform::SendToWindow(Window{value}, message, wParam, lParam);
+    }
+}
+
+void BroadcastDisplayChange() {
+    const Rect& primary = State().desktop;
+    constexpr std::uintptr_t kBitsPerPixel = 32;
+    Broadcast(platform::msg::DisplayChange, kBitsPerPixel,
+              static_cast<std::intptr_t>(platform::MakeWords(
+                  static_cast<std::uint32_t>(primary.Width()) & 0xFFFFu,
+                  static_cast<std::uint32_t>(primary.Height()) & 0xFFFFu)));
+}
+
+}  // namespace
+
+std::vector<Monitor> Monitors() {
+    const WindowState& state = State();
+    if (!state.monitors.empty()) return state.monitors;
+    return {Monitor{state.desktop, state.workArea}};
+}
+
+void SetDesktopRect(const Rect& rect) {
+    if (State().desktop == rect) return;
+    State().desktop = rect;
+    BroadcastDisplayChange();
+}
+
+void SetWorkArea(const Rect& area) {
+    if (State().workArea == area) return;
+    State().workArea = area;
+    if (!State().monitors.empty()) State().monitors.front().workArea = area;
+    Broadcast(platform::msg::SettingChange, platform::kWorkAreaSetting, 0);
+}
 
 void SetMonitors(const std::vector<Monitor>& monitors) {
-    State().monitors = monitors;
-    if (monitors.empty()) return;
-    State().desktop = monitors.front().rect;
-    State().workArea = monitors.front().workArea;
+    WindowState& state = State();
+    if (monitors == state.monitors) return;
+    // A window of ours that now lies on a monitor of another DPI hears of it too.
+    std::vector<std::pair<Window, std::uint32_t>> dpis;
+    for (const std::uintptr_t value : state.zOrder) {
+        const WindowData& data = state.windows[value];
+        if (data.procedure != nullptr) dpis.emplace_back(Window{value}, NearestMonitor(Window{value}).dpi);
+    }
+    state.monitors = monitors;
+    if (!monitors.empty()) {
+        state.desktop = monitors.front().rect;
+        state.workArea = monitors.front().workArea;
+    }
+    BroadcastDisplayChange();
+    for (const auto& [window, dpi] : dpis) {
+        if (FindQuietly(window) != nullptr && NearestMonitor(window).dpi != dpi) SendDpiChanged(window);
+    }
 }
 
 namespace {
@@ -1117,9 +1176,7 @@ std::int64_t Distance(const Rect& a, const Rect& b) {
 // As the system picks the nearest monitor: the one the window overlaps most, else the
 // closest; the primary when there is a tie or no such window.
 Monitor NearestMonitor(Window window) {
-    const WindowState& state = State();
-    std::vector<Monitor> monitors = state.monitors;
-    if (monitors.empty()) monitors.push_back({state.desktop, state.workArea});
+    const std::vector<Monitor> monitors = Monitors();
     Rect rect;
     if (!platform::ReadWindowRect(window, rect)) return monitors.front();
     std::size_t best = 0;

@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/win32/text_codec.h"
 #include "platform/window_system.h"
@@ -128,13 +129,6 @@ bool ReadMonitorRect(Window window, Rect& monitor) {
     return true;
 }
 
-bool ReadMonitorWorkArea(Window window, Rect& area) {
-    MONITORINFO info;
-    if (!ReadNearestMonitor(window, info)) return false;
-    area = FromRect(info.rcWork);
-    return true;
-}
-
 namespace {
 
 // The DPI calls are looked up at run time, so the program starts on systems without
@@ -172,19 +166,52 @@ std::uint32_t SystemDpi() {
     return dpi > 0 ? static_cast<std::uint32_t>(dpi) : kDefaultDpi;
 }
 
+std::uint32_t MonitorDpiOf(HMONITOR monitor) {
+    if (const MonitorDpiCall call = MonitorDpi(); call != nullptr && monitor != nullptr) {
+        UINT x = 0;
+        UINT y = 0;
+        if (SUCCEEDED(call(monitor, kEffectiveDpi, &x, &y)) && x != 0) return x;
+    }
+    return SystemDpi();
+}
+
 }  // namespace
 
 std::uint32_t ReadWindowDpi(Window window) {
     if (const WindowDpiCall call = WindowDpi(); call != nullptr) {
         if (const UINT dpi = call(ToHwnd(window)); dpi != 0) return dpi;
     }
-    if (const MonitorDpiCall call = MonitorDpi(); call != nullptr) {
-        UINT x = 0;
-        UINT y = 0;
-        const HMONITOR monitor = MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST);
-        if (monitor != nullptr && SUCCEEDED(call(monitor, kEffectiveDpi, &x, &y)) && x != 0) return x;
+    return MonitorDpiOf(MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST));
+}
+
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM parameter) {
+    auto& list = *reinterpret_cast<MonitorList*>(parameter);
+    if (list.count >= kMaxMonitors) return FALSE;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    MonitorFacts& facts = list.monitors[list.count++];
+    facts.rect = FromRect(info.rcMonitor);
+    facts.workArea = FromRect(info.rcWork);
+    facts.dpi = MonitorDpiOf(monitor);
+    facts.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    // The primary goes first, the others keep the system's order.
+    if (facts.primary) {
+        for (std::int32_t i = list.count - 1; i > 0; --i) {
+            std::swap(list.monitors[i], list.monitors[i - 1]);
+        }
     }
-    return SystemDpi();
+    return TRUE;
+}
+
+}  // namespace
+
+bool ReadMonitors(MonitorList& list) {
+    list = MonitorList{};
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&list));
+    return list.count > 0;
 }
 
 std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
