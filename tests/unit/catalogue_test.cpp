@@ -14,6 +14,7 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "support/character_sources.h"
 
@@ -125,9 +126,9 @@ TEST_F(CatalogueTest, WhatIsNoCharacterModuleIsSkippedQuietly) {
 
 TEST_F(CatalogueTest, AModuleThatCannotBeClosedKeepsItsCharacters) {
     AddModule("stuck.dll", {{1, "2"}, {2, "Stuck/BODY"}});
-    fake::SetModuleCloseFails(true);
+    fake::RefuseCallsFrom(fake::Call::CloseResourceModule);
     EXPECT_EQ(catalogue.AddModuleFile(dir.c_str(), "stuck.dll"), 0);
-    fake::SetModuleCloseFails(false);
+    fake::ClearRefusals();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Stuck@stuck.dll"}));
     EXPECT_TRUE(fake::MessageBoxes().empty());
     fake::detail::ResetModules();  // the module stuck open

@@ -13,6 +13,7 @@
 #include "layer/support/test_files.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "support/outline_cases.h"
@@ -321,24 +322,23 @@ struct FailureCase {
     bool addModule;
     const char* image;
     const char* mask;
-    int32_t failPixelReadsAfter;
-    int32_t failRegionsAfter;
+    std::vector<fake::Call> refused;  // every call of these from the start
 };
 
 TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
     const std::vector<FailureCase> cases = {
-        {"module missing", false, "IMAGE", "", -1, -1},
-        {"image resource missing", true, "NOSUCH", "", -1, -1},
-        {"mask resource missing", true, "IMAGE", "NOSUCH", -1, -1},
-        {"pixel unreadable", true, "IMAGE", "", 0, -1},
-        {"region creation fails", true, "IMAGE", "", -1, 0},
+        {"module missing", false, "IMAGE", "", {}},
+        {"image resource missing", true, "NOSUCH", "", {}},
+        {"mask resource missing", true, "IMAGE", "NOSUCH", {}},
+        {"pixel unreadable", true, "IMAGE", "", {fake::Call::ReadPixel}},
+        {"region creation fails", true, "IMAGE", "",
+         {fake::Call::CreateRectRegion, fake::Call::CombineRegions, fake::Call::CreateRegionFromRects}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         fake::ResetGraphics();
         if (c.addModule) AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
-        fake::FailPixelReadsAfter(c.failPixelReadsAfter);
-        fake::FailRegionOperationsAfter(c.failRegionsAfter);
+        for (const fake::Call call : c.refused) fake::RefuseCallsFrom(call);
         CharacterRecord record(0);
         UseModule(record, c.mask);
         std::strcpy(record.ImageName, c.image);
@@ -349,8 +349,7 @@ TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
         ExpectNoImage(record);
         ExpectNothingLive();
     }
-    fake::FailPixelReadsAfter(-1);
-    fake::FailRegionOperationsAfter(-1);
+    fake::ClearRefusals();
     EXPECT_TRUE(fake::MessageBoxes().empty());
 }
 
@@ -412,7 +411,7 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     CharacterRecord record(0);
     UseModule(record);
     record.LoadFailed = 1;
-    fake::SetModuleCloseFails(true);
+    fake::RefuseCallsFrom(fake::Call::CloseResourceModule);
 
     EXPECT_FALSE(LoadCharacterImage(record));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
@@ -421,7 +420,7 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     EXPECT_TRUE(record.ShapeRegion) << "what was loaded stays until the next release";
     EXPECT_FALSE(platform::IsNone(record.ModuleHandle));
 
-    fake::SetModuleCloseFails(false);
+    fake::ClearRefusals();
     record.ReleaseRecord();
     ExpectNothingLive();
     EXPECT_EQ(fake::MessageBoxes().size(), 1u);

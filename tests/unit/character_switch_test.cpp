@@ -13,6 +13,7 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 
@@ -360,43 +361,59 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     EXPECT_EQ(Title(), "B");
 }
 
-// Every region operation of a switch failing in turn: the switch either succeeds or
-// leaves the old character in place, and nothing is left over either way.
+// Every region operation of a switch failing in turn, from one of its calls on: the
+// switch either succeeds or leaves the old character in place, and nothing is left
+// over either way.
 TEST_F(CharacterSwitchTest, RegionFailuresLeaveNothingBehind) {
     AddThree();
+    const fake::Call regionCalls[] = {fake::Call::CreateRectRegion, fake::Call::CombineRegions,
+                                      fake::Call::CreateRegionFromRects};
+    // How often a switch from A to B calls each, counted on one that works.
+    Select(0);
+    fake::ClearRefusals();
+    Select(1);
+    std::vector<int32_t> counts;
+    for (const fake::Call call : regionCalls) counts.push_back(fake::CallCount(call));
     int32_t failedRounds = 0;
-    for (int32_t successes = 0; successes < 40; ++successes) {
-        SCOPED_TRACE(successes);
-        Select(0);
-        ASSERT_EQ(Program().CurrentIndex, 0);
-        fake::ClearMessageBoxes();
-        fake::FailRegionOperationsAfter(successes);
-        Select(1);
-        fake::FailRegionOperationsAfter(-1);
-        const int32_t now = Program().CurrentIndex;
-        ASSERT_TRUE(now == 0 || now == 1);
-        CharacterRecord* current = Program().Catalogue.Current;
-        EXPECT_EQ(current, Program().Catalogue.RecordAt(now));
-        if (now == 0) {
-            ++failedRounds;
-            EXPECT_FALSE(BoxTexts().empty());
-            EXPECT_EQ(BoxTexts().back().rfind(texts::kMascotSelectFailed, 0), 0u);
-        } else {
-            EXPECT_TRUE(BoxTexts().empty());
+    int32_t rounds = 0;
+    for (size_t c = 0; c < counts.size(); ++c) {
+        for (int32_t nth = 1; nth <= counts[c] + 1; ++nth) {
+            SCOPED_TRACE(std::string(fake::CallName(regionCalls[c])) + " from call " + std::to_string(nth));
+            ++rounds;
+            Select(0);
+            ASSERT_EQ(Program().CurrentIndex, 0);
+            fake::ClearMessageBoxes();
+            fake::ClearRefusals();
+            fake::RefuseCallsFrom(regionCalls[c], nth);
+            Select(1);
+            const bool refused = fake::RefusedCount(regionCalls[c]) > 0;
+            fake::ClearRefusals();
+            const int32_t now = Program().CurrentIndex;
+            ASSERT_TRUE(now == 0 || now == 1);
+            EXPECT_EQ(now == 1, !refused) << "a refused region operation fails the switch";
+            CharacterRecord* current = Program().Catalogue.Current;
+            EXPECT_EQ(current, Program().Catalogue.RecordAt(now));
+            if (now == 0) {
+                ++failedRounds;
+                EXPECT_FALSE(BoxTexts().empty());
+                EXPECT_EQ(BoxTexts().back().rfind(texts::kMascotSelectFailed, 0), 0u);
+            } else {
+                EXPECT_TRUE(BoxTexts().empty());
+            }
+            // Only the current character holds a picture, a surface and an outline.
+            EXPECT_EQ(fake::LiveBitmapCount(), 1);
+            for (CharacterRecord* r = Program().Catalogue.First; r != nullptr; r = r->Next) {
+                EXPECT_EQ(static_cast<bool>(r->ShapeRegion), r == current);
+            }
+            const int32_t windowShapes = platform::IsNone(fake::WindowShape(mascot)) ? 0 : 1;
+            EXPECT_EQ(fake::LiveRegionCount(), 1 + windowShapes);
+            // Back to A for the next round.
+            if (now == 1) Select(0);
         }
-        // Only the current character holds a picture, a surface and an outline.
-        EXPECT_EQ(fake::LiveBitmapCount(), 1);
-        for (CharacterRecord* r = Program().Catalogue.First; r != nullptr; r = r->Next) {
-            EXPECT_EQ(static_cast<bool>(r->ShapeRegion), r == current);
-        }
-        const int32_t windowShapes = platform::IsNone(fake::WindowShape(mascot)) ? 0 : 1;
-        EXPECT_EQ(fake::LiveRegionCount(), 1 + windowShapes);
-        // Back to A for the next round.
-        if (now == 1) Select(0);
     }
     // The sweep reached past the last region operation, and failed before it.
     EXPECT_GT(failedRounds, 0);
-    EXPECT_LT(failedRounds, 40);
+    EXPECT_LT(failedRounds, rounds);
 }
 
 }  // namespace

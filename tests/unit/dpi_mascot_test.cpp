@@ -189,9 +189,12 @@ TEST_F(DpiMascotTest, AReFitThatCannotBeMadeKeepsTheWindowAsItWas) {
                           platform::swp::NoSize | platform::swp::NoZOrder);
     const Rect before = RectOf(mascot);
     const std::vector<Rect> shape = ShapeRects(mascot);
-    fake::FailRegionOperationsAfter(0);
+    for (const fake::Call call : {fake::Call::CreateRectRegion, fake::Call::CombineRegions,
+                                  fake::Call::CreateRegionFromRects}) {
+        fake::RefuseCallsFrom(call);
+    }
     ASSERT_TRUE(fake::SendDpiChanged(mascot));
-    fake::FailRegionOperationsAfter(-1);
+    fake::ClearRefusals();
     EXPECT_EQ(character.Dpi, 96u);
     EXPECT_EQ(RectOf(mascot), before);
     EXPECT_EQ(ShapeRects(mascot), shape);

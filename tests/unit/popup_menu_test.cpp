@@ -16,6 +16,7 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/message_words.h"
 #include "platform/platform.h"
@@ -320,11 +321,11 @@ TEST_F(PopupMenuTest, TrayIconRecordForEachKindOfInstance) {
     }
     Program().SecondaryInstance = false;
 
-    fake::SetIconLoadFails(true);
+    fake::RefuseCallsFrom(fake::Call::LoadIconImage);
     AddTrayIcon(fake::ProgramModule(), controller);
     EXPECT_EQ(fake::TrayCalls().back().record.flags, 5u);  // no picture, still an icon
     RemoveTrayIcon();
-    fake::SetIconLoadFails(false);
+    fake::ClearRefusals();
 }
 
 TEST_F(PopupMenuTest, TrayDoubleClickShowsTheHiddenMascotOrTheAboutBox) {

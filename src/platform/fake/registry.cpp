@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/cp932.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/registry.h"
 #include "platform/types.h"
@@ -239,7 +240,10 @@ std::uint32_t CopyName(const std::string& name, char* buffer, std::uint32_t& nam
 
 }  // namespace
 
-void ResetRegistry() { State().Reset(); }
+void ResetRegistry() {
+    ClearRefusals();
+    State().Reset();
+}
 
 void PutRegistryKey(const std::string& path) { MakePath(State().currentUser, path); }
 
@@ -320,6 +324,8 @@ namespace platform {
 using fake::RegistryCall;
 
 std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t access, RegKey& key) {
+    const fake::detail::Operation call(fake::Call::OpenRegistryKey);
+    if (call.Refused()) return call.Error();
     key = RegKey{};
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
@@ -336,6 +342,8 @@ std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t acc
 
 std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t access,
                                 RegKey& key) {
+    const fake::detail::Operation call(fake::Call::CreateRegistryKey);
+    if (call.Refused()) return call.Error();
     key = RegKey{};
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
@@ -354,6 +362,8 @@ std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t a
 }
 
 std::uint32_t CloseRegistryKey(RegKey key) {
+    const fake::detail::Operation call(fake::Call::CloseRegistryKey);
+    if (call.Refused()) return call.Error();
     fake::Registry& state = fake::State();
     if (key == reg::CurrentUser) return err::Success;
     if (state.handles.erase(HandleValue(key)) == 0) {
@@ -365,6 +375,8 @@ std::uint32_t CloseRegistryKey(RegKey key) {
 
 std::uint32_t QueryRegistryValue(RegKey key, const char* name, std::uint32_t& type, void* data,
                                  std::uint32_t& size) {
+    const fake::detail::Operation call(fake::Call::QueryRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kQueryValue, RegistryCall::Query, open, name)) {
@@ -389,6 +401,8 @@ std::uint32_t QueryRegistryValue(RegKey key, const char* name, std::uint32_t& ty
 
 std::uint32_t SetRegistryValue(RegKey key, const char* name, std::uint32_t type, const void* data,
                                std::uint32_t size) {
+    const fake::detail::Operation call(fake::Call::SetRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kSetValue, RegistryCall::Set, open, name)) {
@@ -402,6 +416,8 @@ std::uint32_t SetRegistryValue(RegKey key, const char* name, std::uint32_t type,
 }
 
 std::uint32_t QueryRegistryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) {
+    const fake::detail::Operation call(fake::Call::QueryRegistryCounts);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kQueryValue, RegistryCall::QueryCounts, open)) {
@@ -414,6 +430,8 @@ std::uint32_t QueryRegistryCounts(RegKey key, std::uint32_t& subkeys, std::uint3
 
 std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name,
                               std::uint32_t& nameSize) {
+    const fake::detail::Operation call(fake::Call::EnumRegistryKey);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kEnumerateSubKeys, RegistryCall::EnumKey, open)) {
@@ -425,6 +443,8 @@ std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name,
 
 std::uint32_t EnumRegistryValue(RegKey key, std::uint32_t index, char* name,
                                 std::uint32_t& nameSize) {
+    const fake::detail::Operation call(fake::Call::EnumRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kQueryValue, RegistryCall::EnumValue, open)) {
@@ -435,6 +455,8 @@ std::uint32_t EnumRegistryValue(RegKey key, std::uint32_t index, char* name,
 }
 
 std::uint32_t DeleteRegistryValue(RegKey key, const char* name) {
+    const fake::detail::Operation call(fake::Call::DeleteRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
             fake::Begin(key, fake::kSetValue, RegistryCall::DeleteValue, open, name)) {
@@ -453,6 +475,8 @@ std::uint32_t DeleteRegistryValue(RegKey key, const char* name) {
 // As RegDeleteKey: an empty name deletes the key of the handle itself, and a key that
 // still has subkeys is refused.
 std::uint32_t DeleteRegistryKey(RegKey parent, const char* name) {
+    const fake::detail::Operation call(fake::Call::DeleteRegistryKey);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
         return result;
