@@ -10,6 +10,7 @@
 #include "character/picture_scale.h"
 #include "common/resource_ids.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -231,6 +232,33 @@ TEST_F(AnimationScene, AFrameTickWhileSteppedAsideStopsTheTimer) {
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(FrameTimerInterval(), 0u);
+}
+
+// Each call of a frame step refused in turn: the mascot shows the next frame with its
+// outline, or stays on the frame it showed with that frame's outline; the frames run on.
+TEST_F(AnimationScene, EachRefusedCallOfAFrameStepKeepsAFrameAndItsOutlineTogether) {
+    int32_t regions = 0;
+    const auto arrange = [&] {
+        TearDown();
+        SetUp();
+        Select(0);
+        ASSERT_EQ(Frame(), 0);
+        ASSERT_EQ(ShapeRects(), kFrameOutlines[0]);
+        regions = fake::LiveRegionCount();
+    };
+    const auto act = [&] { fake::FireTimer(mascot, kFrameTimerId); };
+    const int32_t refused = refusal_sweep::Sweep(arrange, act, [&](const refusal_sweep::Refused& r) {
+        ASSERT_TRUE(Frame() == 0 || Frame() == 1);
+        EXPECT_EQ(ShapeRects(), kFrameOutlines[static_cast<size_t>(Frame())]);
+        EXPECT_EQ(Frame() == 0, r.happened && r.call != fake::Call::InvalidateWindow);
+        if (!refusal_sweep::IsRelease(r.call)) {
+            EXPECT_EQ(fake::LiveRegionCount(), regions);
+        }
+        if (r.call != fake::Call::StartTimer) {
+            EXPECT_EQ(FrameTimerInterval(), 100u);
+        }
+    });
+    EXPECT_GE(refused, 3);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "character/picture_scale.h"
 #include "common/dpi_scale.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -199,6 +200,49 @@ TEST_F(DpiMascotTest, AReFitThatCannotBeMadeKeepsTheWindowAsItWas) {
     EXPECT_EQ(RectOf(mascot), before);
     EXPECT_EQ(ShapeRects(mascot), shape);
     EXPECT_EQ(fake::SelectedBitmap(character.ImageSurface.get()), character.Bitmap.get());
+}
+
+// Each call of a re-fit refused in turn: the mascot is either re-fitted whole or left
+// at the old scale with the window and outline it had, and holds nothing more.
+TEST_F(DpiMascotTest, EachRefusedCallOfAReFitKeepsTheOldScaleOrFitsTheNew) {
+    Rect before;
+    std::vector<Rect> shape;
+    int32_t bitmaps = 0;
+    int32_t regions = 0;
+    const auto arrange = [&] {
+        TearDown();
+        SetUp();
+        fake::SetMonitors({{kLeftScreen, kWorkArea, 96}, {kRightScreen, kRightWorkArea, 192}});
+        ShowBuiltIn();
+        platform::PlaceWindow(mascot, platform::kInsertTopmost, 1400, 300, 0, 0,
+                              platform::swp::NoSize | platform::swp::NoZOrder);
+        // No pass moves it while a report waits for the user.
+        platform::StopTimer(mascot, kMascotTimerId);
+        before = RectOf(mascot);
+        shape = ShapeRects(mascot);
+        bitmaps = fake::LiveBitmapCount();
+        regions = fake::LiveRegionCount();
+    };
+    const auto act = [&] { fake::SendDpiChanged(mascot); };
+    const int32_t refused = refusal_sweep::Sweep(arrange, act, [&](const refusal_sweep::Refused& r) {
+        const CharacterRecord& character = *Program().Catalogue.Current;
+        if (character.Dpi == 192u) {
+            EXPECT_EQ(ShapeRects(mascot), ScaleRects(shape, 192));
+            if (r.call != fake::Call::PlaceWindow) {
+                EXPECT_EQ(RectOf(mascot).Width(), 2 * before.Width());
+            }
+            return;
+        }
+        EXPECT_EQ(character.Dpi, 96u);
+        EXPECT_EQ(RectOf(mascot), before);
+        EXPECT_EQ(ShapeRects(mascot), shape);
+        EXPECT_EQ(fake::SelectedBitmap(character.ImageSurface.get()), character.Bitmap.get());
+        if (!refusal_sweep::IsRelease(r.call)) {
+            EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
+            EXPECT_EQ(fake::LiveRegionCount(), regions);
+        }
+    });
+    EXPECT_GT(refused, 10);
 }
 
 }  // namespace
