@@ -288,49 +288,8 @@ TEST_F(AlphaCharacterTest, AnAnimatedPictureWithAlphaShowsOneFrameAtATime) {
     EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
 }
 
-// Each call of a pick of a picture with alpha refused in turn: the window either turns
-// layered with the new picture, or keeps the keyed character with its style and outline.
-TEST_F(AlphaCharacterTest, EachRefusedCallOfAnAlphaPickKeepsTheOldWindowOrShowsTheNew) {
-    std::vector<Rect> keyedShape;
-    Rect keyedRect;
-    const auto arrange = [&] {
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(dir.WriteBitmap("keyed.bmp", 8, 6));
-        ASSERT_NE(Add("Keyed/" + (dir / "keyed.bmp")), nullptr);
-        ASSERT_NE(Add("Glass/" + (dir / "figure.png")), nullptr);
-        Select(0);
-        ASSERT_EQ(Program().CurrentIndex, 0);
-        keyedShape = RectsOf(fake::WindowShape(mascot));
-        keyedRect = WindowRect();
-        fake::ClearMessageBoxes();
-    };
-    const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(1); }, [&](const refusal_sweep::Refused& r) {
-        if (Program().CurrentIndex == 1) {
-            if (r.call != fake::Call::ReadWindowExStyle) {
-                EXPECT_TRUE(Layered());
-            }
-            // The old shape's removal is not checked: refused, the window keeps it.
-            if (r.call != fake::Call::SetWindowShape) {
-                EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
-            }
-            return;
-        }
-        ASSERT_EQ(Program().CurrentIndex, 0);
-        EXPECT_FALSE(Layered());
-        EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), keyedShape);
-        EXPECT_EQ(WindowRect(), keyedRect);
-        if (r.call != fake::Call::ShowMessageBox) {
-            ASSERT_FALSE(fake::MessageBoxes().empty());
-            EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
-        }
-    });
-    EXPECT_GT(refused, 10);
-}
-
-// A frame of a picture with alpha that the layered window refuses: the frame shown
-// stays the current one.
-TEST_F(AlphaCharacterTest, ALayeredFrameRefusedLeavesTheShownFrameCurrent) {
+// The figure twice side by side: two frames of one picture.
+std::vector<Rgba> TwoFrames() {
     std::vector<Rgba> strip;
     const std::vector<Rgba> figure = Figure();
     for (std::uint32_t y = 0; y < kHeight; ++y) {
@@ -338,7 +297,59 @@ TEST_F(AlphaCharacterTest, ALayeredFrameRefusedLeavesTheShownFrameCurrent) {
             for (std::uint32_t x = 0; x < kWidth; ++x) strip.push_back(figure[y * kWidth + x]);
         }
     }
-    ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, strip)));
+    return strip;
+}
+
+// Each call of a pick of an animated picture with alpha refused in turn, at 100 % and
+// at 200 %: the window either turns layered with the new picture, or keeps the keyed
+// character with its style and outline.
+TEST_F(AlphaCharacterTest, EachRefusedCallOfAnAlphaPickKeepsTheOldWindowOrShowsTheNew) {
+    for (const std::uint32_t dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        std::vector<Rect> keyedShape;
+        Rect keyedRect;
+        const auto arrange = [&] {
+            TearDown();
+            SetUp();
+            fake::SetMonitors({{Rect{0, 0, 1024, 768}, Rect{0, 0, 1024, 738}, dpi}});
+            ASSERT_TRUE(dir.WriteBitmap("keyed.bmp", 8, 6));
+            ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
+            ASSERT_NE(Add("Keyed/" + (dir / "keyed.bmp")), nullptr);
+            ASSERT_NE(Add("Glass/" + (dir / "frames.png") + "///////Frames:2"), nullptr);
+            Select(0);
+            ASSERT_EQ(Program().CurrentIndex, 0);
+            keyedShape = RectsOf(fake::WindowShape(mascot));
+            keyedRect = WindowRect();
+            fake::ClearMessageBoxes();
+        };
+        const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(1); }, [&](const refusal_sweep::Refused& r) {
+            if (Program().CurrentIndex == 1) {
+                if (r.call != fake::Call::ReadWindowExStyle) {
+                    EXPECT_TRUE(Layered());
+                }
+                // The old shape's removal is not checked: refused, the window keeps it.
+                if (r.call != fake::Call::SetWindowShape) {
+                    EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
+                }
+                return;
+            }
+            ASSERT_EQ(Program().CurrentIndex, 0);
+            EXPECT_FALSE(Layered());
+            EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), keyedShape);
+            EXPECT_EQ(WindowRect(), keyedRect);
+            if (r.call != fake::Call::ShowMessageBox) {
+                ASSERT_FALSE(fake::MessageBoxes().empty());
+                EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
+            }
+        });
+        EXPECT_GT(refused, 10);
+    }
+}
+
+// A frame of a picture with alpha that the layered window refuses: the frame shown
+// stays the current one.
+TEST_F(AlphaCharacterTest, ALayeredFrameRefusedLeavesTheShownFrameCurrent) {
+    ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
     ASSERT_NE(Add("Blink/" + (dir / "frames.png") + "///////Frames:2"), nullptr);
     Select(0);
     CharacterRecord& record = *Program().Catalogue.Current;

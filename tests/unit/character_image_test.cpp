@@ -426,6 +426,31 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     EXPECT_EQ(fake::MessageBoxes().size(), 1u);
 }
 
+// The record lets go of a module the system would not close: reported once, the handle
+// forgotten, so no later release tries again.
+TEST_F(CharacterImageTest, AModuleThatCannotBeClosedAtTheReleaseIsReportedAndLetGo) {
+    AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
+    CharacterRecord record(0);
+    UseModule(record);
+    fake::RefuseCall(fake::Call::CloseResourceModule);
+    ASSERT_FALSE(LoadCharacterImage(record));
+    ASSERT_FALSE(platform::IsNone(record.ModuleHandle));
+    fake::ClearMessageBoxes();
+    fake::ClearRefusals();
+
+    fake::RefuseCall(fake::Call::CloseResourceModule);
+    record.ReleaseRecord();
+    EXPECT_EQ(fake::RefusedCount(fake::Call::CloseResourceModule), 1);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kModuleReleaseFailed, 0), 0u);
+    EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
+    ExpectNoImage(record);
+    record.ReleaseRecord();
+    EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::OpenModuleCount(), 1) << "the system still holds it";
+    fake::detail::ResetModules();
+}
+
 TEST_F(CharacterImageTest, FailedReleasesAreReportedInOrderAndTheHandlesCleared) {
     CharacterRecord record(0);
     record.ImageSurface.reset(platform::Surface{0x7001});
