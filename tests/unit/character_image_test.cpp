@@ -426,6 +426,37 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     EXPECT_EQ(fake::MessageBoxes().size(), 1u);
 }
 
+// An outline of more rectangles than one region is made from at once is made in slices
+// and united: a slice the system refuses, or a union, fails the load quietly like any
+// other, and leaves nothing.
+TEST_F(CharacterImageTest, ALargeOutlineWhoseSliceIsRefusedFailsQuietly) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < 600; ++y) rows.push_back(y % 2 == 0 ? ".#.." : "..#.");  // a rectangle a row
+    for (const fake::Call call : {fake::Call::CreateRegionFromRects, fake::Call::CombineRegions}) {
+        SCOPED_TRACE(fake::CallName(call));
+        fake::ResetGraphics();
+        AddModule({{"IMAGE", Picture(rows)}});
+        CharacterRecord record(0);
+        UseModule(record);
+        // The first slice goes, the next one (or the first union) is refused.
+        fake::RefuseCall(call, call == fake::Call::CreateRegionFromRects ? 2 : 1);
+        EXPECT_FALSE(LoadCharacterImage(record));
+        EXPECT_EQ(fake::RefusedCount(call), 1);
+        EXPECT_EQ(record.LoadFailed, 1);
+        ExpectNoImage(record);
+        ExpectNothingLive();
+    }
+    // Unrefused, it loads: one rectangle a row.
+    fake::ResetGraphics();
+    AddModule({{"IMAGE", Picture(rows)}});
+    CharacterRecord record(0);
+    UseModule(record);
+    ASSERT_TRUE(LoadCharacterImage(record));
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()).size(), 600u);
+    record.ReleaseRecord();
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
 // The record lets go of a module the system would not close: reported once, the handle
 // forgotten, so no later release tries again.
 TEST_F(CharacterImageTest, AModuleThatCannotBeClosedAtTheReleaseIsReportedAndLetGo) {
