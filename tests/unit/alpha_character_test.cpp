@@ -366,4 +366,23 @@ TEST_F(AlphaCharacterTest, ALayeredFrameRefusedLeavesTheShownFrameCurrent) {
     EXPECT_EQ(fake::LastLayeredUpdate().sourceX, static_cast<int32_t>(kWidth));
 }
 
+// A picture with alpha refused by a window layered for another: the window stays
+// layered, showing the picture it had.
+TEST_F(AlphaCharacterTest, AnAlphaPictureRefusedAfterAnotherKeepsTheWindowLayered) {
+    ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
+    ASSERT_NE(Add("Glass/" + (dir / "figure.png")), nullptr);
+    ASSERT_NE(Add("Wide/" + (dir / "frames.png")), nullptr);
+    Select(0);
+    ASSERT_TRUE(Layered());
+    const int32_t shownWidth = fake::LastLayeredUpdate().picture.width;
+    fake::RefuseCall(fake::Call::ShowLayeredPicture);
+    Select(1);
+    EXPECT_EQ(fake::RefusedCount(fake::Call::ShowLayeredPicture), 1);
+    EXPECT_EQ(Program().CurrentIndex, 0);
+    EXPECT_TRUE(Layered());
+    EXPECT_EQ(fake::LastLayeredUpdate().picture.width, shownWidth);
+    ASSERT_FALSE(fake::MessageBoxes().empty());
+    EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
+}
+
 }  // namespace

@@ -510,6 +510,9 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         {"nor can the old one be copied",
          {{fake::Call::SetWindowShape, shapes}, {fake::Call::CombineRegions, combinations + 1}},
          {texts::kRegionRestoreFailed, selectFailed}, false},
+        {"nor does the window take the old one back",
+         {{fake::Call::SetWindowShape, shapes}, {fake::Call::SetWindowShape, shapes + 1}},
+         {selectFailed}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,7 +526,11 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         fake::ClearRefusals();
         for (const Refusal& r : c.refusals) fake::RefuseCall(r.call, r.nth);
         Select(1);
-        for (const Refusal& r : c.refusals) EXPECT_EQ(fake::RefusedCount(r.call), 1) << fake::CallName(r.call);
+        for (const Refusal& r : c.refusals) {
+            int32_t asked = 0;
+            for (const Refusal& same : c.refusals) asked += same.call == r.call ? 1 : 0;
+            EXPECT_EQ(fake::RefusedCount(r.call), asked) << fake::CallName(r.call);
+        }
         fake::ClearRefusals();
         EXPECT_EQ(Program().CurrentIndex, 0);
         EXPECT_EQ(Title(), "A");
