@@ -368,9 +368,10 @@ fake::ItemState* ControlState(Window control) {
     return data != nullptr ? &data->item : nullptr;
 }
 
-// A range whose ends are the wrong way round holds its low end only.
+// As the system's control does: first up to the low end, then down to the high one, so
+// a range whose ends are the wrong way round holds its high end only.
 std::int32_t ClampToRange(const fake::ItemState& s, std::int32_t position) {
-    return std::clamp(position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+    return std::min(std::max(position, s.rangeMin), s.rangeMax);
 }
 
 const char* ControlClassName(platform::ControlKind kind) {
