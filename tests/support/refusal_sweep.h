@@ -22,6 +22,23 @@ struct Refused {
     std::string Name() const { return std::string(fake::CallName(call)) + " #" + std::to_string(nth); }
 };
 
+// One call to refuse: the nth of the operation from now on.
+struct Refusal {
+    fake::Call call;
+    std::int32_t nth = 1;
+};
+inline void RefuseAll(const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) fake::RefuseCall(r.call, r.nth);
+}
+// Every call that was to be refused was made, and refused.
+inline void ExpectAllRefused(const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) {
+        std::int32_t asked = 0;
+        for (const Refusal& same : refusals) asked += same.call == r.call ? 1 : 0;
+        EXPECT_EQ(fake::RefusedCount(r.call), asked) << fake::CallName(r.call);
+    }
+}
+
 // The operations that give something back or end something: a refused one leaves the
 // thing it should have ended in place (and may be reported), which is all it can do.
 inline bool IsRelease(fake::Call call) {

@@ -9,6 +9,7 @@
 #include "platform/message_words.h"
 #include "platform/fake/fake_refusals.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -91,10 +92,7 @@ TEST_F(AboutBoxMonitors, OpensCentredOnTheMascotsMonitor) {
 // the desktop; when it cannot say where the box or the desktop is either, it opens
 // where its template puts it. It opens and shows in every case.
 TEST_F(AboutBoxMonitors, OpensWhereTheSystemCanTellOrWhereItsTemplatePutsIt) {
-    struct Refusal {
-        fake::Call call;
-        int32_t nth;
-    };
+    using refusal_sweep::Refusal;
     struct Case {
         const char* name;
         std::vector<Refusal> refusals;
@@ -114,10 +112,10 @@ TEST_F(AboutBoxMonitors, OpensWhereTheSystemCanTellOrWhereItsTemplatePutsIt) {
                            {{-1280, 100, 0, 1124}, {-1280, 100, 0, 1084}}});
         platform::MoveWindowTo(mascot, -700, 500, 80, 80, false);
         fake::ClearRefusals();
-        for (const Refusal& r : c.refusals) fake::RefuseCall(r.call, r.nth);
+        refusal_sweep::RefuseAll(c.refusals);
         const platform::Window dialog =
             platform::CreateDialogFrom(Program().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
-        for (const Refusal& r : c.refusals) EXPECT_EQ(fake::RefusedCount(r.call), 1);
+        refusal_sweep::ExpectAllRefused(c.refusals);
         ASSERT_FALSE(platform::IsNone(dialog));
         EXPECT_TRUE(fake::IsWindowVisible(dialog));
         const Rect rect = RectOf(dialog);

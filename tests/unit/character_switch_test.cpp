@@ -489,10 +489,7 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
     const int32_t combinations = fake::CallCount(fake::Call::CombineRegions);
     const int32_t creations = fake::CallCount(fake::Call::CreateRectRegion);
     const int32_t shapes = fake::CallCount(fake::Call::SetWindowShape);
-    struct Refusal {
-        fake::Call call;
-        int32_t nth;
-    };
+    using refusal_sweep::Refusal;
     struct Case {
         const char* name;
         std::vector<Refusal> refusals;
@@ -524,13 +521,9 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         const Rect rectA = WindowRect();
         fake::ClearMessageBoxes();
         fake::ClearRefusals();
-        for (const Refusal& r : c.refusals) fake::RefuseCall(r.call, r.nth);
+        refusal_sweep::RefuseAll(c.refusals);
         Select(1);
-        for (const Refusal& r : c.refusals) {
-            int32_t asked = 0;
-            for (const Refusal& same : c.refusals) asked += same.call == r.call ? 1 : 0;
-            EXPECT_EQ(fake::RefusedCount(r.call), asked) << fake::CallName(r.call);
-        }
+        refusal_sweep::ExpectAllRefused(c.refusals);
         fake::ClearRefusals();
         EXPECT_EQ(Program().CurrentIndex, 0);
         EXPECT_EQ(Title(), "A");

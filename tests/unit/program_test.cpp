@@ -83,6 +83,20 @@ protected:
         return false;
     }
     int32_t Run() { return RunProgram(fake::ProgramModule()); }
+    // A run of a new process on the same machine: the store saving, three characters
+    // beside the program, nothing else left of the last run.
+    void PrepareFreshRun() {
+        PrepareNextRun();
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ResetRegistry();
+        fake::SetCommandLine("perchling.exe");
+        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
+        ResetProgramValues();
+        PutSaving(true);
+        PutThreeCharacters();
+        steps_.clear();
+    }
     // A later run in the same test: a fresh desktop, as a new process would find it
     // (the window classes of the last run stay registered within one process).
     void PrepareNextRun() {
@@ -406,14 +420,7 @@ TEST_F(ProgramTest, RefusedStartUpCallsAreShownWithTheSystemsWordsOrPassedOver) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrepareNextRun();
-        fake::ResetRegistry();
-        fake::ResetProcess();
-        fake::SetCommandLine("perchling.exe");
-        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
-        ResetProgramValues();
-        PutSaving(true);
-        PutThreeCharacters();
+        PrepareFreshRun();
         int32_t characters = 0;
         steps_ = {[&] { characters = Program().Catalogue.Count; }};
         fake::RefuseCall(c.call, c.nth);
@@ -447,18 +454,7 @@ TEST_F(ProgramTest, RefusedStartUpCallsAreShownWithTheSystemsWordsOrPassedOver) 
 // could make) until the user exits. Either way it ends, and takes down what it made.
 TEST_F(ProgramTest, EachRefusedCallOfARunIsShownOrRunsOnAndTheRunEnds) {
     int32_t exitCode = 0;
-    const auto arrange = [&] {
-        PrepareNextRun();
-        fake::ResetGraphics();
-        fake::ResetProcess();
-        fake::ResetRegistry();
-        fake::SetCommandLine("perchling.exe");
-        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
-        ResetProgramValues();
-        PutSaving(true);
-        PutThreeCharacters();
-        steps_.clear();
-    };
+    const auto arrange = [&] { PrepareFreshRun(); };
     const int32_t refusedRuns = refusal_sweep::Sweep(arrange, [&] { exitCode = Run(); }, [&](const refusal_sweep::Refused& r) {
         const bool release = refusal_sweep::IsRelease(r.call);
         if (exitCode == kStartUpFailedExitCode) {
