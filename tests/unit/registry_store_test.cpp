@@ -14,8 +14,10 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
+#include "support/refusal_sweep.h"
 
 namespace registry_cases {
 
@@ -260,6 +262,13 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
              PutString(kApplication, "", "x");
          },
          false, texts::kRegistryRemovalFailed, texts::kReportCaption},
+        // There, but not to be opened: not the same as not there.
+        {"the application key refused",
+         [] {
+             PutFullStore();
+             fake::RefuseCall(fake::Call::OpenRegistryKey, 3, platform::err::AccessDenied);
+         },
+         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +279,31 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         RunUninstallFlow(c.wholeVendor);
         ExpectOneBox(c.text, c.caption);
     }
+}
+
+// Each call of the uninstall refused in turn: one box, and it says what happened:
+// removed only when the key is gone, else that the removal failed (the key is there,
+// so never that the registry is not in use). No handle stays open.
+TEST_F(FakeRegistryTest, EachRefusedCallOfTheUninstallIsToldAsItIs) {
+    const auto arrange = [] {
+        fake::ResetRegistry();
+        fake::ClearMessageBoxes();
+        PutFullStore();
+    };
+    const int32_t refused = refusal_sweep::Sweep(arrange, [] { RunUninstallFlow(false); }, [](const refusal_sweep::Refused& r) {
+        if (!refusal_sweep::IsRelease(r.call)) {
+            EXPECT_EQ(fake::OpenRegistryHandleCount(), 0) << "a registry handle was left open";
+        }
+        if (r.call == fake::Call::ShowMessageBox) return;
+        ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+        const std::string& text = fake::MessageBoxes()[0].text;
+        if (!fake::RegistryKeyExists(kApplication)) {
+            EXPECT_EQ(text, texts::kRegistryRemoved);
+        } else {
+            EXPECT_EQ(text.rfind(texts::kRegistryRemovalFailed, 0), 0u) << "the key is still there";
+        }
+    }, 3);
+    EXPECT_GT(refused, 5);
 }
 
 TEST_F(FakeRegistryTest, ProgramRunsTheSwitchesOfItsCommandLine) {
