@@ -175,6 +175,27 @@ TEST_F(CharacterImageTest, PalettisedMaskFileUsesTheColourItCanHold) {
     std::filesystem::remove_all(std::filesystem::path(image).parent_path());
 }
 
+// When the system will not say which colour the mask can hold, the given colour is
+// compared as it is: no pixel of this mask holds it, so the whole mask is the outline.
+TEST_F(CharacterImageTest, APalettisedMaskThatCannotBeAskedComparesTheGivenColour) {
+    const std::string image = TempFile("image.bmp");
+    const std::string mask = TempFile("mask.bmp");
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile24(image, 4, 3, std::vector<uint32_t>(12, kOther)));
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile8(mask, 4, 3, {0x000000FF, 0x00FF0000},
+                                                   {0, 0, 0, 0, /**/ 0, 1, 1, 1, /**/ 1, 0, 0, 0}));
+    CharacterRecord record(0);
+    std::strcpy(record.ImageName, image.c_str());
+    std::strcpy(record.MaskName, mask.c_str());
+    record.TransColor = 0x000010F0;
+    fake::RefuseCall(fake::Call::WritePixel);
+    ASSERT_TRUE(LoadCharacterImage(record));
+    EXPECT_EQ(fake::RefusedCount(fake::Call::WritePixel), 1);
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{0, 0, 4, 3}}));
+    record.ReleaseImage();
+    ExpectNothingLive();
+    std::filesystem::remove_all(std::filesystem::path(image).parent_path());
+}
+
 TEST_F(CharacterImageTest, ReloadRebuildsAndDefaultsFollowTheNewBox) {
     AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
     CharacterRecord record(0);

@@ -324,6 +324,10 @@ TEST_F(PopupMenuTest, TrayIconRecordForEachKindOfInstance) {
     fake::RefuseCallsFrom(fake::Call::LoadIconImage);
     AddTrayIcon(fake::ProgramModule(), controller);
     EXPECT_EQ(fake::TrayCalls().back().record.flags, 5u);  // no picture, still an icon
+    // A new task bar gets it back as it was: without a picture.
+    ReAddTrayIcon();
+    EXPECT_EQ(fake::TrayCalls().back().operation, platform::tray::Add);
+    EXPECT_EQ(fake::TrayCalls().back().record.flags, 5u);
     RemoveTrayIcon();
     fake::ClearRefusals();
 }
