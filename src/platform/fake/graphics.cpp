@@ -351,7 +351,6 @@ std::uint32_t WindowPixel(Window window, std::int32_t x, std::int32_t y) {
 
 const std::vector<Blit>& Blits() { return State().blits; }
 
-
 }  // namespace fake
 
 namespace platform {
