@@ -40,7 +40,6 @@ void CheckAfterCase() {
 namespace {
 
 using namespace registry_cases;
-using fake::RegistryCall;
 
 const std::string kSeparator = "\n----------------------------------\n";
 
@@ -144,7 +143,7 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
         SCOPED_TRACE(c.name);
         fake::ResetRegistry();
         fake::ClearMessageBoxes();
-        fake::FailRegistryCall(RegistryCall::Create, c.failing, platform::err::AccessDenied);
+        fake::FailRegistryCall(fake::Call::CreateRegistryKey, c.failing, platform::err::AccessDenied);
         Settings s;
         s.SaveStatus = 1;
         const bool saved =
@@ -157,9 +156,9 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
 }
 
 TEST_F(FakeRegistryTest, AFailedWriteDoesNotStopTheOthers) {
-    fake::FailRegistryCall(RegistryCall::Set, kApplication, platform::err::AccessDenied,
+    fake::FailRegistryCall(fake::Call::SetRegistryValue, kApplication, platform::err::AccessDenied,
                            std::string("TargetDll"));
-    fake::FailRegistryCall(RegistryCall::Set, kConfig, platform::err::AccessDenied,
+    fake::FailRegistryCall(fake::Call::SetRegistryValue, kConfig, platform::err::AccessDenied,
                            std::string("HomePosition"));
     Settings s;
     s.SaveStatus = 1;
@@ -207,7 +206,7 @@ TEST_F(FakeRegistryTest, RemovalDeletesTheDeepestKeysFirst) {
 
 TEST_F(FakeRegistryTest, AFailedDeletionLeavesWhatWentBeforeAndSetsTheLastError) {
     PutFullStore();
-    fake::FailRegistryCall(RegistryCall::DeleteKey, kConfig, platform::err::AccessDenied);
+    fake::FailRegistryCall(fake::Call::DeleteRegistryKey, kConfig, platform::err::AccessDenied);
     EXPECT_EQ(RemoveStoredSettings(false), RemovalOutcome::Failed);
     EXPECT_EQ(platform::LastErrorCode(), platform::err::AccessDenied);
     EXPECT_TRUE(fake::RegistryKeyExists(kConfig));
@@ -217,15 +216,15 @@ TEST_F(FakeRegistryTest, AFailedDeletionLeavesWhatWentBeforeAndSetsTheLastError)
 
 TEST_F(FakeRegistryTest, RemovalFailsWhenAnyStepOfTheWalkFails) {
     const struct {
-        RegistryCall call;
+        fake::Call call;
         std::string path;
     } cases[] = {
-        {RegistryCall::QueryCounts, kConfig}, {RegistryCall::EnumKey, kApplication},
-        {RegistryCall::Open, kConfig},        {RegistryCall::EnumValue, kConfig},
-        {RegistryCall::DeleteValue, kConfig},
+        {fake::Call::QueryRegistryCounts, kConfig}, {fake::Call::EnumRegistryKey, kApplication},
+        {fake::Call::OpenRegistryKey, kConfig},        {fake::Call::EnumRegistryValue, kConfig},
+        {fake::Call::DeleteRegistryValue, kConfig},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path + " call " + std::to_string(static_cast<int>(c.call)));
+        SCOPED_TRACE(c.path + " " + fake::CallName(c.call));
         fake::ResetRegistry();
         PutFullStore();
         fake::FailRegistryCall(c.call, c.path, 1234);
@@ -252,7 +251,7 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         {"failed",
          [] {
              PutFullStore();
-             fake::FailRegistryCall(RegistryCall::DeleteKey, kApplication,
+             fake::FailRegistryCall(fake::Call::DeleteRegistryKey, kApplication,
                                     platform::err::AccessDenied);
          },
          false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
