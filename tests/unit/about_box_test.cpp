@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/resource_ids.h"
-#include "platform/message_words.h"
 #include "platform/fake/fake_refusals.h"
+#include "platform/message_words.h"
 #include "support/mascot_scene.h"
 #include "support/refusal_sweep.h"
 

@@ -16,8 +16,8 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
-#include "support/refusal_sweep.h"
 #include "support/character_sources.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 

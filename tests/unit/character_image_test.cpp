@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "support/outline_cases.h"
 #include "support/outline_pictures.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -571,6 +572,30 @@ TEST_F(CharacterImageTest, BuildRefusesEmptyInputAndKeepsAnExistingOutline) {
     EXPECT_TRUE(BuildShapeRegion(record, surface.get(), 2, 1, kFigure, bitmap.get()));
     EXPECT_TRUE(BuildShapeRegionReference(record, surface.get(), 2, 1, kFigure));
     EXPECT_EQ(record.ShapeRegion.get(), built);
+}
+
+// The pixel-by-pixel outline the one-pass build is checked against fails, as the other
+// does, on a pixel or a union the system refuses; it never gives a part of the outline.
+TEST_F(CharacterImageTest, TheReferenceOutlineFailsOnARefusedPixelOrUnion) {
+    platform::BitmapHandle bitmap(fake::CreateBitmapFromGrid(Picture({"#.#", ".#."})));
+    platform::SurfaceHandle surface(platform::CreateCompatibleSurface(platform::Surface{}));
+    platform::SelectionScope selection(surface.get(), bitmap.get());
+    for (const refusal_sweep::Refusal refusal :
+         {refusal_sweep::Refusal{fake::Call::ReadPixel, 4}, refusal_sweep::Refusal{fake::Call::CreateRectRegion, 3},
+          refusal_sweep::Refusal{fake::Call::CombineRegions, 2}}) {
+        SCOPED_TRACE(fake::CallName(refusal.call));
+        CharacterRecord record(0);
+        fake::ClearRefusals();
+        refusal_sweep::RefuseAll({refusal});
+        EXPECT_FALSE(BuildShapeRegionReference(record, surface.get(), 3, 2, kBack));
+        refusal_sweep::ExpectAllRefused({refusal});
+        record.ReleaseImage();
+    }
+    fake::ClearRefusals();
+    CharacterRecord record(0);
+    ASSERT_TRUE(BuildShapeRegionReference(record, surface.get(), 3, 2, kBack));
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()),
+              (std::vector<Rect>{{0, 0, 1, 1}, {2, 0, 3, 1}, {1, 1, 2, 2}}));
 }
 
 }  // namespace
