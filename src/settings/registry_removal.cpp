@@ -68,6 +68,10 @@ RemovalOutcome RemoveStoredSettings(bool wholeVendorKey) {
         const bool removed = RemoveKeyTree(holder);
         failure = removed ? err::Success : platform::LastErrorCode();
         outcome = removed ? RemovalOutcome::Removed : RemovalOutcome::Failed;
+    } else if (platform::LastErrorCode() != err::FileNotFound) {
+        // A key that is there but cannot be opened is no key that is not there.
+        failure = platform::LastErrorCode();
+        outcome = RemovalOutcome::Failed;
     }
     holder.CloseAll();
     // Closing the handles must not hide why the removal failed.

@@ -6,6 +6,7 @@
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/cp932.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 
 namespace {
@@ -57,8 +58,10 @@ bool OpenStoreForSaving(RegKeyHolder& holder) {
 bool RegKeyHolder::OpenRoot() {
     CloseAll();
     platform::RegKey key{};
-    if (platform::OpenRegistryKey(reg::CurrentUser, kSoftwareKeyName, reg::AccessOpen, key) !=
-        err::Success) {
+    const uint32_t result =
+        platform::OpenRegistryKey(reg::CurrentUser, kSoftwareKeyName, reg::AccessOpen, key);
+    if (result != err::Success) {
+        platform::SetLastErrorCode(result);
         return false;
     }
     root_.reset(key);
@@ -76,7 +79,9 @@ uint32_t RegKeyHolder::OpenRootAt(platform::RegKey parent, const char* name) {
 bool RegKeyHolder::OpenSub(const char* name) {
     if (!root_) return false;
     platform::RegKey key{};
-    if (platform::OpenRegistryKey(Current(), name, reg::AccessOpen, key) != err::Success) {
+    const uint32_t result = platform::OpenRegistryKey(Current(), name, reg::AccessOpen, key);
+    if (result != err::Success) {
+        platform::SetLastErrorCode(result);
         return false;
     }
     below_.reset(key);

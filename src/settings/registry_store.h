@@ -23,12 +23,14 @@ public:
     RegKeyHolder(const RegKeyHolder&) = delete;
     RegKeyHolder& operator=(const RegKeyHolder&) = delete;
 
-    // Software under HKEY_CURRENT_USER becomes root and current; on failure both are none.
+    // Software under HKEY_CURRENT_USER becomes root and current; on failure both are none
+    // and the registry's error is the last error code.
     bool OpenRoot();
     // Opens the named key below parent as both root and current; returns the system's
     // error code, 0 on success.
     uint32_t OpenRootAt(platform::RegKey parent, const char* name);
-    // The named key below the current one becomes current; on failure nothing changes.
+    // The named key below the current one becomes current; on failure nothing changes
+    // but the last error code, which is the registry's error.
     bool OpenSub(const char* name);
     // As OpenSub, creating the key when it does not exist.
     bool CreateSub(const char* name);

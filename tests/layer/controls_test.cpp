@@ -140,4 +140,19 @@ TEST_F(Controls, ASliderKeepsItsPositionInsideItsRange) {
     EXPECT_TRUE(ParentLog().empty());
 }
 
+// Ends the wrong way round: the system's control takes a position first up to the low
+// end and then down to the high one, so every position lands on the high end (not on
+// the low end, nor inside the range the ends would make the right way round).
+TEST_F(Controls, ASliderWithItsEndsTheWrongWayRoundHoldsItsHighEnd) {
+    const Window slider = Make(ControlKind::Slider, 104);
+    SetSliderRange(slider, SliderRange{80, 20});
+    EXPECT_EQ(ReadSliderRange(slider).low, 80);
+    EXPECT_EQ(ReadSliderRange(slider).high, 20);
+    for (const std::int32_t set : {50, 10, 90}) {
+        SetSliderPosition(slider, set);
+        EXPECT_EQ(SliderPosition(slider), 20) << "set " << set;
+    }
+    EXPECT_TRUE(ParentLog().empty());
+}
+
 }  // namespace

@@ -267,6 +267,23 @@ TEST_F(WindowSystem, AnInvalidatedWindowAloneIsPaintedOnItsUpdate) {
     EXPECT_FALSE(Logged(other, msg::Paint));
 }
 
+// Leaving the layered style a window is painted again as an ordinary one; asked to leave
+// a style it does not have, it is not (told apart from never and from always).
+TEST_F(WindowSystem, LeavingTheLayeredStyleAloneMarksTheWindowForPainting) {
+    const Window window = Shown();
+    UpdateWindowNow(window);
+    ASSERT_TRUE(SetWindowLayered(window, false));
+    Log().clear();
+    UpdateWindowNow(window);
+    EXPECT_FALSE(Logged(window, msg::Paint)) << "painted without having been layered";
+
+    ASSERT_TRUE(SetWindowLayered(window, true));
+    ASSERT_TRUE(SetWindowLayered(window, false));
+    Log().clear();
+    UpdateWindowNow(window);
+    EXPECT_TRUE(Logged(window, msg::Paint));
+}
+
 TEST_F(WindowSystem, JapaneseTitlesRoundTripAndCutOnCharacters) {
     const Window w = Make(0, Window{}, kJapaneseTitle);
     char title[260];

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "common/resource_ids.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/message_words.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -81,6 +86,47 @@ TEST_F(AboutBoxMonitors, OpensCentredOnTheMascotsMonitor) {
     const Rect rect = RectOf(dialog);
     EXPECT_EQ(rect.left, -1280 + (1280 - rect.Width()) / 2);
     EXPECT_EQ(rect.top, 100 + (1024 - rect.Height()) / 2);
+}
+
+// When the system cannot say where the mascot's monitor is, the box opens centred on
+// the desktop; when it cannot say where the box or the desktop is either, it opens
+// where its template puts it. It opens and shows in every case.
+TEST_F(AboutBoxMonitors, OpensWhereTheSystemCanTellOrWhereItsTemplatePutsIt) {
+    using refusal_sweep::Refusal;
+    struct Case {
+        const char* name;
+        std::vector<Refusal> refusals;
+        bool centredOnDesktop;  // else not moved at all
+    };
+    const Case cases[] = {
+        {"the box's place", {{fake::Call::ReadWindowRect, 1}}, false},
+        {"the mascot's monitor", {{fake::Call::ReadMonitorRect, 1}}, true},
+        {"the monitor and the desktop",
+         {{fake::Call::ReadMonitorRect, 1}, {fake::Call::ReadWindowRect, 2}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fake::SetMonitors({{{0, 0, 1600, 900}, {0, 0, 1600, 860}},
+                           {{-1280, 100, 0, 1124}, {-1280, 100, 0, 1084}}});
+        platform::MoveWindowTo(mascot, -700, 500, 80, 80, false);
+        fake::ClearRefusals();
+        refusal_sweep::RefuseAll(c.refusals);
+        const platform::Window dialog =
+            platform::CreateDialogFrom(Program().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
+        refusal_sweep::ExpectAllRefused(c.refusals);
+        ASSERT_FALSE(platform::IsNone(dialog));
+        EXPECT_TRUE(fake::IsWindowVisible(dialog));
+        const Rect rect = RectOf(dialog);
+        if (c.centredOnDesktop) {
+            EXPECT_EQ(rect.left, (1600 - rect.Width()) / 2);
+            EXPECT_EQ(rect.top, (900 - rect.Height()) / 2);
+        } else {
+            EXPECT_EQ(fake::CallCount(fake::Call::MoveWindowTo), 0);
+        }
+        platform::DestroyWindowOf(dialog);
+    }
 }
 
 }  // namespace

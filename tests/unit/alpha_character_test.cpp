@@ -14,13 +14,16 @@
 #include "character/character_image.h"
 #include "character/definition_file.h"
 #include "common/program_values.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "support/character_sources.h"
 #include "support/outline_pictures.h"
 #include "support/png_bytes.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -315,6 +318,103 @@ TEST_F(AlphaCharacterTest, AnAnimatedPictureWithAlphaShowsOneFrameAtATime) {
     EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
     ASSERT_TRUE(ShowFrame(mascot, record, 0));
     EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
+}
+
+// The figure twice side by side: two frames of one picture.
+std::vector<Rgba> TwoFrames() {
+    std::vector<Rgba> strip;
+    const std::vector<Rgba> figure = Figure();
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (int frame = 0; frame < 2; ++frame) {
+            for (std::uint32_t x = 0; x < kWidth; ++x) strip.push_back(figure[y * kWidth + x]);
+        }
+    }
+    return strip;
+}
+
+// Each call of a pick of an animated picture with alpha refused in turn, at 100 % and
+// at 200 %: the window either turns layered with the new picture, or keeps the keyed
+// character with its style and outline.
+TEST_F(AlphaCharacterTest, EachRefusedCallOfAnAlphaPickKeepsTheOldWindowOrShowsTheNew) {
+    for (const std::uint32_t dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        std::vector<Rect> keyedShape;
+        Rect keyedRect;
+        const auto arrange = [&] {
+            TearDown();
+            SetUp();
+            fake::SetMonitors({{Rect{0, 0, 1024, 768}, Rect{0, 0, 1024, 738}, dpi}});
+            ASSERT_TRUE(dir.WriteBitmap("keyed.bmp", 8, 6));
+            ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
+            ASSERT_NE(Add("Keyed/" + (dir / "keyed.bmp")), nullptr);
+            ASSERT_NE(Add("Glass/" + (dir / "frames.png") + "///////Frames:2"), nullptr);
+            Select(0);
+            ASSERT_EQ(Program().CurrentIndex, 0);
+            keyedShape = RectsOf(fake::WindowShape(mascot));
+            keyedRect = WindowRect();
+            fake::ClearMessageBoxes();
+        };
+        const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(1); }, [&](const refusal_sweep::Refused& r) {
+            if (Program().CurrentIndex == 1) {
+                if (r.call != fake::Call::ReadWindowExStyle) {
+                    EXPECT_TRUE(Layered());
+                }
+                // The old shape's removal is not checked: refused, the window keeps it.
+                if (r.call != fake::Call::SetWindowShape) {
+                    EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
+                }
+                return;
+            }
+            ASSERT_EQ(Program().CurrentIndex, 0);
+            EXPECT_FALSE(Layered());
+            EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), keyedShape);
+            EXPECT_EQ(WindowRect(), keyedRect);
+            if (r.call != fake::Call::ShowMessageBox) {
+                ASSERT_FALSE(fake::MessageBoxes().empty());
+                EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
+            }
+        });
+        EXPECT_GT(refused, 10);
+    }
+}
+
+// A frame of a picture with alpha that the layered window refuses: the frame shown
+// stays the current one.
+TEST_F(AlphaCharacterTest, ALayeredFrameRefusedLeavesTheShownFrameCurrent) {
+    ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
+    ASSERT_NE(Add("Blink/" + (dir / "frames.png") + "///////Frames:2"), nullptr);
+    Select(0);
+    CharacterRecord& record = *Program().Catalogue.Current;
+    for (const fake::Call call : {fake::Call::ReadWindowRect, fake::Call::ShowLayeredPicture}) {
+        SCOPED_TRACE(fake::CallName(call));
+        fake::RefuseCall(call);
+        EXPECT_FALSE(ShowFrame(mascot, record, 1));
+        EXPECT_EQ(fake::RefusedCount(call), 1);
+        fake::ClearRefusals();
+        EXPECT_EQ(record.CurrentFrame, 0);
+        EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
+    }
+    EXPECT_TRUE(ShowFrame(mascot, record, 1));
+    EXPECT_EQ(fake::LastLayeredUpdate().sourceX, static_cast<int32_t>(kWidth));
+}
+
+// A picture with alpha refused by a window layered for another: the window stays
+// layered, showing the picture it had.
+TEST_F(AlphaCharacterTest, AnAlphaPictureRefusedAfterAnotherKeepsTheWindowLayered) {
+    ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
+    ASSERT_NE(Add("Glass/" + (dir / "figure.png")), nullptr);
+    ASSERT_NE(Add("Wide/" + (dir / "frames.png")), nullptr);
+    Select(0);
+    ASSERT_TRUE(Layered());
+    const int32_t shownWidth = fake::LastLayeredUpdate().picture.width;
+    fake::RefuseCall(fake::Call::ShowLayeredPicture);
+    Select(1);
+    EXPECT_EQ(fake::RefusedCount(fake::Call::ShowLayeredPicture), 1);
+    EXPECT_EQ(Program().CurrentIndex, 0);
+    EXPECT_TRUE(Layered());
+    EXPECT_EQ(fake::LastLayeredUpdate().picture.width, shownWidth);
+    ASSERT_FALSE(fake::MessageBoxes().empty());
+    EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "character/picture_scale.h"
 #include "common/dpi_scale.h"
 #include "common/resource_ids.h"
+#include "common/texts.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -239,6 +241,77 @@ TEST_F(AnimationScene, AFrameTickWhileSteppedAsideStopsTheTimer) {
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(FrameTimerInterval(), 0u);
+}
+
+// Each call of a frame step refused in turn: the mascot shows the next frame with its
+// outline, or stays on the frame it showed with that frame's outline; the frames run on.
+TEST_F(AnimationScene, EachRefusedCallOfAFrameStepKeepsAFrameAndItsOutlineTogether) {
+    int32_t regions = 0;
+    const auto arrange = [&] {
+        TearDown();
+        SetUp();
+        Select(0);
+        ASSERT_EQ(Frame(), 0);
+        ASSERT_EQ(ShapeRects(), kFrameOutlines[0]);
+        regions = fake::LiveRegionCount();
+    };
+    const auto act = [&] { fake::FireTimer(mascot, kFrameTimerId); };
+    const int32_t refused = refusal_sweep::Sweep(arrange, act, [&](const refusal_sweep::Refused& r) {
+        ASSERT_TRUE(Frame() == 0 || Frame() == 1);
+        EXPECT_EQ(ShapeRects(), kFrameOutlines[static_cast<size_t>(Frame())]);
+        EXPECT_EQ(Frame() == 0, r.happened && r.call != fake::Call::InvalidateWindow);
+        if (!refusal_sweep::IsRelease(r.call)) {
+            EXPECT_EQ(fake::LiveRegionCount(), regions);
+        }
+        if (r.call != fake::Call::StartTimer) {
+            EXPECT_EQ(FrameTimerInterval(), 100u);
+        }
+    });
+    EXPECT_GE(refused, 3);
+}
+
+// Each call of a pick of an animated character at 200 % refused in turn: it is shown
+// with frame 0's outline at 200 %, or at its own size when its picture could not be
+// scaled, or the still character stays with its own outline and the pick is reported.
+TEST_F(AnimationScene, EachRefusedCallOfAnAnimatedPickAt200PercentShowsAFrameWhole) {
+    std::vector<Rect> stillShape;
+    int32_t bitmaps = 0;
+    const auto arrange = [&] {
+        TearDown();
+        SetUp();
+        fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, 192}});
+        Select(1);
+        ASSERT_EQ(Program().CurrentIndex, 1);
+        stillShape = ShapeRects();
+        fake::ClearMessageBoxes();
+        bitmaps = fake::LiveBitmapCount();
+    };
+    const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(0); }, [&](const refusal_sweep::Refused& r) {
+        const bool release = refusal_sweep::IsRelease(r.call);
+        if (Program().CurrentIndex == 0) {
+            const CharacterRecord& flier = *Program().Catalogue.Current;
+            EXPECT_EQ(Frame(), 0);
+            if (flier.Dpi == 192u) {
+                EXPECT_EQ(ShapeRects(), ScaleRects(kFrameOutlines[0], 192));
+            } else {
+                EXPECT_EQ(flier.Dpi, 96u);
+                EXPECT_EQ(ShapeRects(), kFrameOutlines[0]);
+            }
+            EXPECT_LE(fake::MessageBoxes().size(), release ? 2u : 0u);
+            return;
+        }
+        ASSERT_EQ(Program().CurrentIndex, 1);
+        // No region could be made for the new outline: the old one is gone already.
+        EXPECT_TRUE(ShapeRects() == stillShape || ShapeRects().empty());
+        if (!release) {
+            EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
+        }
+        if (r.call != fake::Call::ShowMessageBox) {
+            ASSERT_FALSE(fake::MessageBoxes().empty());
+            EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
+        }
+    });
+    EXPECT_GT(refused, 20);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "support/character_sources.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -125,9 +127,9 @@ TEST_F(CatalogueTest, WhatIsNoCharacterModuleIsSkippedQuietly) {
 
 TEST_F(CatalogueTest, AModuleThatCannotBeClosedKeepsItsCharacters) {
     AddModule("stuck.dll", {{1, "2"}, {2, "Stuck/BODY"}});
-    fake::SetModuleCloseFails(true);
+    fake::RefuseCallsFrom(fake::Call::CloseResourceModule);
     EXPECT_EQ(catalogue.AddModuleFile(dir.c_str(), "stuck.dll"), 0);
-    fake::SetModuleCloseFails(false);
+    fake::ClearRefusals();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Stuck@stuck.dll"}));
     EXPECT_TRUE(fake::MessageBoxes().empty());
     fake::detail::ResetModules();  // the module stuck open
@@ -236,6 +238,42 @@ TEST_F(CatalogueTest, AddCharacterRejectsWhatDoesNotParse) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->Index, 0);
     EXPECT_EQ(catalogue.Count, 1);
+}
+
+// Each call of the gathering refused in turn: a source the system will not read gives
+// none of its characters, never a wrong one; what the others give stays in order;
+// nothing is shown, and no file, search or module stays open.
+TEST_F(CatalogueTest, EachRefusedCallOfTheGatheringLeavesOutWhatCouldNotBeRead) {
+    const std::vector<std::string> all = {"Pilot@", "A1@a.dll", "B1@b.dll", "B2@b.dll"};
+    const auto arrange = [&] {
+        catalogue.ClearCatalogue();
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+        AddDefinitionFile();
+        AddModule("b.dll", {{1, "2,3"}, {2, "B1/BODY"}, {3, "B2/BODY/MASK/0,0,0"}});
+        AddModule("a.dll", {{1, "5"}, {5, "A1/BODY"}});
+    };
+    const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Gather(); }, [&](const refusal_sweep::Refused& r) {
+        const std::vector<std::string> names = Names();
+        if (names == std::vector<std::string>{std::string(kBuiltInName) + "@"}) return;  // nothing else read
+        // What was read is the full list with some sources left out, in the same order.
+        size_t at = 0;
+        for (const std::string& name : names) {
+            while (at < all.size() && all[at] != name) ++at;
+            EXPECT_LT(at, all.size()) << name << " is not one of the characters";
+        }
+        EXPECT_TRUE(fake::MessageBoxes().empty());
+        if (!refusal_sweep::IsRelease(r.call)) {
+            EXPECT_EQ(fake::OpenModuleCount(), 0);
+            EXPECT_EQ(fake::OpenFileCount(), 0);
+            EXPECT_EQ(fake::OpenFileSearchCount(), 0);
+        }
+    });
+    EXPECT_GT(refused, 5);
+    // The last run may have left a module the system would not close.
+    fake::detail::ResetModules();
+    fake::ResetProcess();
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include "layer/support/test_files.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "support/outline_cases.h"
 #include "support/outline_pictures.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -174,6 +176,27 @@ TEST_F(CharacterImageTest, PalettisedMaskFileUsesTheColourItCanHold) {
     std::filesystem::remove_all(std::filesystem::path(image).parent_path());
 }
 
+// When the system will not say which colour the mask can hold, the given colour is
+// compared as it is: no pixel of this mask holds it, so the whole mask is the outline.
+TEST_F(CharacterImageTest, APalettisedMaskThatCannotBeAskedComparesTheGivenColour) {
+    const std::string image = TempFile("image.bmp");
+    const std::string mask = TempFile("mask.bmp");
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile24(image, 4, 3, std::vector<uint32_t>(12, kOther)));
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile8(mask, 4, 3, {0x000000FF, 0x00FF0000},
+                                                   {0, 0, 0, 0, /**/ 0, 1, 1, 1, /**/ 1, 0, 0, 0}));
+    CharacterRecord record(0);
+    std::strcpy(record.ImageName, image.c_str());
+    std::strcpy(record.MaskName, mask.c_str());
+    record.TransColor = 0x000010F0;
+    fake::RefuseCall(fake::Call::WritePixel);
+    ASSERT_TRUE(LoadCharacterImage(record));
+    EXPECT_EQ(fake::RefusedCount(fake::Call::WritePixel), 1);
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()), (std::vector<Rect>{{0, 0, 4, 3}}));
+    record.ReleaseImage();
+    ExpectNothingLive();
+    std::filesystem::remove_all(std::filesystem::path(image).parent_path());
+}
+
 TEST_F(CharacterImageTest, ReloadRebuildsAndDefaultsFollowTheNewBox) {
     AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
     CharacterRecord record(0);
@@ -321,24 +344,23 @@ struct FailureCase {
     bool addModule;
     const char* image;
     const char* mask;
-    int32_t failPixelReadsAfter;
-    int32_t failRegionsAfter;
+    std::vector<fake::Call> refused;  // every call of these from the start
 };
 
 TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
     const std::vector<FailureCase> cases = {
-        {"module missing", false, "IMAGE", "", -1, -1},
-        {"image resource missing", true, "NOSUCH", "", -1, -1},
-        {"mask resource missing", true, "IMAGE", "NOSUCH", -1, -1},
-        {"pixel unreadable", true, "IMAGE", "", 0, -1},
-        {"region creation fails", true, "IMAGE", "", -1, 0},
+        {"module missing", false, "IMAGE", "", {}},
+        {"image resource missing", true, "NOSUCH", "", {}},
+        {"mask resource missing", true, "IMAGE", "NOSUCH", {}},
+        {"pixel unreadable", true, "IMAGE", "", {fake::Call::ReadPixel}},
+        {"region creation fails", true, "IMAGE", "",
+         {fake::Call::CreateRectRegion, fake::Call::CombineRegions, fake::Call::CreateRegionFromRects}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         fake::ResetGraphics();
         if (c.addModule) AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
-        fake::FailPixelReadsAfter(c.failPixelReadsAfter);
-        fake::FailRegionOperationsAfter(c.failRegionsAfter);
+        for (const fake::Call call : c.refused) fake::RefuseCallsFrom(call);
         CharacterRecord record(0);
         UseModule(record, c.mask);
         std::strcpy(record.ImageName, c.image);
@@ -349,8 +371,7 @@ TEST_F(CharacterImageTest, FailedLoadsAreQuietAndLeaveNothing) {
         ExpectNoImage(record);
         ExpectNothingLive();
     }
-    fake::FailPixelReadsAfter(-1);
-    fake::FailRegionOperationsAfter(-1);
+    fake::ClearRefusals();
     EXPECT_TRUE(fake::MessageBoxes().empty());
 }
 
@@ -412,7 +433,7 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     CharacterRecord record(0);
     UseModule(record);
     record.LoadFailed = 1;
-    fake::SetModuleCloseFails(true);
+    fake::RefuseCallsFrom(fake::Call::CloseResourceModule);
 
     EXPECT_FALSE(LoadCharacterImage(record));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
@@ -421,10 +442,66 @@ TEST_F(CharacterImageTest, ModuleThatCannotBeClosedIsReportedAndFailsTheLoad) {
     EXPECT_TRUE(record.ShapeRegion) << "what was loaded stays until the next release";
     EXPECT_FALSE(platform::IsNone(record.ModuleHandle));
 
-    fake::SetModuleCloseFails(false);
+    fake::ClearRefusals();
     record.ReleaseRecord();
     ExpectNothingLive();
     EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+}
+
+// An outline of more rectangles than one region is made from at once is made in slices
+// and united: a slice the system refuses, or a union, fails the load quietly like any
+// other, and leaves nothing.
+TEST_F(CharacterImageTest, ALargeOutlineWhoseSliceIsRefusedFailsQuietly) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < 600; ++y) rows.push_back(y % 2 == 0 ? ".#.." : "..#.");  // a rectangle a row
+    for (const fake::Call call : {fake::Call::CreateRegionFromRects, fake::Call::CombineRegions}) {
+        SCOPED_TRACE(fake::CallName(call));
+        fake::ResetGraphics();
+        AddModule({{"IMAGE", Picture(rows)}});
+        CharacterRecord record(0);
+        UseModule(record);
+        // The first slice goes, the next one (or the first union) is refused.
+        fake::RefuseCall(call, call == fake::Call::CreateRegionFromRects ? 2 : 1);
+        EXPECT_FALSE(LoadCharacterImage(record));
+        EXPECT_EQ(fake::RefusedCount(call), 1);
+        EXPECT_EQ(record.LoadFailed, 1);
+        ExpectNoImage(record);
+        ExpectNothingLive();
+    }
+    // Unrefused, it loads: one rectangle a row.
+    fake::ResetGraphics();
+    AddModule({{"IMAGE", Picture(rows)}});
+    CharacterRecord record(0);
+    UseModule(record);
+    ASSERT_TRUE(LoadCharacterImage(record));
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()).size(), 600u);
+    record.ReleaseRecord();
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
+// The record lets go of a module the system would not close: reported once, the handle
+// forgotten, so no later release tries again.
+TEST_F(CharacterImageTest, AModuleThatCannotBeClosedAtTheReleaseIsReportedAndLetGo) {
+    AddModule({{"IMAGE", Picture({"....", ".##.", "...."})}});
+    CharacterRecord record(0);
+    UseModule(record);
+    fake::RefuseCall(fake::Call::CloseResourceModule);
+    ASSERT_FALSE(LoadCharacterImage(record));
+    ASSERT_FALSE(platform::IsNone(record.ModuleHandle));
+    fake::ClearMessageBoxes();
+    fake::ClearRefusals();
+
+    fake::RefuseCall(fake::Call::CloseResourceModule);
+    record.ReleaseRecord();
+    EXPECT_EQ(fake::RefusedCount(fake::Call::CloseResourceModule), 1);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kModuleReleaseFailed, 0), 0u);
+    EXPECT_TRUE(platform::IsNone(record.ModuleHandle));
+    ExpectNoImage(record);
+    record.ReleaseRecord();
+    EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::OpenModuleCount(), 1) << "the system still holds it";
+    fake::detail::ResetModules();
 }
 
 TEST_F(CharacterImageTest, FailedReleasesAreReportedInOrderAndTheHandlesCleared) {
@@ -495,6 +572,30 @@ TEST_F(CharacterImageTest, BuildRefusesEmptyInputAndKeepsAnExistingOutline) {
     EXPECT_TRUE(BuildShapeRegion(record, surface.get(), 2, 1, kFigure, bitmap.get()));
     EXPECT_TRUE(BuildShapeRegionReference(record, surface.get(), 2, 1, kFigure));
     EXPECT_EQ(record.ShapeRegion.get(), built);
+}
+
+// The pixel-by-pixel outline the one-pass build is checked against fails, as the other
+// does, on a pixel or a union the system refuses; it never gives a part of the outline.
+TEST_F(CharacterImageTest, TheReferenceOutlineFailsOnARefusedPixelOrUnion) {
+    platform::BitmapHandle bitmap(fake::CreateBitmapFromGrid(Picture({"#.#", ".#."})));
+    platform::SurfaceHandle surface(platform::CreateCompatibleSurface(platform::Surface{}));
+    platform::SelectionScope selection(surface.get(), bitmap.get());
+    for (const refusal_sweep::Refusal refusal :
+         {refusal_sweep::Refusal{fake::Call::ReadPixel, 4}, refusal_sweep::Refusal{fake::Call::CreateRectRegion, 3},
+          refusal_sweep::Refusal{fake::Call::CombineRegions, 2}}) {
+        SCOPED_TRACE(fake::CallName(refusal.call));
+        CharacterRecord record(0);
+        fake::ClearRefusals();
+        refusal_sweep::RefuseAll({refusal});
+        EXPECT_FALSE(BuildShapeRegionReference(record, surface.get(), 3, 2, kBack));
+        refusal_sweep::ExpectAllRefused({refusal});
+        record.ReleaseImage();
+    }
+    fake::ClearRefusals();
+    CharacterRecord record(0);
+    ASSERT_TRUE(BuildShapeRegionReference(record, surface.get(), 3, 2, kBack));
+    EXPECT_EQ(OutlineRects(record.ShapeRegion.get()),
+              (std::vector<Rect>{{0, 0, 1, 1}, {2, 0, 3, 1}, {1, 1, 2, 2}}));
 }
 
 }  // namespace

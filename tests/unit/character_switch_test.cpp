@@ -13,8 +13,10 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -365,43 +367,186 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     EXPECT_EQ(Title(), "B");
 }
 
-// Every region operation of a switch failing in turn: the switch either succeeds or
-// leaves the old character in place, and nothing is left over either way.
+// Every region operation of a switch failing in turn, from one of its calls on: the
+// switch either succeeds or leaves the old character in place, and nothing is left
+// over either way.
 TEST_F(CharacterSwitchTest, RegionFailuresLeaveNothingBehind) {
     AddThree();
+    const fake::Call regionCalls[] = {fake::Call::CreateRectRegion, fake::Call::CombineRegions,
+                                      fake::Call::CreateRegionFromRects};
+    // How often a switch from A to B calls each, counted on one that works.
+    Select(0);
+    fake::ClearRefusals();
+    Select(1);
+    std::vector<int32_t> counts;
+    for (const fake::Call call : regionCalls) counts.push_back(fake::CallCount(call));
     int32_t failedRounds = 0;
-    for (int32_t successes = 0; successes < 40; ++successes) {
-        SCOPED_TRACE(successes);
-        Select(0);
-        ASSERT_EQ(Program().CurrentIndex, 0);
-        fake::ClearMessageBoxes();
-        fake::FailRegionOperationsAfter(successes);
-        Select(1);
-        fake::FailRegionOperationsAfter(-1);
-        const int32_t now = Program().CurrentIndex;
-        ASSERT_TRUE(now == 0 || now == 1);
-        CharacterRecord* current = Program().Catalogue.Current;
-        EXPECT_EQ(current, Program().Catalogue.RecordAt(now));
-        if (now == 0) {
-            ++failedRounds;
-            EXPECT_FALSE(BoxTexts().empty());
-            EXPECT_EQ(BoxTexts().back().rfind(texts::kMascotSelectFailed, 0), 0u);
-        } else {
-            EXPECT_TRUE(BoxTexts().empty());
+    int32_t rounds = 0;
+    for (size_t c = 0; c < counts.size(); ++c) {
+        for (int32_t nth = 1; nth <= counts[c] + 1; ++nth) {
+            SCOPED_TRACE(std::string(fake::CallName(regionCalls[c])) + " from call " + std::to_string(nth));
+            ++rounds;
+            Select(0);
+            ASSERT_EQ(Program().CurrentIndex, 0);
+            fake::ClearMessageBoxes();
+            fake::ClearRefusals();
+            fake::RefuseCallsFrom(regionCalls[c], nth);
+            Select(1);
+            const bool refused = fake::RefusedCount(regionCalls[c]) > 0;
+            fake::ClearRefusals();
+            const int32_t now = Program().CurrentIndex;
+            ASSERT_TRUE(now == 0 || now == 1);
+            EXPECT_EQ(now == 1, !refused) << "a refused region operation fails the switch";
+            CharacterRecord* current = Program().Catalogue.Current;
+            EXPECT_EQ(current, Program().Catalogue.RecordAt(now));
+            if (now == 0) {
+                ++failedRounds;
+                EXPECT_FALSE(BoxTexts().empty());
+                EXPECT_EQ(BoxTexts().back().rfind(texts::kMascotSelectFailed, 0), 0u);
+            } else {
+                EXPECT_TRUE(BoxTexts().empty());
+            }
+            // Only the current character holds a picture, a surface and an outline.
+            EXPECT_EQ(fake::LiveBitmapCount(), 1);
+            for (CharacterRecord* r = Program().Catalogue.First; r != nullptr; r = r->Next) {
+                EXPECT_EQ(static_cast<bool>(r->ShapeRegion), r == current);
+            }
+            const int32_t windowShapes = platform::IsNone(fake::WindowShape(mascot)) ? 0 : 1;
+            EXPECT_EQ(fake::LiveRegionCount(), 1 + windowShapes);
+            // Back to A for the next round.
+            if (now == 1) Select(0);
         }
-        // Only the current character holds a picture, a surface and an outline.
-        EXPECT_EQ(fake::LiveBitmapCount(), 1);
-        for (CharacterRecord* r = Program().Catalogue.First; r != nullptr; r = r->Next) {
-            EXPECT_EQ(static_cast<bool>(r->ShapeRegion), r == current);
-        }
-        const int32_t windowShapes = platform::IsNone(fake::WindowShape(mascot)) ? 0 : 1;
-        EXPECT_EQ(fake::LiveRegionCount(), 1 + windowShapes);
-        // Back to A for the next round.
-        if (now == 1) Select(0);
     }
     // The sweep reached past the last region operation, and failed before it.
     EXPECT_GT(failedRounds, 0);
-    EXPECT_LT(failedRounds, 40);
+    EXPECT_LT(failedRounds, rounds);
+}
+
+// Each call of a later pick refused in turn: the pick either shows the new character
+// whole, or keeps the old one with its title, place and outline (the window may have
+// lost the outline when no region could be made for the new one) and says the pick
+// failed; nothing is left over either way but what a refused release keeps.
+TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsTheNew) {
+    const auto addTwo = [this] {
+        AddCharacters({"A/A", "B/B"}, {{"A", Picture(20, 10, {2, 2, 18, 8})},
+                                       {"B", Picture(10, 30, {1, 1, 9, 29})}});
+    };
+    addTwo();
+    Select(0);
+    const std::vector<Rect> shapeA = ShapeRects();
+    const Rect rectA = WindowRect();
+    Select(1);
+    const std::vector<Rect> shapeB = ShapeRects();
+    int32_t regions = 0;
+    int32_t bitmaps = 0;
+    // A fresh scene for each run, A shown.
+    const auto arrange = [&] {
+        TearDown();
+        SetUp();
+        addTwo();
+        Select(0);
+        ASSERT_EQ(Program().CurrentIndex, 0);
+        fake::ClearMessageBoxes();
+        regions = fake::LiveRegionCount();
+        bitmaps = fake::LiveBitmapCount();
+    };
+    const int32_t refusedRuns = refusal_sweep::Sweep(arrange, [&] { Select(1); }, [&](const refusal_sweep::Refused& r) {
+        const std::vector<std::string> boxes = BoxTexts();
+        if (!refusal_sweep::IsRelease(r.call)) {
+            // The window's old region goes with its shape.
+            EXPECT_EQ(fake::LiveRegionCount(), regions - (ShapeRects().empty() ? 1 : 0));
+            EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
+        }
+        if (Program().CurrentIndex == 1) {
+            EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(1));
+            if (r.call != fake::Call::SetWindowShape) {
+                EXPECT_EQ(ShapeRects(), shapeB);
+            }
+            // A refused release is reported, and so is the bitmap that its surface then
+            // still holds; nothing else is.
+            EXPECT_LE(boxes.size(), refusal_sweep::IsRelease(r.call) ? 2u : 0u);
+            return;
+        }
+        ASSERT_EQ(Program().CurrentIndex, 0) << "the pick neither kept A nor showed B";
+        EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(0));
+        EXPECT_EQ(Title(), "A");
+        EXPECT_EQ(WindowRect(), rectA);
+        EXPECT_TRUE(ShapeRects() == shapeA || ShapeRects().empty());
+        if (r.call != fake::Call::ShowMessageBox) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().rfind(texts::kMascotSelectFailed, 0), 0u);
+        }
+    });
+    EXPECT_GT(refusedRuns, 20);
+}
+
+// The region steps of a pick, each refused: what the user is told, and the outline the
+// window is left with. The calls are counted from the end of a pick that works: the
+// copy into the window's region is the pick's last combination, the hand-over its last
+// shape.
+TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutlineKept) {
+    AddCharacters({"A/A", "B/B"}, {{"A", Picture(20, 10, {2, 2, 18, 8})},
+                                   {"B", Picture(10, 30, {1, 1, 9, 29})}});
+    Select(0);
+    const std::vector<Rect> shapeA = ShapeRects();
+    fake::ClearRefusals();
+    Select(1);
+    const int32_t combinations = fake::CallCount(fake::Call::CombineRegions);
+    const int32_t creations = fake::CallCount(fake::Call::CreateRectRegion);
+    const int32_t shapes = fake::CallCount(fake::Call::SetWindowShape);
+    using refusal_sweep::Refusal;
+    struct Case {
+        const char* name;
+        std::vector<Refusal> refusals;
+        std::vector<std::string> boxes;  // how each box begins
+        bool outlineKept;                // else the window has none
+    };
+    const std::string selectFailed = texts::kMascotSelectFailed;
+    const std::vector<Case> cases = {
+        {"no region for the window", {{fake::Call::CreateRectRegion, creations}},
+         {texts::kRegionCreateFailed, selectFailed}, false},
+        {"the outline not copied", {{fake::Call::CombineRegions, combinations}},
+         {texts::kRegionCopyFailed, selectFailed}, false},
+        {"the window refuses the shape: the old one is given back",
+         {{fake::Call::SetWindowShape, shapes}}, {selectFailed}, true},
+        {"nor can the old one be copied",
+         {{fake::Call::SetWindowShape, shapes}, {fake::Call::CombineRegions, combinations + 1}},
+         {texts::kRegionRestoreFailed, selectFailed}, false},
+        {"nor does the window take the old one back",
+         {{fake::Call::SetWindowShape, shapes}, {fake::Call::SetWindowShape, shapes + 1}},
+         {selectFailed}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        AddCharacters({"A/A", "B/B"}, {{"A", Picture(20, 10, {2, 2, 18, 8})},
+                                       {"B", Picture(10, 30, {1, 1, 9, 29})}});
+        Select(0);
+        const Rect rectA = WindowRect();
+        fake::ClearMessageBoxes();
+        fake::ClearRefusals();
+        refusal_sweep::RefuseAll(c.refusals);
+        Select(1);
+        refusal_sweep::ExpectAllRefused(c.refusals);
+        fake::ClearRefusals();
+        EXPECT_EQ(Program().CurrentIndex, 0);
+        EXPECT_EQ(Title(), "A");
+        EXPECT_EQ(WindowRect(), rectA);
+        EXPECT_EQ(ShapeRects(), c.outlineKept ? shapeA : std::vector<Rect>{});
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_EQ(boxes[i].rfind(c.boxes[i], 0), 0u) << i;
+            // With the system's own words for what failed.
+            EXPECT_NE(boxes[i].find("\n----------------------------------\n"), std::string::npos) << i;
+        }
+        // Only the current character holds a picture.
+        EXPECT_EQ(fake::LiveBitmapCount(), 1);
+        // The next pick works.
+        Select(1);
+        EXPECT_EQ(Program().CurrentIndex, 1);
+    }
 }
 
 }  // namespace

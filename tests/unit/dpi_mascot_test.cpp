@@ -14,6 +14,7 @@
 #include "common/program_values.h"
 #include "common/dpi_scale.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -212,9 +213,12 @@ TEST_F(DpiMascotTest, AReFitThatCannotBeMadeKeepsTheWindowAsItWas) {
                           platform::swp::NoSize | platform::swp::NoZOrder);
     const Rect before = RectOf(mascot);
     const std::vector<Rect> shape = ShapeRects(mascot);
-    fake::FailRegionOperationsAfter(0);
+    for (const fake::Call call : {fake::Call::CreateRectRegion, fake::Call::CombineRegions,
+                                  fake::Call::CreateRegionFromRects}) {
+        fake::RefuseCallsFrom(call);
+    }
     ASSERT_TRUE(fake::SendDpiChanged(mascot));
-    fake::FailRegionOperationsAfter(-1);
+    fake::ClearRefusals();
     EXPECT_EQ(character.Dpi, 96u);
     EXPECT_EQ(RectOf(mascot), before);
     EXPECT_EQ(ShapeRects(mascot), shape);
@@ -272,6 +276,67 @@ TEST_F(DpiMascotTest, AHugePictureAtHighDpiIsShownAtTheLargestScaleThatFits) {
     ASSERT_TRUE(fake::SendDpiChanged(mascot));
     EXPECT_EQ(large.Dpi, scale);
     expectShownAtScale();
+}
+
+// Each call of a re-fit refused in turn: the mascot is either re-fitted whole or left
+// at the old scale with the window and outline it had, and holds nothing more.
+TEST_F(DpiMascotTest, EachRefusedCallOfAReFitKeepsTheOldScaleOrFitsTheNew) {
+    struct Way {
+        Point from;  // on the 96-DPI monitor, or on the 192-DPI one
+        uint32_t oldDpi;
+        uint32_t newDpi;
+    };
+    for (const Way way : {Way{{1400, 300}, 96, 192}, Way{{300, 300}, 192, 96}}) {
+        SCOPED_TRACE(way.newDpi);
+        Rect before;
+        std::vector<Rect> shape;
+        std::vector<Rect> newShape;
+        int32_t bitmaps = 0;
+        int32_t regions = 0;
+        const auto arrange = [&] {
+            TearDown();
+            SetUp();
+            fake::SetMonitors({{kLeftScreen, kWorkArea, 96}, {kRightScreen, kRightWorkArea, 192}});
+            ShowBuiltIn();
+            if (way.oldDpi != 96) {
+                platform::PlaceWindow(mascot, platform::kInsertTopmost, 1400, 300, 0, 0,
+                                      platform::swp::NoSize | platform::swp::NoZOrder);
+                ASSERT_TRUE(fake::SendDpiChanged(mascot));
+                ASSERT_EQ(Program().Catalogue.Current->Dpi, way.oldDpi);
+            }
+            platform::PlaceWindow(mascot, platform::kInsertTopmost, way.from.x, way.from.y, 0, 0,
+                                  platform::swp::NoSize | platform::swp::NoZOrder);
+            // No pass moves it while a report waits for the user.
+            platform::StopTimer(mascot, kMascotTimerId);
+            before = RectOf(mascot);
+            shape = ShapeRects(mascot);
+            newShape = way.newDpi == 192 ? ScaleRects(shape, 192) : std::vector<Rect>{};
+            bitmaps = fake::LiveBitmapCount();
+            regions = fake::LiveRegionCount();
+        };
+        const auto act = [&] { fake::SendDpiChanged(mascot); };
+        const int32_t refused = refusal_sweep::Sweep(arrange, act, [&](const refusal_sweep::Refused& r) {
+            const CharacterRecord& character = *Program().Catalogue.Current;
+            if (character.Dpi == way.newDpi) {
+                if (way.newDpi == 192) {
+                    EXPECT_EQ(ShapeRects(mascot), newShape);
+                }
+                if (r.call != fake::Call::PlaceWindow) {
+                    EXPECT_EQ(RectOf(mascot).Width() * static_cast<int32_t>(way.oldDpi),
+                              before.Width() * static_cast<int32_t>(way.newDpi));
+                }
+                return;
+            }
+            EXPECT_EQ(character.Dpi, way.oldDpi);
+            EXPECT_EQ(RectOf(mascot), before);
+            EXPECT_EQ(ShapeRects(mascot), shape);
+            if (!refusal_sweep::IsRelease(r.call)) {
+                EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
+                EXPECT_EQ(fake::LiveRegionCount(), regions);
+            }
+        });
+        EXPECT_GE(refused, 8);
+    }
 }
 
 }  // namespace

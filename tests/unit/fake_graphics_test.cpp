@@ -10,6 +10,7 @@
 
 #include "layer/support/test_files.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/graphics.h"
 #include "platform/resources.h"
 
@@ -76,24 +77,30 @@ TEST_F(FakeGraphicsTest, CopiesToAWindowAreRecordedAndPainted) {
     platform::DeleteBitmap(bitmap);
 }
 
-TEST_F(FakeGraphicsTest, InjectedFailuresStopRegionsAndPixelReads) {
-    fake::FailRegionOperationsAfter(1);
+TEST_F(FakeGraphicsTest, RefusedCallsStopRegionsAndPixelReads) {
+    fake::RefuseCallsFrom(fake::Call::CreateRectRegion, 2);
+    fake::RefuseCall(fake::Call::CombineRegions);
     const Region region = platform::CreateRectRegion(0, 0, 1, 1);
     ASSERT_FALSE(platform::IsNone(region));
     EXPECT_TRUE(platform::IsNone(platform::CreateRectRegion(0, 0, 1, 1)));
+    EXPECT_TRUE(platform::IsNone(platform::CreateRectRegion(0, 0, 1, 1))) << "from then on";
     EXPECT_EQ(platform::CombineRegions(region, region, region, platform::rgn::Or),
               platform::rgn::KindError);
-    fake::FailRegionOperationsAfter(-1);
     EXPECT_EQ(platform::CombineRegions(region, region, region, platform::rgn::Or),
-              platform::rgn::KindSimple);
+              platform::rgn::KindSimple) << "once";
+    EXPECT_EQ(fake::CallCount(fake::Call::CreateRectRegion), 3);
+    EXPECT_EQ(fake::RefusedCount(fake::Call::CreateRectRegion), 2);
+    EXPECT_EQ(fake::LiveRegionCount(), 1);
     platform::DeleteRegion(region);
 
     const Bitmap bitmap = fake::CreateBitmapFromGrid(fake::FilledGrid(2, 1, 0x00112233u));
     const Surface memory = platform::CreateCompatibleSurface(Surface{});
     platform::SelectBitmap(memory, bitmap);
-    fake::FailPixelReadsAfter(1);
+    fake::RefuseCallsFrom(fake::Call::ReadPixel, 2);
     EXPECT_EQ(platform::ReadPixel(memory, 0, 0), 0x00112233u);
     EXPECT_EQ(platform::ReadPixel(memory, 1, 0), platform::kInvalidColor);
+    fake::ClearRefusals();
+    EXPECT_EQ(platform::ReadPixel(memory, 1, 0), 0x00112233u);
     platform::DeleteSurface(memory);
     platform::DeleteBitmap(bitmap);
 }
@@ -104,10 +111,9 @@ TEST_F(FakeGraphicsTest, ModulesOpenByPathInAnyCaseAndCanRefuseToClose) {
     ASSERT_FALSE(platform::IsNone(module));
     EXPECT_TRUE(platform::IsNone(platform::OpenResourceModule("C:\\Chars\\Other.dll")));
     EXPECT_EQ(fake::OpenModuleCount(), 1);
-    fake::SetModuleCloseFails(true);
+    fake::RefuseCall(fake::Call::CloseResourceModule);
     EXPECT_FALSE(platform::CloseResourceModule(module));
     EXPECT_EQ(fake::OpenModuleCount(), 1);
-    fake::SetModuleCloseFails(false);
     EXPECT_TRUE(platform::CloseResourceModule(module));
     EXPECT_FALSE(platform::CloseResourceModule(module));
     EXPECT_EQ(fake::OpenModuleCount(), 0);

@@ -246,4 +246,38 @@ TEST_F(FakeWindows, MarkerHeldByAnotherProcessOpens) {
     EXPECT_FALSE(fake::MutexExists("VELTRANO_MUTEX_PERCHLING"));
 }
 
+// The monitor the system takes as nearest a window, told apart from the rules next to
+// it: the one holding most of the window (not the one under its top-left corner), for a
+// window on none the closest (not the primary), the primary on a tie. The test session
+// under Wine has one monitor, so this rule is pinned on the fake alone.
+TEST_F(FakeWindows, TheNearestMonitorHoldsMostOfTheWindowOrIsTheClosest) {
+    const fake::Monitor primary{{0, 0, 1000, 800}, {0, 0, 1000, 760}, 96};
+    const fake::Monitor right{{1000, 0, 2000, 800}, {1000, 0, 2000, 760}, 144};
+    fake::SetMonitors({primary, right});
+    const struct {
+        const char* name;
+        Rect window;
+        bool onRight;
+    } cases[] = {
+        {"mostly on the right, its corner on the primary", {900, 100, 1300, 200}, true},
+        {"mostly on the primary", {700, 100, 1100, 200}, false},
+        {"on none, closer to the right", {2100, 900, 2200, 1000}, true},
+        {"on none, closer to the primary", {-300, 900, -200, 1000}, false},
+        {"half on each", {900, 100, 1100, 200}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Window window = CreateWindowOf(0, "Plain", "", style::Popup, c.window.left, c.window.top,
+                                             c.window.Width(), c.window.Height(), Window{}, Module{});
+        Rect monitor;
+        ASSERT_TRUE(ReadMonitorRect(window, monitor));
+        EXPECT_EQ(monitor, c.onRight ? right.rect : primary.rect);
+        EXPECT_EQ(ReadWindowDpi(window), c.onRight ? 144u : 96u);
+        DestroyWindowOf(window);
+    }
+    Rect monitor;
+    ASSERT_TRUE(ReadMonitorRect(Window{}, monitor));
+    EXPECT_EQ(monitor, primary.rect) << "no window: the primary";
+}
+
 }  // namespace

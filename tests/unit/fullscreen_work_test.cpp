@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/fake_refusals.h"
 #include "support/mascot_scene.h"
 
 namespace {
@@ -109,6 +110,40 @@ TEST_F(FullscreenWorkScene, TheDesktopsBackgroundInFrontIsNoFullscreenWork) {
         fake::SetForeground(background);
         Tick();
         EXPECT_TRUE(Shown());
+    }
+}
+
+// When the system cannot tell the window in front's place or its monitor, that window
+// is not taken for fullscreen work and the mascot stays; one whose class cannot be read
+// is judged as any other window, so a captionless one covering its monitor puts the
+// mascot away.
+TEST_F(FullscreenWorkScene, AFrontWindowTheSystemCannotDescribeIsJudgedByWhatItTells) {
+    struct Case {
+        const char* name;
+        fake::Call call;
+        const char* className;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the window's place", fake::Call::ReadWindowRect, "Game", true},
+        {"its monitor", fake::Call::ReadMonitorRect, "Game", true},
+        {"the class of a desktop-sized window", fake::Call::ReadWindowClass, "Progman", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ShowBuiltIn();
+        platform::ShowWindowAs(mascot, platform::show::Show);
+        const platform::Window front = fake::AddForeignWindow(
+            {"", style::Visible | style::Popup, 0, {0, 0, 1920, 1080}, c.className});
+        fake::SetForeground(front);
+        fake::RefuseCall(c.call);
+        Tick();
+        EXPECT_EQ(fake::RefusedCount(c.call), 1);
+        fake::ClearRefusals();
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(Program().HiddenForFullscreen, !c.shown);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/resource_ids.h"
+#include "platform/fake/fake_refusals.h"
 #include "support/mascot_scene.h"
 
 namespace {
@@ -244,6 +245,45 @@ TEST_F(MascotWindowTest, DestroyWithoutCharacterStoresTheWindowsCentre) {
     EXPECT_EQ(Program().LiveSettings.XPosition, 135);
     EXPECT_EQ(Program().LiveSettings.YPosition, 320);
     EXPECT_TRUE(fake::QueuedMessages().empty());
+}
+
+// What the mascot window does when the system refuses it: a paint without a surface
+// draws nothing; a cursor that could not be loaded leaves the one shown; a destroyed
+// window whose place cannot be read keeps the stored position it had.
+TEST_F(MascotWindowTest, RefusedPaintCursorAndPlaceLeaveWhatWasThere) {
+    ShowBuiltIn();
+    fake::RefuseCall(fake::Call::PaintScope);
+    const size_t blits = fake::Blits().size();
+    platform::SendToWindow(mascot, msg::Paint, 0, 0);
+    EXPECT_EQ(fake::RefusedCount(fake::Call::PaintScope), 1);
+    EXPECT_EQ(fake::Blits().size(), blits);
+    EXPECT_EQ(fake::LiveSurfaceCount(), 1) << "the picture's own surface only";
+
+    // The drag cursor of a mascot window made while cursors could not be loaded.
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
+    Program().LiveSettings.XPosition = 400;
+    Program().LiveSettings.YPosition = 200;
+    fake::ResetWindows();  // the mascot's class goes too
+    controller = fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}});
+    fake::RefuseCall(fake::Call::LoadProgramCursor);
+    fake::RefuseCall(fake::Call::LoadArrowCursor);
+    mascot = CreateMascotWindow(Program().Instance, controller);
+    ASSERT_FALSE(platform::IsNone(mascot));
+    EXPECT_TRUE(platform::IsNone(Program().DragCursor));
+    const platform::Cursor shown = fake::CurrentCursor();
+    for (const bool freeMode : {true, false}) {
+        Program().Modes.FreeMode = freeMode;
+        EXPECT_EQ(platform::SendToWindow(mascot, msg::SetCursor, 0, 0), 0);
+        EXPECT_EQ(fake::CurrentCursor(), shown);
+    }
+
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 100, 300, 71, 41, platform::swp::NoZOrder);
+    fake::RefuseCall(fake::Call::ReadWindowRect);
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
+    EXPECT_EQ(fake::RefusedCount(fake::Call::ReadWindowRect), 1);
+    EXPECT_EQ(Program().LiveSettings.XPosition, 400);
+    EXPECT_EQ(Program().LiveSettings.YPosition, 200);
+    EXPECT_EQ(Program().MascotTimer, 0u);
 }
 
 }  // namespace

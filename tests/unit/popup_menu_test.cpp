@@ -16,6 +16,7 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/message_words.h"
 #include "platform/platform.h"
@@ -320,11 +321,15 @@ TEST_F(PopupMenuTest, TrayIconRecordForEachKindOfInstance) {
     }
     Program().SecondaryInstance = false;
 
-    fake::SetIconLoadFails(true);
+    fake::RefuseCallsFrom(fake::Call::LoadIconImage);
     AddTrayIcon(fake::ProgramModule(), controller);
     EXPECT_EQ(fake::TrayCalls().back().record.flags, 5u);  // no picture, still an icon
+    // A new task bar gets it back as it was: without a picture.
+    ReAddTrayIcon();
+    EXPECT_EQ(fake::TrayCalls().back().operation, platform::tray::Add);
+    EXPECT_EQ(fake::TrayCalls().back().record.flags, 5u);
     RemoveTrayIcon();
-    fake::SetIconLoadFails(false);
+    fake::ClearRefusals();
 }
 
 TEST_F(PopupMenuTest, TrayDoubleClickShowsTheHiddenMascotOrTheAboutBox) {

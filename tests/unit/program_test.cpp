@@ -16,11 +16,13 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "support/character_sources.h"
 #include "support/program_run.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -46,6 +48,20 @@ fake::PixelGrid Picture(int32_t width, int32_t height, const Rect& box) {
 
 class ProgramTest : public ProgramRun {
 protected:
+    // A run of a new process on the same machine: the store saving, three characters
+    // beside the program, nothing else left of the last run.
+    void PrepareFreshRun() {
+        PrepareNextRun();
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ResetRegistry();
+        fake::SetCommandLine("perchling.exe");
+        fake::SetModuleFilePath((directory_.Text() + "perchling.exe").c_str());
+        ResetProgramValues();
+        PutSaving(true);
+        PutThreeCharacters();
+        steps_.clear();
+    }
     // Three characters A, B and C in chars.dll beside the program.
     void PutThreeCharacters() {
         ASSERT_TRUE(directory_.WriteText("chars.dll", "MZ"));
@@ -331,6 +347,93 @@ TEST_F(ProgramTest, EarlierStartUpFailuresAreShownOnceEach) {
         EXPECT_EQ(Program().Catalogue.Count, 0);
         EXPECT_EQ(idleCalls_, 0u);  // the loop never ran
     }
+}
+
+// The start-up stages the system can refuse: each is shown once, with the system's
+// words for it, and the run ends without saving; those the program passes over
+// silently start it all the same.
+TEST_F(ProgramTest, RefusedStartUpCallsAreShownWithTheSystemsWordsOrPassedOver) {
+    struct Case {
+        const char* name;
+        fake::Call call;
+        int32_t nth;
+        const char* text;  // null: the program starts
+    };
+    const Case cases[] = {
+        {"the popup menu", fake::Call::LoadMenuResource, 1, texts::kPopupMenuFailed},
+        {"the character submenu", fake::Call::CreatePopupMenuOf, 1, texts::kCharacterMenuFailed},
+        {"the controller's class", fake::Call::RegisterWindowClass, 1, texts::kControllerClassFailed},
+        {"the controller", fake::Call::CreateWindowOf, 1, texts::kControllerWindowFailed},
+        {"the mascot's class", fake::Call::RegisterWindowClass, 2, texts::kMascotWindowFailed},
+        {"the mascot", fake::Call::CreateWindowOf, 2, texts::kMascotWindowFailed},
+        {"the program's path", fake::Call::ModuleFilePath, 1, nullptr},
+        {"the instance marker", fake::Call::CreateNamedMutex, 1, nullptr},
+        {"the tray icon", fake::Call::NotifyTray, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareFreshRun();
+        int32_t characters = 0;
+        steps_ = {[&] { characters = Program().Catalogue.Count; }};
+        fake::RefuseCall(c.call, c.nth);
+        const int32_t exitCode = Run();
+        EXPECT_EQ(fake::RefusedCount(c.call), 1);
+        fake::ClearRefusals();
+        if (c.text == nullptr) {
+            EXPECT_EQ(exitCode, 0);
+            EXPECT_TRUE(fake::MessageBoxes().empty());
+            EXPECT_EQ(idleCalls_, 2u) << "the user reached the program";
+            // Without its path the program finds nothing beside it: the built-in bird.
+            EXPECT_EQ(characters, c.call == fake::Call::ModuleFilePath ? 1 : 3);
+            EXPECT_TRUE(fake::FindRegistryValue(kApplication, "XPosition").has_value()) << "saved";
+            continue;
+        }
+        EXPECT_EQ(exitCode, kStartUpFailedExitCode);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        char systemText[256] = {};
+        ASSERT_GT(platform::SystemErrorText(fake::kRefusalError, systemText, sizeof systemText), 0);
+        EXPECT_EQ(BoxTexts()[0],
+                  std::string(c.text) + "\n----------------------------------\n" + systemText);
+        EXPECT_EQ(idleCalls_, 0u);
+        EXPECT_TRUE(fake::RegistryValueNames(kApplication).empty()) << "nothing saved";
+        EXPECT_FALSE(fake::MutexExists(kMarker));
+        EXPECT_EQ(fake::LiveMenuCount(), 0);
+    }
+}
+
+// Each call of a run refused in turn, from the start to the exit: the program either
+// shows one message and ends, or runs on (with the character, the menu and the icon it
+// could make) until the user exits. Either way it ends, and takes down what it made.
+TEST_F(ProgramTest, EachRefusedCallOfARunIsShownOrRunsOnAndTheRunEnds) {
+    int32_t exitCode = 0;
+    const auto arrange = [&] { PrepareFreshRun(); };
+    const int32_t refusedRuns = refusal_sweep::Sweep(arrange, [&] { exitCode = Run(); }, [&](const refusal_sweep::Refused& r) {
+        const bool release = refusal_sweep::IsRelease(r.call);
+        if (exitCode == kStartUpFailedExitCode) {
+            EXPECT_EQ(idleCalls_, 0u) << "the loop never ran";
+            EXPECT_LE(BoxTexts().size(), r.call == fake::Call::ShowMessageBox ? 0u : 1u + release);
+        } else {
+            EXPECT_EQ(exitCode, 0);
+            EXPECT_GE(idleCalls_, 1u) << "the user could reach the program";
+            // The user's Exit posted, and the program's own close request, refused: the
+            // program runs on (this loop ends only because the test's desktop ran dry).
+            if (r.call == fake::Call::PostToWindow) return;
+            EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
+            if (!release) {
+                EXPECT_TRUE(fake::ZOrder().empty());
+            }
+        }
+        if (release) return;
+        EXPECT_FALSE(fake::MutexExists(kMarker));
+        EXPECT_EQ(fake::LiveMenuCount(), 0);
+        EXPECT_EQ(fake::OpenRegistryHandleCount(), 0);
+        EXPECT_EQ(fake::OpenFileCount(), 0);
+        EXPECT_EQ(fake::OpenFileSearchCount(), 0);
+        if (!fake::TrayCalls().empty()) {
+            EXPECT_FALSE(fake::TrayIcon(fake::TrayCalls()[0].record.window, kTrayIconId).has_value());
+        }
+    }, 2);
+    EXPECT_GT(refusedRuns, 40);
 }
 
 TEST(DirectoryOfPath, CutsAtTheLastBackslashAndEndsInOne) {

@@ -14,8 +14,10 @@
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_windows.h"
+#include "support/refusal_sweep.h"
 
 namespace registry_cases {
 
@@ -38,7 +40,6 @@ void CheckAfterCase() {
 namespace {
 
 using namespace registry_cases;
-using fake::RegistryCall;
 
 const std::string kSeparator = "\n----------------------------------\n";
 
@@ -142,7 +143,7 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
         SCOPED_TRACE(c.name);
         fake::ResetRegistry();
         fake::ClearMessageBoxes();
-        fake::FailRegistryCall(RegistryCall::Create, c.failing, platform::err::AccessDenied);
+        fake::FailRegistryCall(fake::Call::CreateRegistryKey, c.failing, platform::err::AccessDenied);
         Settings s;
         s.SaveStatus = 1;
         const bool saved =
@@ -155,9 +156,9 @@ TEST_F(FakeRegistryTest, SavesReportTheKeyTheyCannotCreate) {
 }
 
 TEST_F(FakeRegistryTest, AFailedWriteDoesNotStopTheOthers) {
-    fake::FailRegistryCall(RegistryCall::Set, kApplication, platform::err::AccessDenied,
+    fake::FailRegistryCall(fake::Call::SetRegistryValue, kApplication, platform::err::AccessDenied,
                            std::string("TargetDll"));
-    fake::FailRegistryCall(RegistryCall::Set, kConfig, platform::err::AccessDenied,
+    fake::FailRegistryCall(fake::Call::SetRegistryValue, kConfig, platform::err::AccessDenied,
                            std::string("HomePosition"));
     Settings s;
     s.SaveStatus = 1;
@@ -205,7 +206,7 @@ TEST_F(FakeRegistryTest, RemovalDeletesTheDeepestKeysFirst) {
 
 TEST_F(FakeRegistryTest, AFailedDeletionLeavesWhatWentBeforeAndSetsTheLastError) {
     PutFullStore();
-    fake::FailRegistryCall(RegistryCall::DeleteKey, kConfig, platform::err::AccessDenied);
+    fake::FailRegistryCall(fake::Call::DeleteRegistryKey, kConfig, platform::err::AccessDenied);
     EXPECT_EQ(RemoveStoredSettings(false), RemovalOutcome::Failed);
     EXPECT_EQ(platform::LastErrorCode(), platform::err::AccessDenied);
     EXPECT_TRUE(fake::RegistryKeyExists(kConfig));
@@ -215,15 +216,15 @@ TEST_F(FakeRegistryTest, AFailedDeletionLeavesWhatWentBeforeAndSetsTheLastError)
 
 TEST_F(FakeRegistryTest, RemovalFailsWhenAnyStepOfTheWalkFails) {
     const struct {
-        RegistryCall call;
+        fake::Call call;
         std::string path;
     } cases[] = {
-        {RegistryCall::QueryCounts, kConfig}, {RegistryCall::EnumKey, kApplication},
-        {RegistryCall::Open, kConfig},        {RegistryCall::EnumValue, kConfig},
-        {RegistryCall::DeleteValue, kConfig},
+        {fake::Call::QueryRegistryCounts, kConfig}, {fake::Call::EnumRegistryKey, kApplication},
+        {fake::Call::OpenRegistryKey, kConfig},        {fake::Call::EnumRegistryValue, kConfig},
+        {fake::Call::DeleteRegistryValue, kConfig},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path + " call " + std::to_string(static_cast<int>(c.call)));
+        SCOPED_TRACE(c.path + " " + fake::CallName(c.call));
         fake::ResetRegistry();
         PutFullStore();
         fake::FailRegistryCall(c.call, c.path, 1234);
@@ -250,7 +251,7 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         {"failed",
          [] {
              PutFullStore();
-             fake::FailRegistryCall(RegistryCall::DeleteKey, kApplication,
+             fake::FailRegistryCall(fake::Call::DeleteRegistryKey, kApplication,
                                     platform::err::AccessDenied);
          },
          false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
@@ -260,6 +261,13 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
              PutString(kApplication, "", "x");
          },
          false, texts::kRegistryRemovalFailed, texts::kReportCaption},
+        // There, but not to be opened: not the same as not there.
+        {"the application key refused",
+         [] {
+             PutFullStore();
+             fake::RefuseCall(fake::Call::OpenRegistryKey, 3, platform::err::AccessDenied);
+         },
+         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +278,31 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         RunUninstallFlow(c.wholeVendor);
         ExpectOneBox(c.text, c.caption);
     }
+}
+
+// Each call of the uninstall refused in turn: one box, and it says what happened:
+// removed only when the key is gone, else that the removal failed (the key is there,
+// so never that the registry is not in use). No handle stays open.
+TEST_F(FakeRegistryTest, EachRefusedCallOfTheUninstallIsToldAsItIs) {
+    const auto arrange = [] {
+        fake::ResetRegistry();
+        fake::ClearMessageBoxes();
+        PutFullStore();
+    };
+    const int32_t refused = refusal_sweep::Sweep(arrange, [] { RunUninstallFlow(false); }, [](const refusal_sweep::Refused& r) {
+        if (!refusal_sweep::IsRelease(r.call)) {
+            EXPECT_EQ(fake::OpenRegistryHandleCount(), 0) << "a registry handle was left open";
+        }
+        if (r.call == fake::Call::ShowMessageBox) return;
+        ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+        const std::string& text = fake::MessageBoxes()[0].text;
+        if (!fake::RegistryKeyExists(kApplication)) {
+            EXPECT_EQ(text, texts::kRegistryRemoved);
+        } else {
+            EXPECT_EQ(text.rfind(texts::kRegistryRemovalFailed, 0), 0u) << "the key is still there";
+        }
+    }, 3);
+    EXPECT_GT(refused, 5);
 }
 
 TEST_F(FakeRegistryTest, ProgramRunsTheSwitchesOfItsCommandLine) {

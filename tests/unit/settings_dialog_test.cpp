@@ -409,7 +409,7 @@ TEST_F(SettingsDialogTest, SaveBoxUncheckedOkWritesNothing) {
 }
 
 TEST_F(SettingsDialogTest, FailedSaveShowsBothMessagesAndKeepsTheEdits) {
-    fake::FailRegistryCall(fake::RegistryCall::Open, "Software", platform::err::AccessDenied);
+    fake::FailRegistryCall(fake::Call::OpenRegistryKey, "Software", platform::err::AccessDenied);
     Live().SaveStatus = 1;
     Open();
     fake::MoveSlider(dialog_, IDC_XOFFSET, 37);

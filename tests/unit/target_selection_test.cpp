@@ -7,6 +7,7 @@
 
 #include "common/texts.h"
 #include "support/mascot_scene.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -452,6 +453,34 @@ TEST_F(TargetSelectionTest, OnSeveralMonitorsTheTargetsMonitorKeepsTheMascot) {
     fake::SetForeground(platform::Window{});
     reposition(mascot);
     EXPECT_EQ(Origin(mascot), kHome) << "home is on the primary monitor";
+}
+
+// Each call of a pass refused in turn: the mascot perches on the window the user works
+// in, or stays where it was, or (when no window could be found) sits at home; nothing
+// else. A read of the target that fails never sends it to a place computed from nothing.
+TEST_F(TargetSelectionTest, EachRefusedCallOfAPassPerchesStaysOrGoesHome) {
+    const Point before{300, 300};
+    const auto arrange = [&] {
+        TearDown();
+        SetUp();
+        ShowBuiltIn();
+        fake::SetForeground(AddWindow("Document", {100, 100, 600, 400}));
+        platform::PlaceWindow(mascot, platform::kInsertTopmost, before.x, before.y, 0, 0,
+                              platform::swp::NoSize | platform::swp::NoZOrder);
+    };
+    const int32_t refused = refusal_sweep::Sweep(arrange, [&] { reposition(mascot); }, [&](const refusal_sweep::Refused& r) {
+        const Point now = Origin(mascot);
+        EXPECT_TRUE(now == kOnTarget || now == before || now == kHome)
+            << now.x << "," << now.y;
+        if (!r.happened) {
+            EXPECT_EQ(now, kOnTarget);
+        }
+        if (r.call == fake::Call::ReadVisibleFrame) {
+            EXPECT_EQ(now, before) << "stays put";
+        }
+        EXPECT_TRUE(fake::MessageBoxes().empty());
+    });
+    EXPECT_GT(refused, 5);
 }
 
 }  // namespace

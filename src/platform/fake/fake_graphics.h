@@ -92,11 +92,6 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes);
 bool DecodeBitmapBytes(const std::uint8_t* data, std::size_t size, platform::BitmapForm form,
                        PixelGrid& grid);
 
-// Failure injection: after `successes` more successful calls, region creation and
-// combination (respectively pixel reads) fail; a negative value never fails.
-void FailRegionOperationsAfter(std::int32_t successes);
-void FailPixelReadsAfter(std::int32_t successes);
-
 // Modules. A path is matched without regard to ASCII letter case, as file names are;
 // resource names likewise, and "#12" names resource number 12.
 void AddModule(const char* fullPath, StringTable strings, BitmapTable bitmaps = {});
@@ -104,8 +99,6 @@ void AddModule(const char* fullPath, StringTable strings, BitmapTable bitmaps = 
 // bytes, as a resource compiler writes them for a module); false for a malformed file.
 bool AddModuleFromResources(const char* fullPath, const std::uint8_t* data, std::size_t size);
 void RemoveModule(const char* fullPath);
-// While set, CloseResourceModule fails and leaves the module open.
-void SetModuleCloseFails(bool fails);
 // The program's own module: the string tables, bitmaps, menus, dialogs, icons and
 // cursors of its compiled resources (resources/perchling.rc).
 platform::Module ProgramModule();

@@ -13,7 +13,7 @@ namespace fake {
 void ResetProcess();
 
 void SetCommandLine(const char* text);
-// The path ModuleFilePath reports; null makes ModuleFilePath fail.
+// The path ModuleFilePath reports (fake_refusals.h makes it fail).
 void SetModuleFilePath(const char* path);
 // The text SystemErrorText gives for code ("\r\n" included); null removes it.
 void SetSystemErrorText(std::uint32_t code, const char* text);

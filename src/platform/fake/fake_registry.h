@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_refusals.h"
+
 namespace fake {
 
 // The error a handle of a deleted key gives (ERROR_KEY_DELETED).
@@ -56,21 +58,12 @@ const std::vector<std::string>& RegistryDeletionLog();
 std::int32_t OpenRegistryHandleCount();
 std::int32_t BadRegistryCloseCount();
 
-enum class RegistryCall {
-    Open,
-    Create,
-    Query,
-    Set,
-    QueryCounts,
-    EnumKey,
-    EnumValue,
-    DeleteValue,
-    DeleteKey,
-};
-// Makes every later call of that kind on the key at path (the key the handle refers to,
-// or for Open, Create and DeleteKey the key named below it) fail with error; for Query,
-// Set and DeleteValue a value name narrows it to that value.
-void FailRegistryCall(RegistryCall call, const std::string& path, std::uint32_t error,
+// Makes every later call of that registry operation on the key at path (the key the
+// handle refers to, or for OpenRegistryKey, CreateRegistryKey and DeleteRegistryKey the
+// key named below it) fail with error; for QueryRegistryValue, SetRegistryValue and
+// DeleteRegistryValue a value name narrows it to that value. (RefuseCall, in
+// fake_refusals.h, refuses a call by its count instead, wherever it goes.)
+void FailRegistryCall(Call call, const std::string& path, std::uint32_t error,
                       const std::optional<std::string>& valueName = std::nullopt);
 
 }  // namespace fake

@@ -156,7 +156,6 @@ bool FireTimer(platform::Window window, std::uintptr_t id);
 // --- Cursors and icons -----------------------------------------------------------
 platform::Cursor CurrentCursor();  // the last one ShowCursorShape set
 std::int32_t LiveIconCount();
-void SetIconLoadFails(bool fails);
 
 // --- Menus -----------------------------------------------------------------------
 struct MenuEntry {

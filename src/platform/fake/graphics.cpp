@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/graphics.h"
 
 namespace fake {
@@ -59,8 +60,6 @@ struct GraphicsState {
     std::map<std::uintptr_t, std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t>>
         windowPixels;
     std::vector<Blit> blits;
-    std::int32_t regionSuccessesLeft = -1;
-    std::int32_t pixelReadSuccessesLeft = -1;
 };
 
 GraphicsState& State() {
@@ -82,13 +81,6 @@ PixelGrid StockGrid() {
 BitmapData& StockBitmap() {
     static BitmapData stock{StockGrid(), {}};
     return stock;
-}
-
-bool Allow(std::int32_t& successesLeft) {
-    if (successesLeft < 0) return true;
-    if (successesLeft == 0) return false;
-    --successesLeft;
-    return true;
 }
 
 // --- Region algebra ----------------------------------------------------------------
@@ -308,6 +300,7 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
 // --- Test controls -----------------------------------------------------------------
 
 void ResetGraphics() {
+    ClearRefusals();
     State() = GraphicsState{};
     StockBitmap() = BitmapData{StockGrid(), {}};
     detail::ResetModules();
@@ -358,9 +351,6 @@ std::uint32_t WindowPixel(Window window, std::int32_t x, std::int32_t y) {
 
 const std::vector<Blit>& Blits() { return State().blits; }
 
-void FailRegionOperationsAfter(std::int32_t successes) { State().regionSuccessesLeft = successes; }
-void FailPixelReadsAfter(std::int32_t successes) { State().pixelReadSuccessesLeft = successes; }
-
 }  // namespace fake
 
 namespace platform {
@@ -371,11 +361,14 @@ using fake::Bands;
 
 Region CreateRectRegion(std::int32_t left, std::int32_t top, std::int32_t right,
                         std::int32_t bottom) {
-    if (!fake::Allow(fake::State().regionSuccessesLeft)) return Region{};
+    const fake::detail::Operation call(fake::Call::CreateRectRegion);
+    if (call.Refused()) return Region{};
     return fake::StoreRegion(fake::BandsOfRect({left, top, right, bottom}));
 }
 
 std::int32_t CombineRegions(Region destination, Region a, Region b, std::int32_t mode) {
+    const fake::detail::Operation call(fake::Call::CombineRegions);
+    if (call.Refused()) return rgn::KindError;
     Bands* out = fake::FindRegion(destination);
     const Bands* first = fake::FindRegion(a);
     if (out == nullptr || first == nullptr) return rgn::KindError;
@@ -385,12 +378,13 @@ std::int32_t CombineRegions(Region destination, Region a, Region b, std::int32_t
     }
     const Bands* second = fake::FindRegion(b);
     if (second == nullptr || mode < rgn::And || mode > rgn::Diff) return rgn::KindError;
-    if (!fake::Allow(fake::State().regionSuccessesLeft)) return rgn::KindError;
     *out = fake::CombineBands(*first, *second, mode);
     return fake::KindOf(*out);
 }
 
 std::int32_t ReadRegionBox(Region region, Rect& box) {
+    const fake::detail::Operation call(fake::Call::ReadRegionBox);
+    if (call.Refused()) return rgn::KindError;
     const Bands* bands = fake::FindRegion(region);
     if (bands == nullptr) return rgn::KindError;
     box = Rect{};
@@ -405,15 +399,22 @@ std::int32_t ReadRegionBox(Region region, Rect& box) {
     return fake::KindOf(*bands);
 }
 
-bool DeleteRegion(Region region) { return fake::State().regions.erase(HandleValue(region)) == 1; }
+bool DeleteRegion(Region region) {
+    const fake::detail::Operation call(fake::Call::DeleteRegion);
+    if (call.Refused()) return false;
+    return fake::State().regions.erase(HandleValue(region)) == 1;
+}
 
 Region CreateRegionFromRects(const Rect* rects, std::size_t count) {
+    const fake::detail::Operation call(fake::Call::CreateRegionFromRects);
+    if (call.Refused()) return Region{};
     if (rects == nullptr && count != 0) return Region{};
-    if (!fake::Allow(fake::State().regionSuccessesLeft)) return Region{};
     return fake::StoreRegion(fake::UnionOfRects(rects, 0, count));
 }
 
 bool ReadRegionRects(Region region, std::vector<Rect>& rects) {
+    const fake::detail::Operation call(fake::Call::ReadRegionRects);
+    if (call.Refused()) return false;
     const Bands* bands = fake::FindRegion(region);
     if (bands == nullptr) return false;
     rects.clear();
@@ -428,6 +429,8 @@ bool ReadRegionRects(Region region, std::vector<Rect>& rects) {
 // --- Surfaces and pixels -----------------------------------------------------------
 
 Surface AcquireWindowSurface(Window window) {
+    const fake::detail::Operation call(fake::Call::AcquireWindowSurface);
+    if (call.Refused()) return Surface{};
     fake::GraphicsState& state = fake::State();
     const std::uintptr_t value = fake::kSurfaceBase + state.nextHandle++;
     state.surfaces[value] = fake::SurfaceData{false, window, Bitmap{}};
@@ -435,6 +438,8 @@ Surface AcquireWindowSurface(Window window) {
 }
 
 bool ReleaseWindowSurface(Window window, Surface surface) {
+    const fake::detail::Operation call(fake::Call::ReleaseWindowSurface);
+    if (call.Refused()) return false;
     const fake::SurfaceData* data = fake::FindSurface(surface);
     if (data == nullptr || data->memory || data->window != window) return false;
     fake::State().surfaces.erase(HandleValue(surface));
@@ -442,6 +447,8 @@ bool ReleaseWindowSurface(Window window, Surface surface) {
 }
 
 Surface CreateCompatibleSurface(Surface surface) {
+    const fake::detail::Operation call(fake::Call::CreateCompatibleSurface);
+    if (call.Refused()) return Surface{};
     // None stands for the screen, as it does for the system.
     if (!IsNone(surface) && fake::FindSurface(surface) == nullptr) return Surface{};
     fake::GraphicsState& state = fake::State();
@@ -451,6 +458,8 @@ Surface CreateCompatibleSurface(Surface surface) {
 }
 
 bool DeleteSurface(Surface surface) {
+    const fake::detail::Operation call(fake::Call::DeleteSurface);
+    if (call.Refused()) return false;
     const fake::SurfaceData* data = fake::FindSurface(surface);
     if (data == nullptr || !data->memory) return false;
     // The bitmap it held is free to be selected elsewhere or deleted now.
@@ -462,6 +471,8 @@ bool DeleteSurface(Surface surface) {
 }
 
 Bitmap SelectBitmap(Surface surface, Bitmap bitmap) {
+    const fake::detail::Operation call(fake::Call::SelectBitmap);
+    if (call.Refused()) return Bitmap{};
     fake::SurfaceData* data = fake::FindSurface(surface);
     fake::BitmapData* incoming = fake::FindBitmap(bitmap);
     if (data == nullptr || !data->memory || incoming == nullptr) return Bitmap{};
@@ -477,13 +488,16 @@ Bitmap SelectBitmap(Surface surface, Bitmap bitmap) {
 }
 
 std::uint32_t ReadPixel(Surface surface, std::int32_t x, std::int32_t y) {
+    const fake::detail::Operation call(fake::Call::ReadPixel);
+    if (call.Refused()) return kInvalidColor;
     const fake::SurfaceData* data = fake::FindSurface(surface);
     if (data == nullptr) return kInvalidColor;
-    if (!fake::Allow(fake::State().pixelReadSuccessesLeft)) return kInvalidColor;
     return fake::ReadSurfacePixel(*data, x, y);
 }
 
 std::uint32_t WritePixel(Surface surface, std::int32_t x, std::int32_t y, std::uint32_t color) {
+    const fake::detail::Operation call(fake::Call::WritePixel);
+    if (call.Refused()) return kInvalidColor;
     const fake::SurfaceData* data = fake::FindSurface(surface);
     if (data == nullptr) return kInvalidColor;
     return fake::WriteSurfacePixel(*data, x, y, color);
@@ -491,6 +505,8 @@ std::uint32_t WritePixel(Surface surface, std::int32_t x, std::int32_t y, std::u
 
 bool CopySurface(Surface destination, std::int32_t x, std::int32_t y, std::int32_t width,
                  std::int32_t height, Surface source, std::int32_t sourceX, std::int32_t sourceY) {
+    const fake::detail::Operation call(fake::Call::CopySurface);
+    if (call.Refused()) return false;
     const fake::SurfaceData* to = fake::FindSurface(destination);
     const fake::SurfaceData* from = fake::FindSurface(source);
     if (to == nullptr || from == nullptr) return false;
@@ -513,6 +529,8 @@ bool CopySurface(Surface destination, std::int32_t x, std::int32_t y, std::int32
 // --- Bitmaps -----------------------------------------------------------------------
 
 bool ReadBitmapSize(Bitmap bitmap, std::int32_t& width, std::int32_t& height) {
+    const fake::detail::Operation call(fake::Call::ReadBitmapSize);
+    if (call.Refused()) return false;
     const fake::BitmapData* data = fake::FindBitmap(bitmap);
     if (data == nullptr) return false;
     width = data->grid.width;
@@ -521,6 +539,8 @@ bool ReadBitmapSize(Bitmap bitmap, std::int32_t& width, std::int32_t& height) {
 }
 
 bool DeleteBitmap(Bitmap bitmap) {
+    const fake::detail::Operation call(fake::Call::DeleteBitmap);
+    if (call.Refused()) return false;
     if (HandleValue(bitmap) == fake::kStockBitmapValue) return true;  // stock objects stay
     const fake::BitmapData* data = fake::FindBitmap(bitmap);
     if (data == nullptr || !IsNone(data->selectedInto)) return false;
@@ -529,6 +549,8 @@ bool DeleteBitmap(Bitmap bitmap) {
 }
 
 Bitmap LoadBitmapFile(const char* path) {
+    const fake::detail::Operation call(fake::Call::LoadBitmapFile);
+    if (call.Refused()) return Bitmap{};
     if (path == nullptr) return Bitmap{};
     std::vector<std::uint8_t> bytes;
     fake::PixelGrid grid;
@@ -539,6 +561,8 @@ Bitmap LoadBitmapFile(const char* path) {
 }
 
 Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uint32_t* pixels) {
+    const fake::detail::Operation call(fake::Call::CreatePixelBitmap);
+    if (call.Refused()) return Bitmap{};
     if (pixels == nullptr || width <= 0 || height <= 0) return Bitmap{};
     fake::PixelGrid grid;
     grid.width = width;
@@ -550,6 +574,8 @@ Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uin
 
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,
                       std::uint32_t* pixels) {
+    const fake::detail::Operation call(fake::Call::ReadBitmapPixels);
+    if (call.Refused()) return false;
     const fake::BitmapData* data = fake::FindBitmap(bitmap);
     if (fake::FindSurface(surface) == nullptr || data == nullptr || pixels == nullptr) return false;
     if (width != data->grid.width || height != data->grid.height) return false;

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/fake/code_page.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/fake/program_resources.h"
 #include "platform/fake/resource_file.h"
@@ -123,6 +124,8 @@ Menu MenuFromTemplate(const std::vector<fake::res::MenuTemplateItem>& items) {
 namespace platform {
 
 Menu LoadMenuResource(Module module, const char* name) {
+    const fake::detail::Operation call(fake::Call::LoadMenuResource);
+    if (call.Refused()) return Menu{};
     const fake::res::Resource* resource =
         module == fake::ProgramModule() ? fake::FindProgramResource(fake::res::kTypeMenu, fake::ResourceKey(name))
                                         : nullptr;
@@ -135,6 +138,8 @@ Menu LoadMenuResource(Module module, const char* name) {
 }
 
 Menu SubMenuAt(Menu handle, std::int32_t position) {
+    const fake::detail::Operation call(fake::Call::SubMenuAt);
+    if (call.Refused()) return Menu{};
     const MenuData* data = Find(handle);
     if (data == nullptr || position < 0 || static_cast<size_t>(position) >= data->entries.size()) {
         return Menu{};
@@ -142,9 +147,15 @@ Menu SubMenuAt(Menu handle, std::int32_t position) {
     return data->entries[static_cast<size_t>(position)].submenu;
 }
 
-Menu CreatePopupMenuOf() { return NewMenu(); }
+Menu CreatePopupMenuOf() {
+    const fake::detail::Operation call(fake::Call::CreatePopupMenuOf);
+    if (call.Refused()) return Menu{};
+    return NewMenu();
+}
 
 bool DestroyMenuOf(Menu handle) {
+    const fake::detail::Operation call(fake::Call::DestroyMenuOf);
+    if (call.Refused()) return false;
     MenuData* data = Find(handle);
     if (data == nullptr) return false;
     const std::vector<fake::MenuEntry> entries = data->entries;
@@ -161,6 +172,8 @@ bool DestroyMenuOf(Menu handle) {
 }
 
 bool InsertMenuEntry(Menu handle, std::uint32_t item, bool byPosition, const MenuItem& entry) {
+    const fake::detail::Operation call(fake::Call::InsertMenuEntry);
+    if (call.Refused()) return false;
     fake::MenuEntry added;
     Apply(added, entry);
     if (byPosition) {
@@ -178,6 +191,8 @@ bool InsertMenuEntry(Menu handle, std::uint32_t item, bool byPosition, const Men
 }
 
 bool UpdateMenuEntry(Menu handle, std::uint32_t item, bool byPosition, const MenuItem& entry) {
+    const fake::detail::Operation call(fake::Call::UpdateMenuEntry);
+    if (call.Refused()) return false;
     const Place place = Locate(handle, item, byPosition);
     if (place.menu == nullptr) return false;
     Apply(place.menu->entries[place.index], entry);
@@ -185,6 +200,8 @@ bool UpdateMenuEntry(Menu handle, std::uint32_t item, bool byPosition, const Men
 }
 
 bool ReadMenuEntry(Menu handle, std::uint32_t item, bool byPosition, MenuItemReading& reading) {
+    const fake::detail::Operation call(fake::Call::ReadMenuEntry);
+    if (call.Refused()) return false;
     const Place place = Locate(handle, item, byPosition);
     if (place.menu == nullptr) return false;
     const fake::MenuEntry& entry = place.menu->entries[place.index];
@@ -198,11 +215,15 @@ bool ReadMenuEntry(Menu handle, std::uint32_t item, bool byPosition, MenuItemRea
 }
 
 std::int32_t MenuEntryCount(Menu handle) {
+    const fake::detail::Operation call(fake::Call::MenuEntryCount);
+    if (call.Refused()) return -1;
     const MenuData* data = Find(handle);
     return data != nullptr ? static_cast<std::int32_t>(data->entries.size()) : -1;
 }
 
 bool TrackPopup(Menu handle, std::uint32_t flags, std::int32_t x, std::int32_t y, Window owner) {
+    const fake::detail::Operation call(fake::Call::TrackPopup);
+    if (call.Refused()) return false;
     MenuState& state = State();
     const MenuData* data = Find(handle);
     if (data == nullptr || !IsLiveWindow(owner)) return false;

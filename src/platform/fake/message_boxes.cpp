@@ -1,5 +1,6 @@
 // Message boxes of the in-memory window system: recorded, each running its own
 // message loop once before the user answers OK.
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 
 #include <functional>
@@ -31,6 +32,8 @@ std::int32_t& OpenBoxes() {
 namespace platform {
 
 std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption, std::uint32_t style) {
+    const fake::detail::Operation call(fake::Call::ShowMessageBox);
+    if (call.Refused()) return 0;
     fake::MessageBoxRecord record;
     record.owner = owner;
     record.text = text != nullptr ? text : "";
@@ -40,6 +43,7 @@ std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption,
     Boxes().push_back(std::move(record));
     if (Handler()) {
         const fake::MessageBoxRecord shown = Boxes().back();  // the handler may open more
+        const fake::detail::ProgramCode program;
         Handler()(shown);
     }
     if (OpenBoxes() < kDeepestLoop) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/graphics.h"
 #include "platform/png_reader.h"
 
@@ -74,11 +75,15 @@ std::vector<std::uint8_t> WithoutEmptyImageData(const std::uint8_t* data, std::s
 namespace platform {
 
 bool ReadPictureFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    const fake::detail::Operation call(fake::Call::ReadPictureFile);
+    if (call.Refused()) return false;
     bytes.clear();
     return path != nullptr && fake::ReadWholeFile(path, bytes);
 }
 
 bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& picture) {
+    const fake::detail::Operation call(fake::Call::DecodePngPicture);
+    if (call.Refused()) return false;
     PngLayout layout;
     if (!ReadPngLayout(data, size, layout) || layout.checkedSize > 0x7FFFFFFFu) return false;
     int width = 0;
@@ -104,6 +109,8 @@ bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& 
 }
 
 Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
+    const fake::detail::Operation call(fake::Call::CreateAlphaBitmap);
+    if (call.Refused()) return Bitmap{};
     if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxPictureSide ||
         picture.height > kMaxPictureSide ||
         picture.pixels.size() !=
@@ -125,6 +132,8 @@ Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
 }
 
 bool ReadAlphaPixels(Bitmap bitmap, AlphaPicture& picture) {
+    const fake::detail::Operation call(fake::Call::ReadAlphaPixels);
+    if (call.Refused()) return false;
     const fake::PixelGrid grid = fake::BitmapGrid(bitmap);
     if (grid.pixels.empty() || grid.alpha.size() != grid.pixels.size()) return false;
     picture.width = grid.width;

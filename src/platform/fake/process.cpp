@@ -12,6 +12,7 @@
 #include "fake/system_texts.h"
 #include "platform/cp932.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/process.h"
 
 namespace {
@@ -48,7 +49,6 @@ struct Search {
 
 struct ProcessState {
     std::string commandLine = kDefaultCommandLine;
-    bool modulePathFails = false;
     std::string modulePath = kDefaultModulePath;
     std::uint32_t lastError = 0;
     std::map<std::uint32_t, std::string> errorTexts;
@@ -107,11 +107,9 @@ namespace platform {
 const char* CommandLineText() { return State().commandLine.c_str(); }
 
 std::int32_t ModuleFilePath(Module, char* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::ModuleFilePath);
+    if (call.Refused()) return 0;
     ProcessState& state = State();
-    if (state.modulePathFails) {
-        state.lastError = err::FileNotFound;
-        return 0;
-    }
     if (buffer == nullptr || size <= static_cast<std::int32_t>(state.modulePath.size())) {
         state.lastError = err::InsufficientBuffer;
         return 0;
@@ -124,6 +122,8 @@ std::uint32_t LastErrorCode() { return State().lastError; }
 void SetLastErrorCode(std::uint32_t code) { State().lastError = code; }
 
 std::int32_t SystemErrorText(std::uint32_t code, char* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::SystemErrorText);
+    if (call.Refused()) return 0;
     const auto& texts = State().errorTexts;
     const auto found = texts.find(code);
     if (found == texts.end()) {
@@ -134,6 +134,8 @@ std::int32_t SystemErrorText(std::uint32_t code, char* buffer, std::int32_t size
 }
 
 Mutex OpenNamedMutex(const char* name) {
+    const fake::detail::Operation call(fake::Call::OpenNamedMutex);
+    if (call.Refused()) return Mutex{};
     ProcessState& state = State();
     const auto found = name != nullptr ? state.mutexes.find(name) : state.mutexes.end();
     if (found == state.mutexes.end() ||
@@ -148,6 +150,8 @@ Mutex OpenNamedMutex(const char* name) {
 }
 
 Mutex CreateNamedMutex(const char* name) {
+    const fake::detail::Operation call(fake::Call::CreateNamedMutex);
+    if (call.Refused()) return Mutex{};
     ProcessState& state = State();
     if (name == nullptr) {
         state.lastError = err::InvalidParameter;
@@ -162,12 +166,16 @@ Mutex CreateNamedMutex(const char* name) {
 // The program never waits on its marker, so it never owns it: releasing fails, as
 // the system's ReleaseMutex does for a mutex the thread does not own.
 bool ReleaseNamedMutex(Mutex mutex) {
+    const fake::detail::Operation call(fake::Call::ReleaseNamedMutex);
+    if (call.Refused()) return false;
     ProcessState& state = State();
     state.lastError = state.mutexHandles.count(HandleValue(mutex)) ? err::NotOwner : err::InvalidHandle;
     return false;
 }
 
 bool CloseMutex(Mutex mutex) {
+    const fake::detail::Operation call(fake::Call::CloseMutex);
+    if (call.Refused()) return false;
     ProcessState& state = State();
     const auto found = state.mutexHandles.find(HandleValue(mutex));
     if (found == state.mutexHandles.end()) {
@@ -182,6 +190,8 @@ bool CloseMutex(Mutex mutex) {
 }
 
 FileSearch StartFileSearch(const char* pattern, FoundFile& found) {
+    const fake::detail::Operation call(fake::Call::StartFileSearch);
+    if (call.Refused()) return FileSearch{};
     ProcessState& state = State();
     if (pattern == nullptr) {
         state.lastError = err::InvalidParameter;
@@ -221,6 +231,8 @@ FileSearch StartFileSearch(const char* pattern, FoundFile& found) {
 }
 
 bool NextFoundFile(FileSearch search, FoundFile& found) {
+    const fake::detail::Operation call(fake::Call::NextFoundFile);
+    if (call.Refused()) return false;
     ProcessState& state = State();
     const auto it = state.searches.find(HandleValue(search));
     if (it == state.searches.end()) {
@@ -236,6 +248,8 @@ bool NextFoundFile(FileSearch search, FoundFile& found) {
 }
 
 bool EndFileSearch(FileSearch search) {
+    const fake::detail::Operation call(fake::Call::EndFileSearch);
+    if (call.Refused()) return false;
     ProcessState& state = State();
     if (state.searches.erase(HandleValue(search)) == 0) {
         state.lastError = err::InvalidHandle;
@@ -245,6 +259,8 @@ bool EndFileSearch(FileSearch search) {
 }
 
 File OpenFileForReading(const char* path) {
+    const fake::detail::Operation call(fake::Call::OpenFileForReading);
+    if (call.Refused()) return File{};
     ProcessState& state = State();
     std::FILE* file = path != nullptr ? std::fopen(HostPath(path).c_str(), "rb") : nullptr;
     std::error_code error;
@@ -264,6 +280,8 @@ File OpenFileForReading(const char* path) {
 }
 
 std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::ReadFileBytes);
+    if (call.Refused()) return -1;
     ProcessState& state = State();
     const auto it = state.files.find(HandleValue(file));
     if (it == state.files.end() || buffer == nullptr || size < 0) {
@@ -279,6 +297,8 @@ std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
 }
 
 bool CloseFile(File file) {
+    const fake::detail::Operation call(fake::Call::CloseFile);
+    if (call.Refused()) return false;
     ProcessState& state = State();
     const auto it = state.files.find(HandleValue(file));
     if (it == state.files.end()) {
@@ -295,6 +315,7 @@ bool CloseFile(File file) {
 namespace fake {
 
 void ResetProcess() {
+    ClearRefusals();
     ProcessState& state = State();
     for (auto& [handle, file] : state.files) std::fclose(file);
     state = ProcessState{};
@@ -304,7 +325,6 @@ void ResetProcess() {
 void SetCommandLine(const char* text) { State().commandLine = text != nullptr ? text : ""; }
 
 void SetModuleFilePath(const char* path) {
-    State().modulePathFails = path == nullptr;
     State().modulePath = path != nullptr ? path : "";
 }
 

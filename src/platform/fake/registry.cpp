@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/cp932.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/registry.h"
 #include "platform/types.h"
@@ -35,7 +36,7 @@ struct OpenKey {
 };
 
 struct InjectedFailure {
-    RegistryCall call;
+    Call call;
     std::string path;  // folded
     std::uint32_t error;
     std::optional<std::string> valueName;  // folded
@@ -179,7 +180,7 @@ void Unlink(const std::shared_ptr<Node>& node) {
     MarkDeleted(*node);
 }
 
-std::uint32_t InjectedError(RegistryCall call, const std::string& path,
+std::uint32_t InjectedError(Call call, const std::string& path,
                             const std::string& valueName = {}) {
     const std::string folded = Fold(path);
     for (const InjectedFailure& failure : State().failures) {
@@ -208,7 +209,7 @@ std::uint32_t Resolve(RegKey key, OpenKey& open) {
 
 // The common start of a call on an open key: the handle, the access it needs and an
 // injected failure.
-std::uint32_t Begin(RegKey key, std::uint32_t needed, RegistryCall call, OpenKey& open,
+std::uint32_t Begin(RegKey key, std::uint32_t needed, Call call, OpenKey& open,
                     const char* valueName = nullptr) {
     if (const std::uint32_t result = Resolve(key, open); result != err::Success) return result;
     if ((open.access & needed) != needed) return err::AccessDenied;
@@ -239,7 +240,10 @@ std::uint32_t CopyName(const std::string& name, char* buffer, std::uint32_t& nam
 
 }  // namespace
 
-void ResetRegistry() { State().Reset(); }
+void ResetRegistry() {
+    ClearRefusals();
+    State().Reset();
+}
 
 void PutRegistryKey(const std::string& path) { MakePath(State().currentUser, path); }
 
@@ -306,7 +310,7 @@ const std::vector<std::string>& RegistryDeletionLog() { return State().deletionL
 std::int32_t OpenRegistryHandleCount() { return static_cast<std::int32_t>(State().handles.size()); }
 std::int32_t BadRegistryCloseCount() { return State().badCloses; }
 
-void FailRegistryCall(RegistryCall call, const std::string& path, std::uint32_t error,
+void FailRegistryCall(Call call, const std::string& path, std::uint32_t error,
                       const std::optional<std::string>& valueName) {
     std::optional<std::string> folded;
     if (valueName) folded = Fold(*valueName);
@@ -317,9 +321,10 @@ void FailRegistryCall(RegistryCall call, const std::string& path, std::uint32_t 
 
 namespace platform {
 
-using fake::RegistryCall;
 
 std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t access, RegKey& key) {
+    const fake::detail::Operation call(fake::Call::OpenRegistryKey);
+    if (call.Refused()) return call.Error();
     key = RegKey{};
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
@@ -327,7 +332,9 @@ std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t acc
     }
     const std::string path = fake::JoinPath(fake::PathOf(open.node), fake::NameText(name));
     fake::State().openLog.push_back({path, access, false});
-    if (const std::uint32_t result = fake::InjectedError(RegistryCall::Open, path)) return result;
+    if (const std::uint32_t result = fake::InjectedError(fake::Call::OpenRegistryKey, path)) {
+        return result;
+    }
     auto node = fake::FindPath(open.node, fake::NameText(name));
     if (!node) return err::FileNotFound;
     key = fake::NewHandle(node, access);
@@ -336,6 +343,8 @@ std::uint32_t OpenRegistryKey(RegKey parent, const char* name, std::uint32_t acc
 
 std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t access,
                                 RegKey& key) {
+    const fake::detail::Operation call(fake::Call::CreateRegistryKey);
+    if (call.Refused()) return call.Error();
     key = RegKey{};
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
@@ -343,7 +352,9 @@ std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t a
     }
     const std::string path = fake::JoinPath(fake::PathOf(open.node), fake::NameText(name));
     fake::State().openLog.push_back({path, access, true});
-    if (const std::uint32_t result = fake::InjectedError(RegistryCall::Create, path)) return result;
+    if (const std::uint32_t result = fake::InjectedError(fake::Call::CreateRegistryKey, path)) {
+        return result;
+    }
     auto node = fake::FindPath(open.node, fake::NameText(name));
     if (!node) {
         if ((open.access & fake::kCreateSubKey) == 0) return err::AccessDenied;
@@ -354,6 +365,8 @@ std::uint32_t CreateRegistryKey(RegKey parent, const char* name, std::uint32_t a
 }
 
 std::uint32_t CloseRegistryKey(RegKey key) {
+    const fake::detail::Operation call(fake::Call::CloseRegistryKey);
+    if (call.Refused()) return call.Error();
     fake::Registry& state = fake::State();
     if (key == reg::CurrentUser) return err::Success;
     if (state.handles.erase(HandleValue(key)) == 0) {
@@ -365,9 +378,11 @@ std::uint32_t CloseRegistryKey(RegKey key) {
 
 std::uint32_t QueryRegistryValue(RegKey key, const char* name, std::uint32_t& type, void* data,
                                  std::uint32_t& size) {
+    const fake::detail::Operation call(fake::Call::QueryRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
-            fake::Begin(key, fake::kQueryValue, RegistryCall::Query, open, name)) {
+            fake::Begin(key, fake::kQueryValue, fake::Call::QueryRegistryValue, open, name)) {
         return result;
     }
     const fake::RegistryValue* value = fake::FindValue(*open.node, fake::NameText(name));
@@ -389,9 +404,11 @@ std::uint32_t QueryRegistryValue(RegKey key, const char* name, std::uint32_t& ty
 
 std::uint32_t SetRegistryValue(RegKey key, const char* name, std::uint32_t type, const void* data,
                                std::uint32_t size) {
+    const fake::detail::Operation call(fake::Call::SetRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
-            fake::Begin(key, fake::kSetValue, RegistryCall::Set, open, name)) {
+            fake::Begin(key, fake::kSetValue, fake::Call::SetRegistryValue, open, name)) {
         return result;
     }
     if (data == nullptr && size != 0) return err::InvalidParameter;
@@ -402,9 +419,11 @@ std::uint32_t SetRegistryValue(RegKey key, const char* name, std::uint32_t type,
 }
 
 std::uint32_t QueryRegistryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) {
+    const fake::detail::Operation call(fake::Call::QueryRegistryCounts);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
-            fake::Begin(key, fake::kQueryValue, RegistryCall::QueryCounts, open)) {
+            fake::Begin(key, fake::kQueryValue, fake::Call::QueryRegistryCounts, open)) {
         return result;
     }
     subkeys = static_cast<std::uint32_t>(open.node->subkeys.size());
@@ -414,9 +433,11 @@ std::uint32_t QueryRegistryCounts(RegKey key, std::uint32_t& subkeys, std::uint3
 
 std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name,
                               std::uint32_t& nameSize) {
+    const fake::detail::Operation call(fake::Call::EnumRegistryKey);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
-            fake::Begin(key, fake::kEnumerateSubKeys, RegistryCall::EnumKey, open)) {
+            fake::Begin(key, fake::kEnumerateSubKeys, fake::Call::EnumRegistryKey, open)) {
         return result;
     }
     if (index >= open.node->subkeys.size()) return err::NoMoreItems;
@@ -425,9 +446,11 @@ std::uint32_t EnumRegistryKey(RegKey key, std::uint32_t index, char* name,
 
 std::uint32_t EnumRegistryValue(RegKey key, std::uint32_t index, char* name,
                                 std::uint32_t& nameSize) {
+    const fake::detail::Operation call(fake::Call::EnumRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
-            fake::Begin(key, fake::kQueryValue, RegistryCall::EnumValue, open)) {
+            fake::Begin(key, fake::kQueryValue, fake::Call::EnumRegistryValue, open)) {
         return result;
     }
     if (index >= open.node->values.size()) return err::NoMoreItems;
@@ -435,9 +458,11 @@ std::uint32_t EnumRegistryValue(RegKey key, std::uint32_t index, char* name,
 }
 
 std::uint32_t DeleteRegistryValue(RegKey key, const char* name) {
+    const fake::detail::Operation call(fake::Call::DeleteRegistryValue);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result =
-            fake::Begin(key, fake::kSetValue, RegistryCall::DeleteValue, open, name)) {
+            fake::Begin(key, fake::kSetValue, fake::Call::DeleteRegistryValue, open, name)) {
         return result;
     }
     auto& values = open.node->values;
@@ -453,12 +478,14 @@ std::uint32_t DeleteRegistryValue(RegKey key, const char* name) {
 // As RegDeleteKey: an empty name deletes the key of the handle itself, and a key that
 // still has subkeys is refused.
 std::uint32_t DeleteRegistryKey(RegKey parent, const char* name) {
+    const fake::detail::Operation call(fake::Call::DeleteRegistryKey);
+    if (call.Refused()) return call.Error();
     fake::OpenKey open;
     if (const std::uint32_t result = fake::Resolve(parent, open); result != err::Success) {
         return result;
     }
     const std::string path = fake::JoinPath(fake::PathOf(open.node), fake::NameText(name));
-    if (const std::uint32_t result = fake::InjectedError(RegistryCall::DeleteKey, path)) {
+    if (const std::uint32_t result = fake::InjectedError(fake::Call::DeleteRegistryKey, path)) {
         return result;
     }
     auto node = fake::FindPath(open.node, fake::NameText(name));

@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/fake/code_page.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/program_resources.h"
 #include "platform/fake/resource_file.h"
 #include "platform/graphics.h"
@@ -33,7 +34,6 @@ struct ModuleState {
     std::uintptr_t nextHandle = 1;
     std::map<std::string, ModuleData> byPath;       // by normalised path
     std::map<std::uintptr_t, std::string> open;     // handle -> normalised path
-    bool closeFails = false;
     bool programReady = false;
     ModuleData program;
 };
@@ -135,7 +135,6 @@ bool AddModuleFromResources(const char* fullPath, const std::uint8_t* data, std:
 
 void RemoveModule(const char* fullPath) { State().byPath.erase(UpperAscii(fullPath)); }
 
-void SetModuleCloseFails(bool fails) { State().closeFails = fails; }
 
 std::int32_t OpenModuleCount() { return static_cast<std::int32_t>(State().open.size()); }
 
@@ -155,6 +154,8 @@ void ResetModules() { State() = ModuleState{}; }
 namespace platform {
 
 Module OpenResourceModule(const char* fullPath) {
+    const fake::detail::Operation call(fake::Call::OpenResourceModule);
+    if (call.Refused()) return Module{};
     if (fullPath == nullptr) return Module{};
     fake::ModuleState& state = fake::State();
     const std::string key = fake::UpperAscii(fullPath);
@@ -165,13 +166,16 @@ Module OpenResourceModule(const char* fullPath) {
 }
 
 bool CloseResourceModule(Module module) {
+    const fake::detail::Operation call(fake::Call::CloseResourceModule);
+    if (call.Refused()) return false;
     fake::ModuleState& state = fake::State();
     if (HandleValue(module) == fake::kProgramModuleValue) return true;  // never really closed
-    if (state.closeFails) return false;
     return state.open.erase(HandleValue(module)) == 1;
 }
 
 std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::LoadModuleString);
+    if (call.Refused()) return 0;
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
     const fake::ModuleData* data = fake::FindModule(module);
@@ -182,11 +186,15 @@ std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std
 }
 
 bool HasBitmapResource(Module module, const char* name) {
+    const fake::detail::Operation call(fake::Call::HasBitmapResource);
+    if (call.Refused()) return false;
     const fake::BitmapSource* source = fake::FindBitmapSource(module, name);
     return source != nullptr && fake::GridOf(*source).width > 0;
 }
 
 Bitmap LoadBitmapResource(Module module, const char* name) {
+    const fake::detail::Operation call(fake::Call::LoadBitmapResource);
+    if (call.Refused()) return Bitmap{};
     const fake::BitmapSource* source = fake::FindBitmapSource(module, name);
     if (source == nullptr) return Bitmap{};
     return fake::CreateBitmapFromGrid(fake::ScreenCompatible(fake::GridOf(*source)));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/window_system.h"
 
@@ -63,6 +64,8 @@ bool Apply(std::uint32_t operation, const TrayIconRecord& record) {
 namespace platform {
 
 bool NotifyTray(std::uint32_t operation, const TrayIconRecord& record) {
+    const fake::detail::Operation call(fake::Call::NotifyTray);
+    if (call.Refused()) return false;
     const bool succeeded = Apply(operation, record);
     State().calls.push_back(fake::TrayCall{operation, record, succeeded});
     return succeeded;

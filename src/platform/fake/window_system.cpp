@@ -12,6 +12,7 @@
 #include "platform/cp932.h"
 #include "platform/fake/code_page.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_refusals.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/fake/program_resources.h"
 #include "platform/fake/resource_file.h"
@@ -100,7 +101,6 @@ struct WindowState {
     std::vector<fake::TimerRecord> timers;
     std::map<std::uintptr_t, bool> icons;
     std::uintptr_t nextIcon = 0x60000;
-    bool iconLoadFails = false;
     std::vector<fake::DialogRecord> dialogs;
     std::optional<fake::LayeredUpdate> layered;
 };
@@ -296,6 +296,7 @@ std::intptr_t Deliver(Window window, std::uint32_t message, std::uintptr_t wPara
                       std::intptr_t lParam) {
     WindowData* data = FindQuietly(window);
     if (data == nullptr) return 0;
+    const fake::detail::ProgramCode program;
     if (data->dialogProcedure != nullptr) {
         return data->dialogProcedure(window, message, wParam, lParam);
     }
@@ -356,6 +357,7 @@ void AddTemplateControl(Window dialog, const fake::res::DialogControl& control) 
 }
 
 WindowData* FindItem(Window dialog, std::int32_t id, Window* handle = nullptr) {
+    const fake::detail::FakeCode inside;
     const Window item = platform::DialogItem(dialog, id);
     if (handle != nullptr) *handle = item;
     return platform::IsNone(item) ? nullptr : Find(item);
@@ -366,9 +368,10 @@ fake::ItemState* ControlState(Window control) {
     return data != nullptr ? &data->item : nullptr;
 }
 
-// A range whose ends are the wrong way round holds its low end only.
+// As the system's control does: first up to the low end, then down to the high one, so
+// a range whose ends are the wrong way round holds its high end only.
 std::int32_t ClampToRange(const fake::ItemState& s, std::int32_t position) {
-    return std::clamp(position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+    return std::min(std::max(position, s.rangeMin), s.rangeMax);
 }
 
 const char* ControlClassName(platform::ControlKind kind) {
@@ -391,6 +394,8 @@ namespace platform {
 // --- Window list -------------------------------------------------------------------
 
 Window ForegroundWindow() {
+    const fake::detail::Operation call(fake::Call::ForegroundWindow);
+    if (call.Refused()) return Window{};
     WindowState& state = State();
     if (!IsNone(state.foreground) && FindQuietly(state.foreground) == nullptr) {
         state.foreground = Window{};
@@ -399,6 +404,8 @@ Window ForegroundWindow() {
 }
 
 bool BringToForeground(Window window) {
+    const fake::detail::Operation call(fake::Call::BringToForeground);
+    if (call.Refused()) return false;
     if (Find(window) == nullptr || State().foregroundLocked) return false;
     Activate(HandleValue(window));
     return true;
@@ -407,6 +414,8 @@ bool BringToForeground(Window window) {
 Window DesktopWindow() { return Window{kDesktopValue}; }
 
 Window TopChildWindow(Window parent) {
+    const fake::detail::Operation call(fake::Call::TopChildWindow);
+    if (call.Refused()) return Window{};
     WindowState& state = State();
     if (IsNone(parent) || parent == DesktopWindow()) {
         return state.zOrder.empty() ? Window{} : Window{state.zOrder.front()};
@@ -419,6 +428,8 @@ Window TopChildWindow(Window parent) {
 }
 
 Window WindowBelow(Window window) {
+    const fake::detail::Operation call(fake::Call::WindowBelow);
+    if (call.Refused()) return Window{};
     ++fake::WindowCalls().below;
     WindowState& state = State();
     const WindowData* data = Find(window);
@@ -435,10 +446,14 @@ Window WindowBelow(Window window) {
 }
 
 bool IsLiveWindow(Window window) {
+    const fake::detail::Operation call(fake::Call::IsLiveWindow);
+    if (call.Refused()) return false;
     return window == DesktopWindow() || (!IsNone(window) && FindQuietly(window) != nullptr);
 }
 
 bool ReadWindowRect(Window window, Rect& rect) {
+    const fake::detail::Operation call(fake::Call::ReadWindowRect);
+    if (call.Refused()) return false;
     if (window == DesktopWindow()) {
         rect = State().desktop;
         return true;
@@ -450,12 +465,16 @@ bool ReadWindowRect(Window window, Rect& rect) {
 }
 
 bool ReadMonitorRect(Window window, Rect& monitor) {
+    const fake::detail::Operation call(fake::Call::ReadMonitorRect);
+    if (call.Refused()) return false;
     ++fake::WindowCalls().monitors;
     monitor = fake::NearestMonitor(window).rect;
     return true;
 }
 
 bool ReadMonitors(platform::MonitorList& list) {
+    const fake::detail::Operation call(fake::Call::ReadMonitors);
+    if (call.Refused()) return false;
     ++fake::WindowCalls().monitors;
     list = platform::MonitorList{};
     for (const fake::Monitor& monitor : fake::Monitors()) {
@@ -466,9 +485,15 @@ bool ReadMonitors(platform::MonitorList& list) {
     return list.count > 0;
 }
 
-std::uint32_t ReadWindowDpi(Window window) { return fake::NearestMonitor(window).dpi; }
+std::uint32_t ReadWindowDpi(Window window) {
+    const fake::detail::Operation call(fake::Call::ReadWindowDpi);
+    if (call.Refused()) return 0;
+    return fake::NearestMonitor(window).dpi;
+}
 
 std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::ReadWindowClass);
+    if (call.Refused()) return 0;
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
     const WindowData* data = FindQuietly(window);
@@ -476,9 +501,15 @@ std::int32_t ReadWindowClass(Window window, char* buffer, std::int32_t size) {
     return platform::CopyCp932Prefix(buffer, size, data->className, platform::LoneLeadByte::Drop);
 }
 
-bool SystemInFullscreenState() { return fake::SystemFullscreenState(); }
+bool SystemInFullscreenState() {
+    const fake::detail::Operation call(fake::Call::SystemInFullscreenState);
+    if (call.Refused()) return false;
+    return fake::SystemFullscreenState();
+}
 
 bool ReadVisibleFrame(Window window, Rect& rect) {
+    const fake::detail::Operation call(fake::Call::ReadVisibleFrame);
+    if (call.Refused()) return false;
     const WindowData* data = FindQuietly(window);
     if (data == nullptr) return ReadWindowRect(window, rect);
     rect = Rect{data->rect.left + data->frameInsets.left, data->rect.top + data->frameInsets.top,
@@ -487,6 +518,8 @@ bool ReadVisibleFrame(Window window, Rect& rect) {
 }
 
 std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::ReadWindowTitle);
+    if (call.Refused()) return 0;
     ++fake::WindowCalls().title;
     const WindowData* data = FindQuietly(window);
     if (data == nullptr) {
@@ -497,6 +530,8 @@ std::int32_t ReadWindowTitle(Window window, char* buffer, std::int32_t size) {
 }
 
 bool WriteWindowTitle(Window window, const char* title) {
+    const fake::detail::Operation call(fake::Call::WriteWindowTitle);
+    if (call.Refused()) return false;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     data->title = title != nullptr ? title : "";
@@ -504,18 +539,24 @@ bool WriteWindowTitle(Window window, const char* title) {
 }
 
 std::uint32_t ReadWindowStyle(Window window) {
+    const fake::detail::Operation call(fake::Call::ReadWindowStyle);
+    if (call.Refused()) return 0;
     ++fake::WindowCalls().style;
     const WindowData* data = FindQuietly(window);
     return data != nullptr ? data->style : 0;
 }
 
 std::uint32_t ReadWindowExStyle(Window window) {
+    const fake::detail::Operation call(fake::Call::ReadWindowExStyle);
+    if (call.Refused()) return 0;
     ++fake::WindowCalls().exStyle;
     const WindowData* data = FindQuietly(window);
     return data != nullptr ? data->exStyle : 0;
 }
 
 bool ReadWorkArea(Rect& area) {
+    const fake::detail::Operation call(fake::Call::ReadWorkArea);
+    if (call.Refused()) return false;
     ++fake::WindowCalls().monitors;
     area = State().workArea;
     return true;
@@ -524,6 +565,8 @@ bool ReadWorkArea(Rect& area) {
 // --- Windows and their messages ----------------------------------------------------
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
+    const fake::detail::Operation call(fake::Call::RegisterWindowClass);
+    if (call.Refused()) return false;
     WindowState& state = State();
     const std::string key = Upper(windowClass.name);
     if (key.empty() || windowClass.procedure == nullptr) {
@@ -542,6 +585,8 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
 Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* title,
                       std::uint32_t windowStyle, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height, Window owner, Module) {
+    const fake::detail::Operation call(fake::Call::CreateWindowOf);
+    if (call.Refused()) return Window{};
     WindowState& state = State();
     const auto found = state.classes.find(Upper(className));
     if (found == state.classes.end()) {
@@ -566,6 +611,8 @@ Window CreateWindowOf(std::uint32_t exStyle, const char* className, const char* 
 }
 
 bool DestroyWindowOf(Window window) {
+    const fake::detail::Operation call(fake::Call::DestroyWindowOf);
+    if (call.Refused()) return false;
     WindowState& state = State();
     WindowData* data = Find(window);
     if (data == nullptr || data->destroying) return false;
@@ -635,6 +682,8 @@ bool ShowWindowAs(Window window, std::int32_t showCommand) {
 }
 
 bool UpdateWindowNow(Window window) {
+    const fake::detail::Operation call(fake::Call::UpdateWindowNow);
+    if (call.Refused()) return false;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     if ((data->style & style::Visible) != 0 && data->invalid) Deliver(window, msg::Paint, 0, 0);
@@ -642,6 +691,8 @@ bool UpdateWindowNow(Window window) {
 }
 
 bool InvalidateWindow(Window window) {
+    const fake::detail::Operation call(fake::Call::InvalidateWindow);
+    if (call.Refused()) return false;
     ++fake::WindowCalls().invalidate;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
@@ -651,6 +702,8 @@ bool InvalidateWindow(Window window) {
 
 bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t y,
                  std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    const fake::detail::Operation call(fake::Call::PlaceWindow);
+    if (call.Refused()) return false;
     ++fake::WindowCalls().place;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
@@ -679,6 +732,8 @@ bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t
 
 bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, bool repaint) {
+    const fake::detail::Operation call(fake::Call::MoveWindowTo);
+    if (call.Refused()) return false;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     data->rect = Rect{x, y, x + width, y + height};
@@ -687,12 +742,16 @@ bool MoveWindowTo(Window window, std::int32_t x, std::int32_t y, std::int32_t wi
 }
 
 std::int32_t ReadWindowShape(Window window, Region region) {
+    const fake::detail::Operation call(fake::Call::ReadWindowShape);
+    if (call.Refused()) return rgn::KindError;
     const WindowData* data = Find(window);
     if (data == nullptr || IsNone(data->shape)) return rgn::KindError;
     return CombineRegions(region, data->shape, Region{}, rgn::Copy);
 }
 
 bool SetWindowShape(Window window, Region region, bool redraw) {
+    const fake::detail::Operation call(fake::Call::SetWindowShape);
+    if (call.Refused()) return false;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     if (!IsNone(data->shape)) DeleteRegion(data->shape);
@@ -702,6 +761,8 @@ bool SetWindowShape(Window window, Region region, bool redraw) {
 }
 
 bool SetWindowLayered(Window window, bool layered) {
+    const fake::detail::Operation call(fake::Call::SetWindowLayered);
+    if (call.Refused()) return false;
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     const std::uint32_t before = data->exStyle;
@@ -713,6 +774,8 @@ bool SetWindowLayered(Window window, bool layered) {
 
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
                         std::int32_t height, Surface source, std::int32_t sourceX) {
+    const fake::detail::Operation call(fake::Call::ShowLayeredPicture);
+    if (call.Refused()) return false;
     WindowData* data = Find(window);
     if (data == nullptr || (data->exStyle & exstyle::Layered) == 0) return false;
     const fake::PixelGrid picture = fake::BitmapGrid(fake::SelectedBitmap(source));
@@ -741,6 +804,8 @@ std::intptr_t CallDefaultProcedure(Window window, std::uint32_t message, std::ui
 }
 
 std::int32_t FetchMessage(Message& message) {
+    const fake::detail::Operation call(fake::Call::FetchMessage);
+    if (call.Refused()) return -1;
     WindowState& state = State();
     for (;;) {
         if (!state.queue.empty()) {
@@ -754,7 +819,7 @@ std::int32_t FetchMessage(Message& message) {
                               state.cursorPoint};
             return 0;
         }
-        if (!state.idleHandler || !state.idleHandler()) {
+        if (!state.idleHandler || !fake::detail::ProgramCode::Run(state.idleHandler)) {
             message = Message{};
             return state.idleResult;
         }
@@ -767,6 +832,8 @@ void TranslateAndDispatch(const Message& message) {
 }
 
 bool PostToWindow(Window window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    const fake::detail::Operation call(fake::Call::PostToWindow);
+    if (call.Refused()) return false;
     WindowState& state = State();
     if (!IsNone(window) && Find(window) == nullptr) return false;
     state.queue.push_back(Message{window, message, wParam, lParam, state.cursorPoint});
@@ -787,6 +854,8 @@ void PostQuit(std::int32_t exitCode) {
 // --- Timer -------------------------------------------------------------------------
 
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds) {
+    const fake::detail::Operation call(fake::Call::StartTimer);
+    if (call.Refused()) return 0;
     WindowState& state = State();
     if (Find(window) == nullptr || id == 0) return 0;
     for (fake::TimerRecord& timer : state.timers) {
@@ -800,6 +869,8 @@ std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t millis
 }
 
 bool StopTimer(Window window, std::uintptr_t id) {
+    const fake::detail::Operation call(fake::Call::StopTimer);
+    if (call.Refused()) return false;
     return std::erase_if(State().timers, [&](const fake::TimerRecord& t) {
                return t.window == window && t.id == id;
            }) != 0;
@@ -808,6 +879,8 @@ bool StopTimer(Window window, std::uintptr_t id) {
 // --- Cursors and icons -------------------------------------------------------------
 
 Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
+    const fake::detail::Operation call(fake::Call::LoadProgramCursor);
+    if (call.Refused()) return Cursor{};
     if (module != fake::ProgramModule() ||
         fake::FindProgramResource(fake::res::kTypeGroupCursor, resourceId) == nullptr) {
         SetLastErrorCode(err::ResourceNotFound);
@@ -816,13 +889,19 @@ Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
     return Cursor{kCursorBase + resourceId};
 }
 
-Cursor LoadArrowCursor() { return Cursor{kCursorBase + kArrowCursorValue}; }
+Cursor LoadArrowCursor() {
+    const fake::detail::Operation call(fake::Call::LoadArrowCursor);
+    if (call.Refused()) return Cursor{};
+    return Cursor{kCursorBase + kArrowCursorValue};
+}
 
 Cursor ShowCursorShape(Cursor cursor) { return std::exchange(State().currentCursor, cursor); }
 
 Icon LoadIconImage(Module module, std::uint32_t resourceId, std::int32_t, std::int32_t) {
+    const fake::detail::Operation call(fake::Call::LoadIconImage);
+    if (call.Refused()) return Icon{};
     WindowState& state = State();
-    if (state.iconLoadFails || module != fake::ProgramModule() ||
+    if (module != fake::ProgramModule() ||
         fake::FindProgramResource(fake::res::kTypeGroupIcon, resourceId) == nullptr) {
         SetLastErrorCode(err::ResourceNotFound);
         return Icon{};
@@ -832,11 +911,17 @@ Icon LoadIconImage(Module module, std::uint32_t resourceId, std::int32_t, std::i
     return Icon{state.nextIcon};
 }
 
-bool DestroyIconImage(Icon icon) { return State().icons.erase(HandleValue(icon)) != 0; }
+bool DestroyIconImage(Icon icon) {
+    const fake::detail::Operation call(fake::Call::DestroyIconImage);
+    if (call.Refused()) return false;
+    return State().icons.erase(HandleValue(icon)) != 0;
+}
 
 // --- Painting ----------------------------------------------------------------------
 
 PaintScope::PaintScope(Window window) : window_(window) {
+    const fake::detail::Operation call(fake::Call::PaintScope);
+    if (call.Refused()) return;
     WindowData* data = Find(window);
     if (data == nullptr) return;
     data->invalid = false;
@@ -844,6 +929,7 @@ PaintScope::PaintScope(Window window) : window_(window) {
 }
 
 PaintScope::~PaintScope() {
+    const fake::detail::FakeCode inside;
     if (!IsNone(surface_)) ReleaseWindowSurface(window_, surface_);
 }
 
@@ -851,6 +937,8 @@ PaintScope::~PaintScope() {
 
 Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
                         std::intptr_t parameter) {
+    const fake::detail::Operation call(fake::Call::CreateDialogFrom);
+    if (call.Refused()) return Window{};
     fake::res::DialogTemplate found;
     if (!ReadProgramDialog(module, templateId, found) || procedure == nullptr) {
         SetLastErrorCode(err::ResourceNotFound);
@@ -873,6 +961,8 @@ Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, 
 }
 
 Window DialogItem(Window dialog, std::int32_t id) {
+    const fake::detail::Operation call(fake::Call::DialogItem);
+    if (call.Refused()) return Window{};
     WindowState& state = State();
     const WindowData* owner = Find(dialog);
     if (owner == nullptr) return Window{};
@@ -890,6 +980,8 @@ Window DialogItem(Window dialog, std::int32_t id) {
 }
 
 bool WriteItemText(Window dialog, std::int32_t id, const char* text) {
+    const fake::detail::Operation call(fake::Call::WriteItemText);
+    if (call.Refused()) return false;
     WindowData* item = FindItem(dialog, id);
     if (item == nullptr) return false;
     item->title = text != nullptr ? text : "";
@@ -897,6 +989,8 @@ bool WriteItemText(Window dialog, std::int32_t id, const char* text) {
 }
 
 std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::ReadItemText);
+    if (call.Refused()) return 0;
     WindowData* item = FindItem(dialog, id);
     if (item == nullptr) {
         if (buffer != nullptr && size > 0) buffer[0] = '\0';
@@ -906,12 +1000,16 @@ std::int32_t ReadItemText(Window dialog, std::int32_t id, char* buffer, std::int
 }
 
 EventHook WatchWindowEvents(WindowEventHandler handler) {
+    const fake::detail::Operation call(fake::Call::WatchWindowEvents);
+    if (call.Refused()) return EventHook{};
     if (handler == nullptr || fake::detail::EventHandler() != nullptr) return EventHook{};
     fake::detail::EventHandler() = handler;
     return EventHook{1};
 }
 
 bool StopWatchingWindowEvents(EventHook hook) {
+    const fake::detail::Operation call(fake::Call::StopWatchingWindowEvents);
+    if (call.Refused()) return false;
     if (IsNone(hook) || fake::detail::EventHandler() == nullptr) return false;
     fake::detail::EventHandler() = nullptr;
     return true;
@@ -920,6 +1018,8 @@ bool StopWatchingWindowEvents(EventHook hook) {
 // Named messages take ids from the range the system uses for them, one per name for the
 // life of the process, as on Windows.
 std::uint32_t RegisterNamedMessage(const char* name) {
+    const fake::detail::Operation call(fake::Call::RegisterNamedMessage);
+    if (call.Refused()) return 0;
     static std::map<std::string, std::uint32_t> registered;
     if (name == nullptr || name[0] == '\0') return 0;
     const auto found = registered.find(name);
@@ -961,6 +1061,8 @@ bool IsWindowInputEnabled(Window window) {
 // parent nothing, as the system's own do.
 
 Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rect& place) {
+    const fake::detail::Operation call(fake::Call::CreateControl);
+    if (call.Refused()) return Window{};
     const char* className = ControlClassName(kind);
     if (className == nullptr || Find(parent) == nullptr) {
         SetLastErrorCode(err::InvalidParameter);
@@ -976,6 +1078,8 @@ Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rec
 }
 
 bool FillDropDownList(Window list, const char* const* texts, std::int32_t count) {
+    const fake::detail::Operation call(fake::Call::FillDropDownList);
+    if (call.Refused()) return false;
     fake::ItemState* s = ControlState(list);
     if (s == nullptr) return false;
     s->comboTexts.clear();
@@ -999,6 +1103,8 @@ std::int32_t ReadDropDownItem(Window list, std::int32_t index, char* buffer, std
 }
 
 bool SelectDropDownItem(Window list, std::int32_t index) {
+    const fake::detail::Operation call(fake::Call::SelectDropDownItem);
+    if (call.Refused()) return false;
     fake::ItemState* s = ControlState(list);
     if (s == nullptr) return false;
     const bool named = index >= 0 && index < static_cast<std::int32_t>(s->comboTexts.size());
@@ -1075,6 +1181,8 @@ WindowCallCounts& WindowCalls() {
 }
 
 void ResetWindows() {
+    ClearRefusals();
+    const detail::FakeCode inside;
     WindowCalls() = WindowCallCounts{};
     SystemFullscreenState() = false;
     detail::EventHandler() = nullptr;
@@ -1176,6 +1284,7 @@ std::int64_t Distance(const Rect& a, const Rect& b) {
 // As the system picks the nearest monitor: the one the window overlaps most, else the
 // closest; the primary when there is a tie or no such window.
 Monitor NearestMonitor(Window window) {
+    const detail::FakeCode inside;
     const std::vector<Monitor> monitors = Monitors();
     Rect rect;
     if (!platform::ReadWindowRect(window, rect)) return monitors.front();
@@ -1192,6 +1301,7 @@ Monitor NearestMonitor(Window window) {
 }
 
 bool SendDpiChanged(Window window) {
+    const detail::FakeCode inside;
     Rect suggested;
     if (!platform::ReadWindowRect(window, suggested)) return false;
     const std::uint32_t dpi = NearestMonitor(window).dpi & 0xFFFFu;
@@ -1238,6 +1348,7 @@ bool NeedsPaint(Window window) {
 }
 
 bool IsWindowVisible(Window window) {
+    const detail::FakeCode inside;
     return (platform::ReadWindowStyle(window) & style::Visible) != 0;
 }
 
@@ -1299,7 +1410,6 @@ bool FireTimer(Window window, std::uintptr_t id) {
 
 platform::Cursor CurrentCursor() { return State().currentCursor; }
 std::int32_t LiveIconCount() { return static_cast<std::int32_t>(State().icons.size()); }
-void SetIconLoadFails(bool fails) { State().iconLoadFails = fails; }
 
 const std::vector<DialogRecord>& Dialogs() { return State().dialogs; }
 
@@ -1313,6 +1423,7 @@ ItemState Item(Window dialog, std::int32_t id) {
 }
 
 bool ChooseComboItem(Window dialog, std::int32_t id, std::int32_t index) {
+    const detail::FakeCode inside;
     Window handle{};
     WindowData* item = FindItem(dialog, id, &handle);
     if (item == nullptr || index < 0 || index >= static_cast<std::int32_t>(item->item.comboTexts.size())) {
