@@ -253,7 +253,7 @@ class Refusals(PackFolder):
          "--cfg", "each 0 to 255"),
         ("slash in a name", "Character: A/B\nImageFile: bird.bmp\n", {}, "--cfg", "holds \"/\""),
         ("name too long beyond CP932", "Character: " + "\u00e9" * 130 + "\nImageFile: bird.bmp\n", {},
-         "--cfg", "the name is longer than 258 bytes"),
+         "--cfg", "the name is longer than 260 bytes"),
         ("path out of the folder", "Character: A\nImageFile: ../bird.bmp\n", {}, "--cfg", "\"..\""),
         ("unknown key", "Character: A\nImageFlie: bird.bmp\n", {}, "--cfg", "unknown key 'ImageFlie'"),
         ("PNG in a module", "Character: A\nImageFile: bird.png\n",

@@ -113,8 +113,9 @@ TEST_F(FullscreenWorkScene, TheDesktopsBackgroundInFrontIsNoFullscreenWork) {
     }
 }
 
-// When the system cannot tell the window in front's place or its monitor, that window
-// is not taken for fullscreen work and the mascot stays; one whose class cannot be read
+// When the system cannot tell the window in front's place, that window is not taken
+// for fullscreen work and the mascot stays (its monitor comes from the kept list, which
+// needs no call); one whose class cannot be read
 // is judged as any other window, so a captionless one covering its monitor puts the
 // mascot away.
 TEST_F(FullscreenWorkScene, AFrontWindowTheSystemCannotDescribeIsJudgedByWhatItTells) {
@@ -126,7 +127,6 @@ TEST_F(FullscreenWorkScene, AFrontWindowTheSystemCannotDescribeIsJudgedByWhatItT
     };
     const Case cases[] = {
         {"the window's place", fake::Call::ReadWindowRect, "Game", true},
-        {"its monitor", fake::Call::ReadMonitorRect, "Game", true},
         {"the class of a desktop-sized window", fake::Call::ReadWindowClass, "Progman", false},
     };
     for (const Case& c : cases) {
