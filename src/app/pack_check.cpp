@@ -26,7 +26,7 @@ using platform::PictureFault;
 // The caption of the program's boxes that are no failure, as the maintenance switches'.
 const char kCheckCaption[] = "PerchlingWindow";
 // A box taller than the screen shows nothing of its end: the rest is in the file.
-constexpr size_t kBoxEntryLines = 30;
+constexpr size_t kBoxEntryLines = 10;
 
 const char* ReasonText(VerdictReason reason) {
     switch (reason) {
