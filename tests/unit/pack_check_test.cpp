@@ -102,6 +102,7 @@ TEST_F(PackVerdicts, EachBrokenEntryIsLeftOutWithItsReason) {
     ASSERT_TRUE(dir.WriteBitmap("good.bmp", 8, 6));
     ASSERT_TRUE(dir.WriteBitmap("mask.bmp", 8, 6));
     ASSERT_TRUE(dir.WriteBitmap("small.bmp", 4, 6));
+    ASSERT_TRUE(dir.WriteBitmap("short.bmp", 8, 4));
     ASSERT_TRUE(dir.WriteText("words.bmp", "not a picture at all"));
     ASSERT_TRUE(dir.WriteText("rle.bmp", BitmapFile(8, 6, 8, 1, 64)));
     ASSERT_TRUE(dir.WriteText("depth.bmp", BitmapFile(8, 6, 2, 0, 64)));
@@ -155,6 +156,8 @@ TEST_F(PackVerdicts, EachBrokenEntryIsLeftOutWithItsReason) {
          PictureFault::None},
         {"ThreeFrames", "\tImageFile:good.bmp\n\tFrames:3\n", VerdictReason::FramesDoNotSplit, PictureFault::None},
         {"TooManyFrames", "\tImageFile:good.bmp\n\tFrames:65\n", VerdictReason::FramesDoNotSplit,
+         PictureFault::None},
+        {"ShortMask", "\tImageFile:good.bmp\n\tMaskFile:{dir}short.bmp\n", VerdictReason::MaskSizeDiffers,
          PictureFault::None},
         {"LongValue", "\tImageFile:good.bmp\n\tTransColor:1,2,3", VerdictReason::ValueTooLong, PictureFault::None},
     };
