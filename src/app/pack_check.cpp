@@ -94,6 +94,9 @@ std::string LineOf(const CharacterVerdict& verdict) {
     if (!verdict.Name.empty()) {
         line += std::string(" ") + Say(choice::kCheckOpenQuote) + verdict.Name + Say(choice::kCheckCloseQuote);
     }
+    if (used && !verdict.UnreadableResource.empty()) {
+        return line + ": " + Say(choice::kCheckResourceUnreadable) + " " + verdict.UnreadableResource;
+    }
     if (used) return line;
     line += std::string(": ") + ReasonText(verdict.Reason);
     if (verdict.Fault != PictureFault::None) line += std::string(": ") + FaultText(verdict.Fault);

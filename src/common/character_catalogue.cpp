@@ -74,8 +74,16 @@ int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const c
         char nameField[kTableStringSize] = {};
         NextField(name, nameField, sizeof nameField, '/');
         verdict.Name = nameField;
-        if (AddCharacter(description, kept, moduleFile) != nullptr) {
+        if (const CharacterRecord* record = AddCharacter(description, kept, moduleFile)) {
             ++added;
+            // Only for the check: a start tests a module's pictures when one is picked.
+            if (Verdicts != nullptr && *moduleFile != '\0') {
+                if (!platform::HasBitmapResource(module, record->ImageName)) {
+                    verdict.UnreadableResource = record->ImageName;
+                } else if (record->MaskName[0] != '\0' && !platform::HasBitmapResource(module, record->MaskName)) {
+                    verdict.UnreadableResource = record->MaskName;
+                }
+            }
         } else {
             verdict.Reason = VerdictReason::DescriptionInvalid;
         }

@@ -39,6 +39,10 @@ struct CharacterVerdict {
     int32_t MaskWidth = 0;
     int32_t MaskHeight = 0;
     int32_t Frames = 0;
+    // A module's character is used as a start would use it; when the pack check finds a
+    // bitmap resource it names missing or not one the program reads, that resource's
+    // name is here: picking the character will fail.
+    std::string UnreadableResource;
 };
 
 using CharacterVerdicts = std::vector<CharacterVerdict>;

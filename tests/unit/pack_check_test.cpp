@@ -205,7 +205,9 @@ TEST_F(PackVerdicts, EachBrokenEntryIsLeftOutWithItsReason) {
 
 TEST_F(PackVerdicts, ModulesAndTheBuiltInCharacterHaveTheirVerdictsToo) {
     ASSERT_TRUE(dir.WriteText("chars.dll", "MZ"));
-    fake::AddModule((dir / "chars.dll").c_str(), {{1, "2,0,x,3,5,6"}, {2, "A/A"}, {3, "B/B"}, {6, "/nameless"}});
+    fake::AddModule((dir / "chars.dll").c_str(),
+                    {{1, "2,0,x,3,5,6,7"}, {2, "A/A"}, {3, "B/B"}, {6, "/nameless"}, {7, "C/A/NOMASK"}},
+                    {{"A", fake::FilledGrid(4, 4, 0)}});
     ASSERT_TRUE(dir.WriteText("nolist.dll", "MZ"));
     fake::AddModule((dir / "nolist.dll").c_str(), {{2, "A/A"}});
     ASSERT_TRUE(dir.WriteText("plain.dll", "not a module"));
@@ -215,24 +217,27 @@ TEST_F(PackVerdicts, ModulesAndTheBuiltInCharacterHaveTheirVerdictsToo) {
     catalogue.Verdicts = &verdicts;
     Settings settings;
     GatherCharacters(catalogue, settings, fake::ProgramModule(), dir.c_str());
-    EXPECT_EQ(catalogue.Count, 2);
+    EXPECT_EQ(catalogue.Count, 3);
 
     std::vector<std::string> seen;
     for (const CharacterVerdict& verdict : verdicts) {
         seen.push_back(verdict.Source + " " + std::to_string(verdict.Entry) + " " + verdict.Name + " " +
-                       std::to_string(static_cast<int32_t>(verdict.Reason)));
+                       verdict.UnreadableResource + std::to_string(static_cast<int32_t>(verdict.Reason)));
     }
     auto line = [](const char* text, VerdictReason reason) {
         return text + std::to_string(static_cast<int32_t>(reason));
     };
     std::vector<std::string> expected = {line("ledgewatch.cfg 0  ", VerdictReason::NoDefinitionFile)};
     // The search gives the modules in the file system's order.
+    // A character whose picture the module lacks is used, as at a start, and marked.
     std::vector<std::string> modules = {
-        line("chars.dll 2 A ", VerdictReason::Used), line("chars.dll 3 B ", VerdictReason::Used),
+        line("chars.dll 2 A ", VerdictReason::Used), line("chars.dll 3 B B", VerdictReason::Used),
+        line("chars.dll 7 C NOMASK", VerdictReason::Used),
         line("chars.dll 5  ", VerdictReason::ListedStringMissing),
         line("chars.dll 6  ", VerdictReason::DescriptionInvalid),
         line("nolist.dll 0  ", VerdictReason::NoCharacterList),
         line("plain.dll 0  ", VerdictReason::ModuleUnreadable)};
+    std::sort(modules.begin(), modules.end());
     ASSERT_EQ(seen.size(), 1 + modules.size());
     EXPECT_EQ(seen[0], expected[0]);
     std::vector<std::string> rest(seen.begin() + 1, seen.end());
@@ -252,7 +257,7 @@ TEST_F(PackVerdicts, ModulesAndTheBuiltInCharacterHaveTheirVerdictsToo) {
 }
 
 TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
-    CharacterVerdicts verdicts(5);
+    CharacterVerdicts verdicts(6);
     verdicts[0].Source = kDefinitionFileName;
     verdicts[0].Entry = 1;
     verdicts[0].Name = "Pilot";
@@ -274,12 +279,16 @@ TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
     verdicts[3].Source = "chars.dll";
     verdicts[3].Reason = VerdictReason::ModuleUnreadable;
     verdicts[4].Name = "Bird";
+    verdicts[5].Source = "chars.dll";
+    verdicts[5].Entry = 7;
+    verdicts[5].Name = "C";
+    verdicts[5].UnreadableResource = "NOMASK";
 
     const std::vector<std::string> lines = CheckReportLines(verdicts, "C:\\p\\");
     const std::vector<std::string> expected = {
         "Perchling character check",
         "Folder: C:\\p\\",
-        "Used: 2, left out: 3",
+        "Used: 3, left out: 3",
         "",
         "used  ledgewatch.cfg section 1 \"Pilot\"",
         "left out  ledgewatch.cfg section 2 \"Scout\": the image cannot be read: it is a compressed "
@@ -288,6 +297,8 @@ TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
         "(image 8 x 6, mask 4 x 6, file mask.bmp)",
         "left out  chars.dll: does not open as a resource DLL",
         "used  built-in character \"Bird\"",
+        "used  chars.dll string 7 \"C\": picking it fails; this bitmap resource is missing or cannot be read: "
+        "NOMASK",
     };
     EXPECT_EQ(lines, expected);
 }
