@@ -43,7 +43,8 @@ namespace fake {
     /* process.h */                                                                        \
     X(ModuleFilePath) X(SystemErrorText) X(OpenNamedMutex) X(CreateNamedMutex)             \
     X(ReleaseNamedMutex) X(CloseMutex) X(StartFileSearch) X(NextFoundFile)                 \
-    X(EndFileSearch) X(OpenFileForReading) X(ReadFileBytes) X(CloseFile)                   \
+    X(EndFileSearch) X(OpenFileForReading) X(ReadFileBytes) X(FileByteSize) X(SeekFile)    \
+    X(CreateFileForWriting) X(WriteFileBytes) X(CloseFile)                                 \
     /* resources.h */                                                                      \
     X(OpenResourceModule) X(CloseResourceModule) X(LoadModuleString)                       \
     X(HasBitmapResource) X(LoadBitmapResource)                                             \
