@@ -34,6 +34,8 @@ struct ListEntries {
     std::int32_t count = 0;
 };
 ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count);
+// The size list's items, one for each of kSizePercents in order ("50%" and so on).
+ListEntries SizeTexts();
 
 // An offset label's text: the value in decimal.
 inline constexpr std::int32_t kOffsetLabelSize = 12;  // "-2147483648" and its zero

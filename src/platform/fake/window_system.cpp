@@ -772,6 +772,19 @@ bool SetWindowLayered(Window window, bool layered) {
     return true;
 }
 
+bool SetWindowClickThrough(Window window, bool through) {
+    const fake::detail::Operation call(fake::Call::SetWindowClickThrough);
+    if (call.Refused()) return false;
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    if (through) {
+        data->exStyle |= exstyle::Transparent | exstyle::Layered;
+    } else {
+        data->exStyle &= ~exstyle::Transparent;
+    }
+    return true;
+}
+
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
                         std::int32_t height, Surface source, std::int32_t sourceX) {
     const fake::detail::Operation call(fake::Call::ShowLayeredPicture);
@@ -1335,6 +1348,29 @@ std::vector<Window> ZOrder() {
     std::vector<Window> order;
     for (const std::uintptr_t value : State().zOrder) order.push_back(Window{value});
     return order;
+}
+
+Window WindowAtPoint(const Point& point) {
+    for (const std::uintptr_t value : State().zOrder) {
+        const WindowData* data = FindQuietly(Window{value});
+        if (data == nullptr || (data->style & style::Visible) == 0) continue;
+        // The system hands a click on a layered, transparent window to the one below.
+        constexpr std::uint32_t kPassesClicks = exstyle::Layered | exstyle::Transparent;
+        if ((data->exStyle & kPassesClicks) == kPassesClicks) continue;
+        const Rect& r = data->rect;
+        if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) continue;
+        if (!IsNone(data->shape)) {
+            std::vector<Rect> rects;
+            ReadRegionRects(data->shape, rects);
+            const Point at{point.x - r.left, point.y - r.top};
+            const auto holds = [&at](const Rect& rect) {
+                return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
+            };
+            if (std::none_of(rects.begin(), rects.end(), holds)) continue;
+        }
+        return Window{value};
+    }
+    return Window{};
 }
 
 Region WindowShape(Window window) {
