@@ -96,7 +96,9 @@ void ApplyClickThrough(platform::Window window, bool alphaPicture) {
         (platform::ReadWindowExStyle(window) & platform::exstyle::Transparent) != 0;
     // With the option off all along the window is left exactly as it was.
     if (through || passing) platform::SetWindowClickThrough(window, through);
-    if (!through && !alphaPicture && IsLayered(window)) platform::SetWindowLayered(window, false);
+    if (passing && !through && !alphaPicture && IsLayered(window)) {
+        platform::SetWindowLayered(window, false);
+    }
 }
 
 // A picture with its own alpha goes on a layered window, which shows it whole at
