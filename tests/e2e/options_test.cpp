@@ -221,6 +221,11 @@ TEST_F(Options, AClickThroughTheMascotReachesTheWindowBelow) {
     Click(*on);
     EXPECT_TRUE(WaitFor([] { return gBelowClicked; })) << "the click at " << Show(*on) << " did not arrive below";
 
+    // The click made the window below the foreground one; the mascot goes back onto its
+    // target before it takes the clicks again.
+    SetForegroundWindow(target);
+    ExpectWindowReaches(mascot, {targetRect.left - kBuiltInBase.left, targetRect.top - kBuiltInBase.top});
+
     // The popup menu's item takes the clicks back.
     PostCommand(mascot, kClickThroughCommand);
     EXPECT_TRUE(WaitFor([&] {
@@ -229,7 +234,8 @@ TEST_F(Options, AClickThroughTheMascotReachesTheWindowBelow) {
     EXPECT_TRUE(RegionBox(mascot).has_value());
     EXPECT_TRUE(WaitFor([&] { return WindowFromPoint(*on) == mascot; }))
         << "the system still passes " << Show(*on) << " by, to " << WindowFromPoint(*on)
-        << " (below " << below << ", target " << target << ")";
+        << " (below " << below << ", target " << target << "); the mascot is at "
+        << Show(WindowRect(mascot));
 
     HWND dialog = OpenSettings(child, mascot);
     ASSERT_NE(dialog, nullptr);
