@@ -4,6 +4,7 @@
 // dialog's control that edits it. The defaults, the clamps, the registry's load and
 // save and the dialog all walk this table, so an option is added as one row.
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "common/settings.h"
