@@ -76,6 +76,9 @@ struct WindowData {
     bool foreign = false;
     bool destroying = false;
     bool invalid = false;  // has something to paint
+    // Layered by SetWindowClickThrough, shown opaque: it takes no layered picture until
+    // it has left the layered style, as the system refuses UpdateLayeredWindow then.
+    bool layeredOpaque = false;
     Region shape{};
     fake::ItemState item;
     std::vector<Message> received;  // foreign windows only
@@ -767,6 +770,7 @@ bool SetWindowLayered(Window window, bool layered) {
     if (data == nullptr) return false;
     const std::uint32_t before = data->exStyle;
     data->exStyle = layered ? (before | exstyle::Layered) : (before & ~exstyle::Layered);
+    if (!layered) data->layeredOpaque = false;
     // Leaving the layered style, the window is painted as an ordinary one again.
     if (!layered && before != data->exStyle) data->invalid = true;
     return true;
@@ -778,6 +782,7 @@ bool SetWindowClickThrough(Window window, bool through) {
     WindowData* data = Find(window);
     if (data == nullptr) return false;
     if (through) {
+        if ((data->exStyle & exstyle::Layered) == 0) data->layeredOpaque = true;
         data->exStyle |= exstyle::Transparent | exstyle::Layered;
     } else {
         data->exStyle &= ~exstyle::Transparent;
@@ -790,7 +795,9 @@ bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int3
     const fake::detail::Operation call(fake::Call::ShowLayeredPicture);
     if (call.Refused()) return false;
     WindowData* data = Find(window);
-    if (data == nullptr || (data->exStyle & exstyle::Layered) == 0) return false;
+    if (data == nullptr || (data->exStyle & exstyle::Layered) == 0 || data->layeredOpaque) {
+        return false;
+    }
     const fake::PixelGrid picture = fake::BitmapGrid(fake::SelectedBitmap(source));
     // As the system: a 32-bit source with room for the whole window.
     if (picture.bitsPerPixel != 32 || width <= 0 || height <= 0 || sourceX < 0 ||
