@@ -17,80 +17,10 @@
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
 
-const char* const kCornerTexts[kDisplayCornerTextCount] = {
-    texts::kCornerDefault,
-    texts::kCornerBottomRight,
-    texts::kCornerTopRight,
-    texts::kCornerBottomLeft,
-    texts::kCornerTopLeft,
-    texts::kCornerPercent,
-};
-
-const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
-    texts::kDoubleClickNothing,
-    texts::kDoubleClickSwapSides,
-    texts::kDoubleClickHomePosition,
-    texts::kDoubleClickFreePlacement,
-    texts::kDoubleClickHideMascot,
-    texts::kDoubleClickMinimizeTarget,
-    texts::kDoubleClickMaximizeRestore,
-    texts::kDoubleClickCloseTarget,
-    texts::kDoubleClickSettings,
-    // The About box and exit are kept out of the dialog's choice.
-    "",
-    "",
-};
-
-const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
-    texts::english::kCornerDefault,
-    texts::english::kCornerBottomRight,
-    texts::english::kCornerTopRight,
-    texts::english::kCornerBottomLeft,
-    texts::english::kCornerTopLeft,
-    texts::english::kCornerPercent,
-};
-
-const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount] = {
-    texts::english::kDoubleClickNothing,
-    texts::english::kDoubleClickSwapSides,
-    texts::english::kDoubleClickHomePosition,
-    texts::english::kDoubleClickFreePlacement,
-    texts::english::kDoubleClickHideMascot,
-    texts::english::kDoubleClickMinimizeTarget,
-    texts::english::kDoubleClickMaximizeRestore,
-    texts::english::kDoubleClickCloseTarget,
-    texts::english::kDoubleClickSettings,
-    "",
-    "",
-};
-
-const char* const kLanguageTexts[kLanguageTextCount] = {
-    texts::kLanguageAutomatic,
-    texts::kLanguageJapanese,
-    texts::kLanguageEnglish,
-};
-
-const char* const kEnglishLanguageTexts[kLanguageTextCount] = {
-    texts::english::kLanguageAutomatic,
-    texts::english::kLanguageJapanese,
-    texts::english::kLanguageEnglish,
-};
-
 ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count) {
     ListEntries entries;
-    for (std::int32_t i = 0; i < count && i < kDoubleClickTextCount; ++i) {
+    for (std::int32_t i = 0; i < count && i < kMaxListTexts; ++i) {
         if (texts[i] != nullptr && texts[i][0] != '\0') entries.texts[entries.count++] = texts[i];
-    }
-    return entries;
-}
-
-ListEntries SizeTexts() {
-    // The numbers read the same in either language.
-    static char labels[kSizePercentCount][kOffsetLabelSize + 1] = {};
-    ListEntries entries;
-    for (std::int32_t i = 0; i < kSizePercentCount; ++i) {
-        std::snprintf(labels[i], sizeof labels[i], "%d%%", static_cast<int>(kSizePercents[i]));
-        entries.texts[entries.count++] = labels[i];
     }
     return entries;
 }
@@ -161,25 +91,7 @@ void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
 // The items of an option's list, in the language spoken.
 ListEntries ListTexts(const OptionRow& row) {
     const bool english = SpokenLanguage() == Language::English;
-    switch (row.controlId) {
-    case IDC_HOMEPOSITION: {
-        ListEntries corners =
-            NonEmptyTexts(english ? kEnglishCornerTexts : kCornerTexts, kDisplayCornerTextCount);
-        corners.count = kHomeCornerTextCount;
-        return corners;
-    }
-    case IDC_CORNERPOSITION:
-        return NonEmptyTexts(english ? kEnglishCornerTexts : kCornerTexts, kDisplayCornerTextCount);
-    case IDC_DBLCLKACTION:
-        return NonEmptyTexts(english ? kEnglishDoubleClickTexts : kDoubleClickTexts,
-                             kDoubleClickTextCount);
-    case IDC_LANGUAGE:
-        return NonEmptyTexts(english ? kEnglishLanguageTexts : kLanguageTexts, kLanguageTextCount);
-    case IDC_SIZEPERCENT:
-        return SizeTexts();
-    default:
-        return {};
-    }
+    return NonEmptyTexts(english ? row.englishTexts : row.texts, row.textCount);
 }
 
 void FillControl(Window dialog, const OptionRow& row, const Settings& s) {

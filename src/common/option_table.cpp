@@ -1,6 +1,68 @@
 #include "common/option_table.h"
 
 #include "common/resource_ids.h"
+#include "common/texts.h"
+
+const char* const kCornerTexts[kDisplayCornerTextCount] = {
+    texts::kCornerDefault,
+    texts::kCornerBottomRight,
+    texts::kCornerTopRight,
+    texts::kCornerBottomLeft,
+    texts::kCornerTopLeft,
+    texts::kCornerPercent,
+};
+
+const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
+    texts::kDoubleClickNothing,
+    texts::kDoubleClickSwapSides,
+    texts::kDoubleClickHomePosition,
+    texts::kDoubleClickFreePlacement,
+    texts::kDoubleClickHideMascot,
+    texts::kDoubleClickMinimizeTarget,
+    texts::kDoubleClickMaximizeRestore,
+    texts::kDoubleClickCloseTarget,
+    texts::kDoubleClickSettings,
+    // The About box and exit are kept out of the dialog's choice.
+    "",
+    "",
+};
+
+const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
+    texts::english::kCornerDefault,
+    texts::english::kCornerBottomRight,
+    texts::english::kCornerTopRight,
+    texts::english::kCornerBottomLeft,
+    texts::english::kCornerTopLeft,
+    texts::english::kCornerPercent,
+};
+
+const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount] = {
+    texts::english::kDoubleClickNothing,
+    texts::english::kDoubleClickSwapSides,
+    texts::english::kDoubleClickHomePosition,
+    texts::english::kDoubleClickFreePlacement,
+    texts::english::kDoubleClickHideMascot,
+    texts::english::kDoubleClickMinimizeTarget,
+    texts::english::kDoubleClickMaximizeRestore,
+    texts::english::kDoubleClickCloseTarget,
+    texts::english::kDoubleClickSettings,
+    "",
+    "",
+};
+
+const char* const kLanguageTexts[kLanguageTextCount] = {
+    texts::kLanguageAutomatic,
+    texts::kLanguageJapanese,
+    texts::kLanguageEnglish,
+};
+
+const char* const kEnglishLanguageTexts[kLanguageTextCount] = {
+    texts::english::kLanguageAutomatic,
+    texts::english::kLanguageJapanese,
+    texts::english::kLanguageEnglish,
+};
+
+const char* const kSizeTexts[kSizePercentCount] = {"50%", "75%", "100%", "150%", "200%", "300%", "400%"};
 
 namespace {
 
@@ -23,11 +85,14 @@ constexpr OptionRow kRows[] = {
 
     // The options, in Config.
     {.name = "HomePosition", .field = &Settings::HomePosition, .clamp = C::Saturate, .low = 0,
-     .high = 4, .control = Control::List, .controlId = IDC_HOMEPOSITION},
+     .high = 4, .texts = kCornerTexts, .englishTexts = kEnglishCornerTexts,
+     .textCount = kHomeCornerTextCount, .control = Control::List, .controlId = IDC_HOMEPOSITION},
     {.name = "CornerPosition", .field = &Settings::CornerPosition, .clamp = C::Saturate, .low = 0,
-     .high = 5, .control = Control::List, .controlId = IDC_CORNERPOSITION},
+     .high = 5, .texts = kCornerTexts, .englishTexts = kEnglishCornerTexts,
+     .textCount = kDisplayCornerTextCount, .control = Control::List, .controlId = IDC_CORNERPOSITION},
     {.name = "DblClkAction", .field = &Settings::DblClkAction, .clamp = C::Saturate, .low = 0,
-     .high = 10, .control = Control::List, .controlId = IDC_DBLCLKACTION},
+     .high = 10, .texts = kDoubleClickTexts, .englishTexts = kEnglishDoubleClickTexts,
+     .textCount = kDoubleClickTextCount, .control = Control::List, .controlId = IDC_DBLCLKACTION},
     {.name = "XOffset", .field = &Settings::XOffset, .clamp = C::Saturate,
      .lowField = &Settings::XOffsetMin, .highField = &Settings::XOffsetMax,
      .control = Control::Slider, .controlId = IDC_XOFFSET, .labelId = IDC_XOFFSET_TEXT},
@@ -42,9 +107,11 @@ constexpr OptionRow kRows[] = {
      .controlId = IDC_SAVESTATUS},
     // Absent in what earlier versions wrote: automatic; a later version's choice too.
     {.name = "Language", .field = &Settings::LanguageChoice, .clamp = C::DefaultOutside, .low = 0,
-     .high = 2, .control = Control::List, .controlId = IDC_LANGUAGE},
+     .high = 2, .texts = kLanguageTexts, .englishTexts = kEnglishLanguageTexts,
+     .textCount = kLanguageTextCount, .control = Control::List, .controlId = IDC_LANGUAGE},
     {.name = "SizePercent", .field = &Settings::SizePercent, .defaultValue = kDefaultSizePercent,
      .storedOffDefault = true, .clamp = C::DefaultUnlisted, .listed = kSizePercents, .listedCount = kSizePercentCount,
+     .texts = kSizeTexts, .englishTexts = kSizeTexts, .textCount = kSizePercentCount,
      .control = Control::List, .controlId = IDC_SIZEPERCENT},
     {.name = "ClickThrough", .field = &Settings::ClickThrough, .storedOffDefault = true,
      .control = Control::CheckBox,

@@ -9,6 +9,25 @@
 
 #include "common/settings.h"
 
+// --- The Settings dialog's list texts --------------------------------------------------
+inline constexpr int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
+inline constexpr int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
+inline constexpr int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..10
+inline constexpr int32_t kLanguageTextCount = 3;       // LanguageChoice 0..2
+// The most items a list holds.
+inline constexpr int32_t kMaxListTexts = kDoubleClickTextCount;
+
+// The display-corner texts; the home-corner list takes the first five.
+extern const char* const kCornerTexts[kDisplayCornerTextCount];
+// By DblClkAction value; the values without a text are not offered in the list.
+extern const char* const kDoubleClickTexts[kDoubleClickTextCount];
+// The same in English, entry for entry.
+extern const char* const kEnglishCornerTexts[kDisplayCornerTextCount];
+extern const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount];
+// By LanguageChoice value: automatic, Japanese, English.
+extern const char* const kLanguageTexts[kLanguageTextCount];
+extern const char* const kEnglishLanguageTexts[kLanguageTextCount];
+
 // The key a row is stored in: the application key holds the state of the last run,
 // its subkey Config the options of the Settings dialog.
 enum class OptionKey : uint8_t { State, Config };
@@ -51,6 +70,11 @@ struct OptionRow {
     // (item i stands for listed[i]); without them item i stands for the value i.
     const int32_t* listed = nullptr;
     int32_t listedCount = 0;
+    // A List control's item texts in Japanese and in English, entry for entry; an empty
+    // text is not offered (so it stands only after the items offered).
+    const char* const* texts = nullptr;
+    const char* const* englishTexts = nullptr;
+    int32_t textCount = 0;
 
     OptionControl control = OptionControl::None;
     int32_t controlId = 0;  // common/resource_ids.h
@@ -77,3 +101,5 @@ int32_t OptionListValue(const OptionRow& row, int32_t item, int32_t fallback);
 inline constexpr int32_t kSizePercents[] = {50, 75, 100, 150, 200, 300, 400};
 inline constexpr int32_t kSizePercentCount = static_cast<int32_t>(std::size(kSizePercents));
 inline constexpr int32_t kDefaultSizePercent = 100;
+// Their items in the Settings dialog, the same in either language.
+extern const char* const kSizeTexts[kSizePercentCount];

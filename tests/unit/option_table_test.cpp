@@ -49,6 +49,12 @@ TEST(OptionTable, RowsAreWhole) {
             EXPECT_EQ(OptionRowOfControl(row.controlId), &row);
             EXPECT_EQ(row.key, OptionKey::Config) << "the dialog edits options only";
             EXPECT_EQ(row.control == OptionControl::Slider, row.labelId != 0);
+            // A list brings its items in both languages, one for each value it offers.
+            EXPECT_EQ(row.control == OptionControl::List, row.texts != nullptr);
+            EXPECT_EQ(row.texts != nullptr, row.englishTexts != nullptr);
+            if (row.listed != nullptr) {
+                EXPECT_EQ(row.textCount, row.listedCount);
+            }
         }
         // What a fresh record holds is the row's default, kept in range.
         const Settings fresh;
