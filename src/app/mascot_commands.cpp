@@ -53,6 +53,13 @@ void ToggleHidden(platform::Window mascot) {
     platform::UpdateWindowNow(mascot);
 }
 
+// The tray icon's menu stays the way back: the mascot itself no longer takes clicks.
+void ToggleClickThrough(platform::Window mascot) {
+    Settings& settings = Program().LiveSettings;
+    settings.ClickThrough = settings.ClickThrough != 0 ? 0 : 1;
+    FollowClickThrough(mascot);
+}
+
 void CarryOut(platform::Window mascot, std::uint32_t id) {
     ProgramValues& program = Program();
     RuntimeModes& modes = program.Modes;
@@ -89,6 +96,9 @@ void CarryOut(platform::Window mascot, std::uint32_t id) {
     case IDM_HIDE:
         ToggleHidden(mascot);
         break;
+    case IDM_CLICKTHROUGH:
+        ToggleClickThrough(mascot);
+        break;
     default:
         break;
     }
@@ -108,6 +118,7 @@ bool IsMascotCommand(std::uint32_t id) {
     case IDM_MAXIMIZETARGET:
     case IDM_SWAPSIDES:
     case IDM_HIDE:
+    case IDM_CLICKTHROUGH:
         return true;
     default:
         return false;

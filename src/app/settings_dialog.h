@@ -4,6 +4,7 @@
 // on, Cancel puts back the record as it was when the dialog opened.
 #include <cstdint>
 
+#include "common/option_table.h"
 #include "common/settings.h"
 #include "platform/types.h"
 
@@ -12,25 +13,9 @@ std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t mes
 
 // --- The dialog's texts and numbers, free of any window -----------------------------
 
-inline constexpr std::int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
-inline constexpr std::int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
-inline constexpr std::int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..10
-
-// The display-corner texts; the home-corner list takes the first five.
-extern const char* const kCornerTexts[kDisplayCornerTextCount];
-// By DblClkAction value; the values without a text are not offered in the list.
-extern const char* const kDoubleClickTexts[kDoubleClickTextCount];
-// The same in English, entry for entry.
-extern const char* const kEnglishCornerTexts[kDisplayCornerTextCount];
-extern const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount];
-// By LanguageChoice value: automatic, Japanese, English.
-inline constexpr std::int32_t kLanguageTextCount = 3;
-extern const char* const kLanguageTexts[kLanguageTextCount];
-extern const char* const kEnglishLanguageTexts[kLanguageTextCount];
-
 // The list entries for a table of texts, empty texts left out, in order.
 struct ListEntries {
-    const char* texts[kDoubleClickTextCount] = {};
+    const char* texts[kMaxListTexts] = {};
     std::int32_t count = 0;
 };
 ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count);

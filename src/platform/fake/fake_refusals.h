@@ -25,7 +25,8 @@ namespace fake {
     X(ReadMonitors) X(ReadWindowDpi) X(ReadWindowClass) X(SystemInFullscreenState)  \
     X(RegisterWindowClass) X(CreateWindowOf) X(DestroyWindowOf) X(UpdateWindowNow)         \
     X(InvalidateWindow) X(PlaceWindow) X(MoveWindowTo) X(SetWindowShape) X(ReadWindowShape) \
-    X(SetWindowLayered) X(ShowLayeredPicture) X(FetchMessage) X(PostToWindow)              \
+    X(SetWindowLayered) X(SetWindowClickThrough) X(ShowLayeredPicture) X(FetchMessage)     \
+    X(PostToWindow)                                                                         \
     X(RegisterNamedMessage) X(WatchWindowEvents) X(StopWatchingWindowEvents) X(StartTimer) \
     X(StopTimer) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
     X(DestroyIconImage) X(PaintScope) X(LoadMenuResource) X(SubMenuAt) X(CreatePopupMenuOf) \
