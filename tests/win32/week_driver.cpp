@@ -16,9 +16,12 @@
 //
 //   week_driver.exe [--program PATH] [--pack DIR] [--rounds N] [--passes N] [--samples N]
 //                   [--only settings|about] [--close ok|cancel|title]
+//   week_driver.exe --bare TEMPLATE-ID [--bare-manifest] [--rounds N] [--samples N]
 //
 // --only repeats one dialog's open and close alone for the rounds, for telling apart
-// what grows; --close closes the Settings dialog always the one way.
+// what grows; --close closes the Settings dialog always the one way. --bare opens and
+// closes one of the program's dialog templates in this driver itself, as a bare program
+// would, with the program's manifest active or not, and reads the driver's own memory.
 //
 // Memory: private bytes (the commit charge; Wine fills only the pagefile usage for
 // another process) and the working set. Objects: the process's kernel handles
@@ -30,6 +33,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -62,7 +66,9 @@ struct Options {
     int passesPerRound = 500;
     int samples = 8;
     std::string only;
-    int closing = -1;  // --close: the Settings dialog closed always by OK (0), Cancel (1) or its title bar (2)
+    int closing = -1;
+    int bareTemplate = 0;  // --bare TEMPLATE-ID: see RunBare
+    bool bareManifest = false;  // --close: the Settings dialog closed always by OK (0), Cancel (1) or its title bar (2)
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -78,6 +84,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.passesPerRound = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--samples") == 0 && hasValue) {
             options.samples = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--bare") == 0 && hasValue) {
+            options.bareTemplate = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--bare-manifest") == 0) {
+            options.bareManifest = true;
         } else if (std::strcmp(argv[i], "--close") == 0 && hasValue) {
             const std::string how = argv[++i];
             options.closing = how == "ok" ? 0 : how == "cancel" ? 1 : how == "title" ? 2 : -2;
@@ -540,7 +550,61 @@ private:
     }
 };
 
+// The yardstick of the dialogs: this driver itself opens and closes a template of the
+// program, as a bare program would, and reads its own memory. With the program's
+// manifest active (--bare-manifest), the controls are those the program gets.
+INT_PTR CALLBACK BareDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        ShowWindow(dialog, SW_SHOW);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+SIZE_T OwnPrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    return memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
+}
+
+int RunBare(const Options& options) {
+    const std::wstring program = WindowsPath(options.program);
+    HMODULE resources = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (resources == nullptr) return 1;
+    ULONG_PTR cookie = 0;
+    if (options.bareManifest) {
+        ACTCTXW context = {};
+        context.cbSize = sizeof context;
+        context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        context.lpSource = program.c_str();
+        context.lpResourceName = MAKEINTRESOURCEW(1);
+        HANDLE activation = CreateActCtxW(&context);
+        if (activation == INVALID_HANDLE_VALUE || !ActivateActCtx(activation, &cookie)) {
+            std::fprintf(stderr, "cannot take the program's manifest\n");
+            return 1;
+        }
+    }
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    const double begin = NowMilliseconds();
+    for (int round = 0; round <= options.rounds; ++round) {
+        if (round % std::max(1, options.rounds / options.samples) == 0) {
+            std::printf("bare %d opens at %.1f s: private %.1f KiB\n", round, (NowMilliseconds() - begin) / 1000.0,
+                        OwnPrivateBytes() / 1024.0);
+            std::fflush(stdout);
+        }
+        HWND dialog = CreateDialogParamW(resources, MAKEINTRESOURCEW(options.bareTemplate), nullptr, &BareDialog, 0);
+        if (dialog == nullptr) return 1;
+        WaitFor([] { return false; }, 5);
+        DestroyWindow(dialog);
+        DrainMessages();
+    }
+    return 0;
+}
+
 int Run(const Options& options) {
+    if (options.bareTemplate != 0) return RunBare(options);
     ProgramCopy copy;
     if (!copy.Make(options.program, options.pack)) {
         std::fprintf(stderr, "cannot copy %s and the pack of %s\n", options.program.c_str(),
