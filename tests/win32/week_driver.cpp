@@ -486,12 +486,22 @@ private:
                                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (screen == nullptr) return false;
-        SetForegroundWindow(screen);
-        // The mascot steps aside within a few ticks and comes back when it ends.
-        const bool aside = WaitFor([&] { return !MascotVisible(); }, 5000);
+        // The mascot steps aside within a few ticks and comes back when it ends. Under
+        // Wine the window does not always take the foreground at the first asking (after
+        // a window of the program's that had it is gone, no one has it): asked again.
+        const bool aside = WaitFor(
+            [&] {
+                if (GetForegroundWindow() != screen) SetForegroundWindow(screen);
+                return !MascotVisible();
+            },
+            5000);
         DestroyWindow(screen);
-        SetForegroundWindow(Current());
-        const bool back = WaitFor([&] { return MascotVisible(); }, 5000);
+        const bool back = WaitFor(
+            [&] {
+                if (GetForegroundWindow() != Current()) SetForegroundWindow(Current());
+                return MascotVisible();
+            },
+            5000);
         ++tally.fullscreens;
         return aside && back;
     }
