@@ -7,6 +7,9 @@
 # (tests/bench/wine_cost_run.sh), then, in a run of its own with the server's trace on,
 # wineserver requests a timer tick. Prints a Markdown table.
 #   tests/bench/wine_cost_compare.sh [--build DIR] [--before REV]... [--rounds N]
+#   tests/bench/wine_cost_compare.sh --timer-only [--rounds N] [--week ROUNDS]
+#                                           (the timer-only program and this build alone,
+#                                           then the week in minutes of week_driver.exe)
 #   tests/bench/wine_cost_compare.sh --memory-minutes N     (perchling.exe alone, moving)
 #   tests/bench/wine_cost_compare.sh --table LOGDIR         (the table of an earlier run)
 # Each earlier commit (5fbe5d5 unless named) is built once into /tmp (win64 preset, the
@@ -18,6 +21,8 @@ befores=()
 rounds=1
 memory_minutes=0
 table_only=
+timer_only=
+week_rounds=0
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
@@ -25,10 +30,12 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --memory-minutes) memory_minutes=$2; shift 2 ;;
     --table) table_only=$2; shift 2 ;;
+    --timer-only) timer_only=1; shift ;;
+    --week) week_rounds=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--before REV]... [--rounds N] [--memory-minutes N]" >&2; exit 2 ;;
   esac
 done
-[ ${#befores[@]} -gt 0 ] || befores=(5fbe5d5)
+[ ${#befores[@]} -gt 0 ] || [ -n "$timer_only" ] || befores=(5fbe5d5)
 # The table from a run's logs: one row a program, the figures of several rounds as their range.
 print_table() {
 local logs=$1 rounds
@@ -55,7 +62,13 @@ NAMES=$(cat "$logs/names") awk -v rounds="$rounds" -v count="$(wc -l <"$logs/nam
         file = logs "/cpu-" p "-" r ".log"
         while ((getline line < file) > 0) {
           split(line, w, " ")
-          if (w[1] == "summary-cpu") { delete v; fields(line, v); note(w[2] "cpu", v["program"] + v["wineserver"]) }
+          if (w[1] == "summary-cpu") {
+            delete v; fields(line, v); note(w[2] "cpu", v["program"] + v["wineserver"])
+            if (w[2] == "still") {
+              run[r, "stillcpu"] = v["program"] + v["wineserver"]
+              if (name[p + 1] ~ /^1 ms timer/) run[r, "base"] = run[r, "stillcpu"]
+            }
+          }
           if (w[1] == "summary") {
             delete v; fields(line, v)
             if (w[2] == "still") note("ws", v["working_set_end"] / 1024)
@@ -72,9 +85,16 @@ NAMES=$(cat "$logs/names") awk -v rounds="$rounds" -v count="$(wc -l <"$logs/nam
         if (w[1] == "summary-requests") { delete v; fields(line, v); req[w[2]] = v["ticks"] > 0 ? sprintf("%.1f", v["per_tick"]) : (v["requests"] > 0 ? "no ticks" : "none") }
       }
       close(file)
-      if (p == 1) base = mean("stillcpu")
+      if (name[p + 1] ~ /^1 ms timer/) { base = mean("stillcpu"); is_base = 1 } else is_base = 0
       still = range(lo["stillcpu"], hi["stillcpu"], "%.2f") " %"
-      if (p >= 2 && base > 0) still = still sprintf(" (× %.2f)", mean("stillcpu") / base)
+      if (!is_base && base > 0 && name[p + 1] ~ /^perchling/) {
+        still = still sprintf(" (× %.2f", mean("stillcpu") / base)
+        # Each run against the run of the timer-only program in the same round.
+        each = ""
+        for (r = 1; r <= rounds; r++) if ((r, "stillcpu") in run && (r, "base") in run && run[r, "base"] > 0)
+          each = each (each == "" ? "; runs " : ", ") sprintf("%.2f", run[r, "stillcpu"] / run[r, "base"])
+        still = still each ")"
+      }
       follow = ("median" in lo) ? range(lo["median"], hi["median"], "%.1f") " / " range(lo["p95"], hi["p95"], "%.1f") " ms, " range(lo["followed"], hi["followed"], "%d") " of " moves " followed" : "—"
       printf "| %s | %s | %s | %s / %s | %s | %s MiB |\n", name[p + 1], still,
              range(lo["movingcpu"], hi["movingcpu"], "%.2f") " %", req["still"], req["moving"], follow,
@@ -116,8 +136,12 @@ fi
 
 names=("empty window" "1 ms timer, empty handler" "timer and tray icon")
 programs=("$bench/bench_empty_window.exe" "$bench/bench_timer_window.exe" "$bench/bench_tray_window.exe")
+if [ -n "$timer_only" ]; then
+  names=("1 ms timer, empty handler")
+  programs=("$bench/bench_timer_window.exe")
+fi
 # The earlier programs, each built from its own sources in a scratch copy.
-for rev in "${befores[@]}"; do
+for rev in ${befores[@]+"${befores[@]}"}; do
   dir=/tmp/perchling-cost-before-$rev
   if [ ! -f "$dir/build/win64/perchling.exe" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
@@ -136,11 +160,15 @@ printf '%s\n' "${names[@]}" >"$logs/names"
 echo "$rounds" >"$logs/rounds"
 
 echo "load average at start: $(load)"
-for ((i = 0; i < ${#programs[@]}; i++)); do
-  for ((r = 1; r <= rounds; r++)); do
+# Round by round, each program once a round, so each run of the mascot has a run of the
+# yardsticks beside it on the machine as loaded then.
+for ((r = 1; r <= rounds; r++)); do
+  for ((i = 0; i < ${#programs[@]}; i++)); do
     echo "${names[i]}: CPU run $r of $rounds" >&2
     session "$driver" --program "${programs[i]}" >"$logs/cpu-$i-$r.log" 2>&1
   done
+done
+for ((i = 0; i < ${#programs[@]}; i++)); do
   echo "${names[i]}: counting run" >&2
   session --count-requests "$driver" --program "${programs[i]}" >"$logs/count-$i.log" 2>&1
 done
@@ -148,3 +176,13 @@ echo "load average at end: $(load)"
 echo "logs: $logs"
 echo
 print_table "$logs"
+
+# The week in minutes: this build with the sample pack, its counts along the way.
+if [ "$week_rounds" -gt 0 ]; then
+  week=$build/tests/bench/week_driver.exe
+  [ -f "$week" ] || { echo "missing $week: build the win64 preset first" >&2; exit 1; }
+  echo
+  echo "week in minutes, $week_rounds rounds:" >&2
+  "$root/scripts/wine-session" wine "$week" --rounds "$week_rounds" >"$logs/week.log" 2>&1 || true
+  grep -v '^sample ' "$logs/week.log"
+fi

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The request budget: counts the wineserver requests of perchling.exe's own threads over
+# a few hundred heartbeat ticks on a still captioned target and over 200 followed moves of
+# it, and fails when a still tick or a followed move costs more than the budget kept in
+# request_budget.tsv beside the figure it came from. The count is exact (a server trace),
+# never a time. Runs in a Wine session of its own (CTest starts it through
+# scripts/wine-session), since the traced server must serve this program alone.
+#   tests/e2e/request_budget_run.sh COST-DRIVER.exe [BUDGET.tsv]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+driver=$1
+budgets=${2:-$here/request_budget.tsv}
+log=$(mktemp /tmp/perchling-budget.XXXXXX)
+trap 'rm -f "$log"' EXIT
+"$here/../bench/wine_cost_run.sh" --count-requests "$driver" --still-seconds 4 --moves 200 >"$log" 2>&1
+awk -v budgets="$budgets" '
+  function fields(line, v,   i, kv, n, parts) {
+    n = split(line, parts, " ")
+    for (i = 3; i <= n; i++) { split(parts[i], kv, "="); v[kv[1]] = kv[2] }
+  }
+  BEGIN {
+    while ((getline line < budgets) > 0) {
+      if (line ~ /^#/ || line == "") continue
+      split(line, f, "\t"); budget[f[1]] = f[3]; measured[f[1]] = f[2]
+    }
+  }
+  $1 == "summary-requests" { delete v; fields($0, v); ticks[$2] = v["ticks"]; requests[$2] = v["requests"] }
+  $1 == "summary" && $2 == "moving" { delete v; fields($0, v); followed = v["followed"]; moves = v["moves"] }
+  END {
+    if (ticks["still"] < 100 || ticks["moving"] < 100) {
+      printf "too few heartbeat ticks counted (still %d, moving %d): no trace, or the program did not tick\n",
+             ticks["still"], ticks["moving"]
+      exit 1
+    }
+    # A machine too busy to give the program a tick between two moves makes one follow
+    # of both; most moves must be followed each on its own.
+    if (moves == 0 || followed < moves * 0.9) { printf "the mascot followed %d of %d moves\n", followed, moves; exit 1 }
+    tick = requests["still"] / ticks["still"]
+    move = (requests["moving"] - ticks["moving"] * tick) / followed
+    status = 0
+    printf "still tick: %.2f requests (%d over %d ticks); budget %s, measured before %s\n",
+           tick, requests["still"], ticks["still"], budget["still_tick"], measured["still_tick"]
+    printf "followed move: %.2f requests (%d over %d ticks, %d moves); budget %s, measured before %s\n",
+           move, requests["moving"], ticks["moving"], followed, budget["followed_move"], measured["followed_move"]
+    if (tick > budget["still_tick"] + 0) { print "a still tick costs more than its budget"; status = 1 }
+    if (move > budget["followed_move"] + 0) { print "a followed move costs more than its budget"; status = 1 }
+    exit status
+  }' "$log"
+status=$?
+if [ "$status" != 0 ]; then
+  echo "--- the count run:"
+  cat "$log"
+fi
+exit "$status"
