@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/animation.h"
+#include "character/picture_scale.h"
 #include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 #include "tracking/action_motion.h"
@@ -324,6 +325,21 @@ TEST_F(ActionScene, SleepComesAfterTheIdleMinutesAndEndsOnInput) {
     Heartbeat();
     EXPECT_EQ(Playing(), -1);
     EXPECT_EQ(FrameTimerInterval(), 0u);
+}
+
+// At 200 % each strip's frame shows its own outline scaled, and the window holds them all.
+TEST_F(ActionScene, AtAnotherScaleTheStripsOutlinesScaleWithIt) {
+    fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, 192}});
+    fake::SetForeground(first);
+    Select(0);
+    ASSERT_EQ(Current().Dpi, 192u);
+    EXPECT_EQ(Current().BoundingBox, (Rect{0, 0, 8, 6}));
+    Send(msg::LButtonUp);
+    EXPECT_EQ(ShapeRects(), ScaleRects({{1, 0, 2, 1}}, 192));
+    ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
+    EXPECT_EQ(ShapeRects(), ScaleRects({{2, 2, 3, 3}}, 192));
+    platform::UpdateWindowNow(mascot);
+    EXPECT_EQ(fake::Blits().back().sourceX, 7 * 8) << "the strip's frame in the scaled picture";
 }
 
 TEST(HopMotion, ShortHopsAreFasterAndEveryHopEndsOnItsSpot) {
