@@ -146,6 +146,19 @@ class Module(PackFolder):
             3: "Masked/IDB_CHARACTER2/IDB_CHARACTER2MASK",
         })
 
+    def test_a_modules_strips_are_bitmap_resources_its_description_names(self):
+        self.write("hop.bmp", bmp_file(12, 4))
+        module = self.path("actor.dll")
+        result = make_pack(self.pack("Character: A\nImageFile: bird.bmp\nHopFile: hop.bmp\n"
+                                     "HopFrames: 2\nHopTime: 300\n"),
+                           "--module", module, "--windres", ARGS.windres, "--ld", ARGS.ld)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(module_strings(module)[2],
+                         "A/IDB_CHARACTER1///////HopFile:IDB_CHARACTER1HOP/HopFrames:2/HopTime:300")
+        listing = subprocess.run([ARGS.windres, "-i", module, "-O", "rc"], capture_output=True,
+                                 text=True, check=True).stdout
+        self.assertIn('"IDB_CHARACTER1HOP" 2 /* RT_BITMAP */', listing)
+
     def test_the_check_refuses_a_module_linked_with_the_default_layout(self):
         # What the linker makes without make-pack's layout: an empty constructor list in
         # a code section and an empty import table. The check must see both.
@@ -259,7 +272,36 @@ class Refusals(PackFolder):
         ("PNG in a module", "Character: A\nImageFile: bird.png\n",
          {"bird.png": png_file(8, 8)},
          "--module", "a module holds BMP pictures only"),
+        ("missing strip", "Character: A\nImageFile: bird.bmp\nHopFile: none.bmp\n", {}, "--cfg",
+         "none.bmp: no such file"),
+        ("strip of another frame size", "Character: A\nImageFile: bird.bmp\nHopFile: hop.bmp\n"
+         "HopFrames: 2\n", {"hop.bmp": bmp_file(10, 4)}, "--cfg",
+         "2 frames of the picture's 6 x 4 are 12 x 4"),
+        ("strip of another height", "Character: A\nImageFile: bird.bmp\nClickFile: click.bmp\n",
+         {"click.bmp": bmp_file(6, 5)}, "--cfg", "is 6 x 5"),
+        ("strip with alpha beside a keyed picture", "Character: A\nImageFile: bird.bmp\n"
+         "SleepFile: sleep.png\n", {"sleep.png": png_file(6, 4)}, "--cfg", "a strip is of the picture's kind"),
+        ("hop too slow", "Character: A\nImageFile: bird.bmp\nHopTime: 501\n", {}, "--cfg",
+         "HopTime '501': expected a whole number from 1 to 500"),
+        ("strip frames beyond the limit", "Character: A\nImageFile: bird.bmp\nDragFrames: 65\n", {},
+         "--cfg", "DragFrames '65'"),
+        ("no sleep", "Character: A\nImageFile: bird.bmp\nSleepMinutes: 0\n", {}, "--cfg",
+         "SleepMinutes '0'"),
+        ("PNG strip in a module", "Character: A\nImageFile: bird.png\nMoveFile: move.png\n",
+         {"bird.png": png_file(8, 8), "move.png": png_file(8, 8)}, "--module", "a module holds BMP"),
     ]
+
+    def test_action_keys_are_written_with_their_strips(self):
+        self.write("hop.bmp", bmp_file(12, 4))
+        text = ("Character: A\nImageFile: bird.bmp\nhopfile: strips/hop.bmp\nHopFrames: 2\n"
+                "HopTime: 300\nSleepMinutes: 2\nClickFrames: 3\n")
+        os.makedirs(self.path("strips"))
+        shutil.copyfile(self.path("hop.bmp"), self.path("strips/hop.bmp"))
+        result = make_pack(self.pack(text), "--cfg", "-")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("\tHopFile:strips\\hop.bmp\n\tHopFrames:2\n", result.stdout)
+        self.assertIn("\tHopTime:300\n\tSleepMinutes:2\n", result.stdout)
+        self.assertIn("ClickFrames has no effect without ClickFile", result.stderr)
 
     def test_each_bad_pack_is_refused_by_name_and_writes_nothing(self):
         for what, text, files, output, message in self.CASES:
