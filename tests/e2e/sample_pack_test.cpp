@@ -173,4 +173,48 @@ TEST_F(SamplePack, ItsSmoothBirdBlinks) {
     ExitThroughCommand(child, mascot);
 }
 
+// Pel hops: switching to another window sends him along a short arc, through places
+// between the two perches, and he lands exactly where he perches on the new one.
+TEST_F(SamplePack, ItsBirdHopsFromOneWindowToTheNext) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    ASSERT_FALSE(AddPack(WindowsPath(folderVariable)).empty());
+    HWND second = OpenTarget(L"E2E second target", RECT{560, 420, 960, 700});
+    HWND first = OpenTarget(L"E2E target", kTargetRect);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    PostCommand(mascot, kSelectCharacter);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
+    const POINT from = BuiltInPerch(WindowRect(first));
+    ExpectWindowReaches(mascot, from);
+
+    const POINT to = BuiltInPerch(WindowRect(second));
+    SetForegroundWindow(second);
+    std::vector<POINT> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3000) {
+        const RECT rect = WindowRect(mascot);
+        if (seen.empty() || seen.back().x != rect.left || seen.back().y != rect.top) {
+            seen.push_back(POINT{rect.left, rect.top});
+        }
+        if (rect.left == to.x && rect.top == to.y && GetTickCount() - start > 1000) break;
+        DrainMessages();
+        Sleep(1);
+    }
+    ASSERT_FALSE(seen.empty());
+    size_t between = 0;
+    for (const POINT& p : seen) {
+        const bool atAnEnd = (p.x == from.x && p.y == from.y) || (p.x == to.x && p.y == to.y);
+        if (!atAnEnd && p.x > from.x && p.x < to.x) ++between;
+    }
+    EXPECT_GE(between, 2u) << "the mascot jumped: " << seen.size() << " places seen";
+    EXPECT_EQ(seen.back().x, to.x);
+    EXPECT_EQ(seen.back().y, to.y);
+    ExpectWindowReaches(mascot, to);
+    ExitThroughCommand(child, mascot);
+}
+
 }  // namespace
