@@ -93,6 +93,25 @@ void AdvanceActionFrame(platform::Window mascot) {
     ShowFrame(mascot, *character, action.FirstFrame + state.StripFrame);
 }
 
+namespace {
+
+void PlayClick(platform::Window mascot, const CharacterRecord& character, ActionState& state) {
+    if (!character.Shows(ActionKind::Click)) return;
+    state.Clicked = true;
+    // A click while the strip plays starts it again.
+    if (state.Playing == static_cast<int32_t>(ActionKind::Click)) state.Playing = -1;
+    SyncActions(mascot);
+}
+
+bool WindowOrigin(platform::Window mascot, Point& origin) {
+    Rect window;
+    if (!platform::ReadWindowRect(mascot, window)) return false;
+    origin = Point{window.left, window.top};
+    return true;
+}
+
+}  // namespace
+
 void NoteButtonUp(platform::Window mascot) {
     CharacterRecord* character = CurrentWithActions();
     if (character == nullptr) return;
@@ -101,11 +120,7 @@ void NoteButtonUp(platform::Window mascot) {
         state.AfterDoubleClick = false;
         return;
     }
-    if (!character->Shows(ActionKind::Click)) return;
-    state.Clicked = true;
-    // A click while the strip plays starts it again.
-    if (state.Playing == static_cast<int32_t>(ActionKind::Click)) state.Playing = -1;
-    SyncActions(mascot);
+    PlayClick(mascot, *character, state);
 }
 
 void NoteDoubleClick(platform::Window mascot) {
@@ -118,9 +133,22 @@ void NoteDoubleClick(platform::Window mascot) {
     SyncActions(mascot);
 }
 
+// In free placement the system moves the window as soon as the button goes down on it,
+// so a click there is a drag that ended where it began (and no release of the button
+// reaches the window).
 void NoteDrag(platform::Window mascot, bool dragging) {
     CharacterRecord* character = CurrentWithActions();
     if (character == nullptr) return;
-    Program().Actions.Dragging = dragging && FreePlacementInForce();
+    ActionState& state = Program().Actions;
+    const bool wasDragging = state.Dragging;
+    state.Dragging = dragging && FreePlacementInForce();
+    if (state.Dragging && !WindowOrigin(mascot, state.DragFrom)) state.DragFrom = Point{};
+    Point at;
+    if (!dragging && wasDragging && WindowOrigin(mascot, at) && at == state.DragFrom) {
+        state.AfterDoubleClick = false;
+        state.Dragging = false;
+        PlayClick(mascot, *character, state);
+        return;
+    }
     SyncActions(mascot);
 }

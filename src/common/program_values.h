@@ -37,8 +37,10 @@ struct ActionState {
     // The target moves or is resized: the tick the pass last saw it change.
     bool TargetMoving = false;
     uint32_t TargetMovedAt = 0;
-    // The user drags the mascot in free placement.
+    // The user drags the mascot in free placement, from where its window was when the
+    // drag began (a drag that never moved it was a click).
     bool Dragging = false;
+    Point DragFrom{};
     // A single click plays the click strip once; the button's release after a double
     // click is no click of its own.
     bool Clicked = false;

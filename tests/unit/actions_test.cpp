@@ -298,9 +298,17 @@ TEST_F(ActionScene, TheDragStripPlaysWhileDraggedInFreePlacement) {
     EXPECT_EQ(ShapeRects(), (std::vector<Rect>{{2, 0, 3, 3}}));
     Heartbeat();
     EXPECT_EQ(Playing(), Kind(ActionKind::Drag));
+    const Point at = Origin(mascot);
+    platform::MoveWindowTo(mascot, at.x + 40, at.y + 20, RectOf(mascot).Width(), RectOf(mascot).Height(), true);
     Send(msg::ExitSizeMove);
     EXPECT_EQ(Playing(), -1);
     EXPECT_EQ(FrameTimerInterval(), 0u);
+
+    // In free placement the system takes the button at once: a drag that ends where it
+    // began was a click.
+    Send(msg::EnterSizeMove);
+    Send(msg::ExitSizeMove);
+    EXPECT_EQ(Playing(), Kind(ActionKind::Click));
 }
 
 TEST_F(ActionScene, SleepComesAfterTheIdleMinutesAndEndsOnInput) {
