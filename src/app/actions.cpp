@@ -90,6 +90,8 @@ void AdvanceActionFrame(platform::Window mascot) {
         return;
     }
     state.StripFrame = next < action.Frames ? next : 0;
+    // The character's own frames run on while a strip of one frame shows: nothing changes.
+    if (action.Frames == 1) return;
     ShowFrame(mascot, *character, action.FirstFrame + state.StripFrame);
 }
 

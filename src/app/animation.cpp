@@ -39,7 +39,12 @@ AnimationFacts CurrentAnimationFacts() {
     facts.frameCount = current != nullptr && current->FrameWidth > 0 ? current->FrameCount : 1;
     facts.hidden = program.Modes.HiddenMode;
     facts.hiddenForFullscreen = program.HiddenForFullscreen;
-    facts.acting = current != nullptr && current->FrameWidth > 0 && program.Actions.Playing >= 0;
+    // A strip of one frame that loops needs no timer: it shows until the action ends. A
+    // click's strip ends on the timer, however many frames it has.
+    const int32_t playing = program.Actions.Playing;
+    facts.acting = current != nullptr && current->FrameWidth > 0 && playing >= 0 &&
+                   (current->Action(static_cast<ActionKind>(playing)).Frames > 1 ||
+                    playing == static_cast<int32_t>(ActionKind::Click));
     return facts;
 }
 

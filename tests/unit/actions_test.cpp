@@ -327,7 +327,7 @@ TEST_F(ActionScene, SleepComesAfterTheIdleMinutesAndEndsOnInput) {
     EXPECT_EQ(fake::WindowCalls().lastInput, 1);
     EXPECT_EQ(Playing(), Kind(ActionKind::Sleep));
     EXPECT_EQ(ShapeRects(), (std::vector<Rect>{{0, 2, 4, 3}}));
-    EXPECT_EQ(FrameTimerInterval(), static_cast<uint32_t>(kDefaultFrameTime));
+    EXPECT_EQ(FrameTimerInterval(), 0u) << "a strip of one frame needs no timer";
     fake::GiveInput();
     fake::AdvanceClock(kInputQueryInterval);
     Heartbeat();
