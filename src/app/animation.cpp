@@ -1,4 +1,5 @@
 #include "app/animation.h"
+#include "app/actions.h"
 
 #include <cstddef>
 
@@ -28,7 +29,7 @@ bool ShowLayeredFrame(platform::Window mascot, CharacterRecord& record, int32_t 
 }  // namespace
 
 bool FramesShouldRun(const AnimationFacts& facts) {
-    return facts.frameCount > 1 && !facts.hidden && !facts.hiddenForFullscreen;
+    return (facts.frameCount > 1 || facts.acting) && !facts.hidden && !facts.hiddenForFullscreen;
 }
 
 AnimationFacts CurrentAnimationFacts() {
@@ -38,6 +39,12 @@ AnimationFacts CurrentAnimationFacts() {
     facts.frameCount = current != nullptr && current->FrameWidth > 0 ? current->FrameCount : 1;
     facts.hidden = program.Modes.HiddenMode;
     facts.hiddenForFullscreen = program.HiddenForFullscreen;
+    // A strip of one frame that loops needs no timer: it shows until the action ends. A
+    // click's strip ends on the timer, however many frames it has.
+    const int32_t playing = program.Actions.Playing;
+    facts.acting = current != nullptr && current->FrameWidth > 0 && playing >= 0 &&
+                   (current->Action(static_cast<ActionKind>(playing)).Frames > 1 ||
+                    playing == static_cast<int32_t>(ActionKind::Click));
     return facts;
 }
 
@@ -47,7 +54,7 @@ int32_t NextFrame(int32_t frame, int32_t count) {
 }
 
 int32_t FrameOffset(const CharacterRecord& record) {
-    if (record.CurrentFrame <= 0 || record.CurrentFrame >= record.FrameCount) return 0;
+    if (record.CurrentFrame <= 0 || record.CurrentFrame >= record.PictureFrames) return 0;
     // Each frame is scaled on its own, so a shown frame is the scaled frame width wide.
     return record.CurrentFrame * ScaleCoordinate(record.FrameWidth, record.Dpi);
 }
@@ -66,7 +73,10 @@ void SyncFrameTimer(platform::Window mascot) {
         StopFrameTimer(mascot);
         return;
     }
-    const uint32_t interval = static_cast<uint32_t>(program.Catalogue.Current->FrameTime);
+    const CharacterRecord& current = *program.Catalogue.Current;
+    const int32_t playing = program.Actions.Playing;
+    const uint32_t interval = static_cast<uint32_t>(
+        playing >= 0 ? current.Action(static_cast<ActionKind>(playing)).FrameTime : current.FrameTime);
     if (program.FrameTimer != 0 && program.FrameTimerInterval == interval) return;
     // Starting it again under the same id replaces the running one.
     program.FrameTimer = platform::StartTimer(mascot, kFrameTimerId, interval);
@@ -74,7 +84,7 @@ void SyncFrameTimer(platform::Window mascot) {
 }
 
 bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
-    if (frame < 0 || frame >= record.FrameCount) return false;
+    if (frame < 0 || frame >= record.PictureFrames) return false;
     if (record.PerPixelAlpha) return ShowLayeredFrame(mascot, record, frame);
     const size_t index = static_cast<size_t>(frame);
     if (index < record.FrameRegions.size()) {
@@ -96,6 +106,10 @@ bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) 
 void AdvanceFrame(platform::Window mascot) {
     if (!FramesShouldRun(CurrentAnimationFacts())) {
         StopFrameTimer(mascot);
+        return;
+    }
+    if (Program().Actions.Playing >= 0) {
+        AdvanceActionFrame(mascot);
         return;
     }
     CharacterRecord& current = *Program().Catalogue.Current;

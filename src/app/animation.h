@@ -16,6 +16,7 @@ struct AnimationFacts {
     int32_t frameCount = 1;
     bool hidden = false;               // the user's hidden mode
     bool hiddenForFullscreen = false;  // stepped aside for fullscreen work
+    bool acting = false;               // an action's strip plays
 };
 bool FramesShouldRun(const AnimationFacts& facts);
 AnimationFacts CurrentAnimationFacts();

@@ -216,6 +216,8 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     platform::WriteWindowTitle(window, record->GetDisplayName());
     if (catalogue.Current != nullptr) catalogue.Current->ReleaseImage();
     catalogue.Current = record;
+    // The new character starts at rest, wherever the one before was in its actions.
+    Program().Actions = ActionState{};
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/actions.h"
 #include "app/animation.h"
 #include "app/character_switch.h"
 #include "app/mascot_commands.h"
@@ -37,6 +38,8 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
     // message loop, which must not start a second pass.
     platform::StopTimer(window, program.MascotTimer);
     RunPass(window);
+    // The pass may have started a hop or seen the target move.
+    SyncActions(window);
     // The pass may have stepped aside for fullscreen work or come back from it.
     SyncFrameTimer(window);
     program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
@@ -173,8 +176,19 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         return OnHitTest(window, message, wParam, lParam);
     case msg::LButtonDblClk:
     case msg::NcLButtonDblClk:
+        NoteDoubleClick(window);
         OnDoubleClick(window);
         return 0;
+    case msg::LButtonUp:
+        NoteButtonUp(window);
+        return 0;
+    case msg::NcLButtonUp:
+        NoteButtonUp(window);
+        return platform::CallDefaultProcedure(window, message, wParam, lParam);
+    case msg::EnterSizeMove:
+    case msg::ExitSizeMove:
+        NoteDrag(window, message == msg::EnterSizeMove);
+        return platform::CallDefaultProcedure(window, message, wParam, lParam);
     case msg::RButtonDown:
     case msg::NcRButtonDown:
         OnRightButton();
@@ -182,6 +196,7 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
     case msg::Command:
         HandleMascotCommand(window, wParam);
         // Hiding, showing and switching the character all come as commands.
+        SyncActions(window);
         SyncFrameTimer(window);
         return 0;
     case msg::Destroy:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/character_image.h"
+#include "character/action_strips.h"
 #include "character/frame_outlines.h"
 #include "character/png_picture.h"
 #include "character/shape_outline.h"
@@ -112,15 +113,17 @@ platform::AlphaPicture FrameOf(const platform::AlphaPicture& picture, int32_t fr
 // every frame's, as for a colour-keyed character. One that shows nothing at all cannot
 // be put on a layered window, so it does not load.
 bool LoadAlphaPicture(CharacterRecord& record, platform::Surface surface,
-                      const platform::AlphaPicture& picture) {
+                      platform::AlphaPicture& picture) {
     if (!FramesFit(record.FrameCount, static_cast<uint32_t>(picture.width))) return false;
     record.FrameWidth = picture.width / record.FrameCount;
+    // The actions' strips join the picture: their frames follow the main ones.
+    AppendAlphaStrips(record, picture);
     record.Bitmap.reset(platform::CreateAlphaBitmap(picture));
     if (!record.Bitmap) return false;
     Rect box;
     std::vector<Rect> rects;
-    for (int32_t frame = record.FrameCount - 1; frame >= 0; --frame) {
-        if (record.FrameCount == 1) {
+    for (int32_t frame = record.PictureFrames - 1; frame >= 0; --frame) {
+        if (record.PictureFrames == 1) {
             CollectAlphaOutlineRects(picture, rects);
         } else {
             CollectAlphaOutlineRects(FrameOf(picture, record.FrameWidth, frame), rects);
@@ -187,18 +190,20 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
         const uint32_t topLeft = platform::ReadPixel(surface, 0, 0);
         if (topLeft == platform::kInvalidColor) return false;
         const uint32_t transparent = ChooseTransparentColor(surface, record.TransColor, topLeft);
+        // A character with actions has outlines per frame, its strips' frames following.
         const bool built =
-            record.FrameCount > 1
+            record.FrameCount > 1 || record.NamesActions()
                 ? BuildFrameRegions(record, surface, width, height, transparent, shapeSource)
                 : BuildShapeRegion(record, surface, width, height, transparent, shapeSource);
         if (!built) return false;
     }
 
     Rect box;
-    if (record.FrameCount == 1 &&
+    if (record.FrameCount == 1 && !record.NamesActions() &&
         platform::ReadRegionBox(record.ShapeRegion.get(), box) != platform::rgn::KindError) {
         record.BoundingBox = box;
     }
+    if (!AppendKeyedStrips(record, surface)) return false;
     // The surface is what the mascot window paints from.
     return !platform::IsNone(platform::SelectBitmap(surface, record.Bitmap.get()));
 }

@@ -40,6 +40,48 @@ void ApplyKeyLine(const std::string& line, DefinitionSection& section) {
             return;
         }
     }
+    for (int32_t i = 0; i < kActionKinds; ++i) {
+        const ActionKeys& keys = kActionKeys[i];
+        DefinitionSection::ActionValues& action = section.Actions[i];
+        const std::pair<const char*, std::string*> fields[] = {
+            {keys.file, &action.File}, {keys.frames, &action.Frames}, {keys.frameTime, &action.FrameTime}};
+        for (const auto& field : fields) {
+            if (StartsWithKey(afterTab, field.first)) {
+                *field.second = afterTab + std::strlen(field.first);
+                return;
+            }
+        }
+    }
+    if (StartsWithKey(afterTab, pack_rules::kHopTimeKey)) {
+        section.HopTime = afterTab + sizeof pack_rules::kHopTimeKey - 1;
+    } else if (StartsWithKey(afterTab, pack_rules::kSleepMinutesKey)) {
+        section.SleepMinutes = afterTab + sizeof pack_rules::kSleepMinutesKey - 1;
+    }
+}
+
+// The keyed fields of the section's actions, each after a "/"; false when a value or a
+// strip's joined path is longer than a field holds.
+bool ActionFields(const DefinitionSection& section, const char* directory, std::string& out) {
+    const size_t directoryLength = std::strlen(directory);
+    auto add = [&](const char* key, const std::string& value, bool path) {
+        if (value.empty()) return true;
+        if (value.size() + (path ? directoryLength : 0) > kMaxDefinitionField) return false;
+        out += "/";
+        out += key;
+        if (path) out += directory;
+        out += value;
+        return true;
+    };
+    for (int32_t i = 0; i < kActionKinds; ++i) {
+        const ActionKeys& keys = kActionKeys[i];
+        const DefinitionSection::ActionValues& action = section.Actions[i];
+        if (!add(keys.file, action.File, true) || !add(keys.frames, action.Frames, false) ||
+            !add(keys.frameTime, action.FrameTime, false)) {
+            return false;
+        }
+    }
+    return add(pack_rules::kHopTimeKey, section.HopTime, false) &&
+           add(pack_rules::kSleepMinutesKey, section.SleepMinutes, false);
 }
 
 // Why a section that does not fit a description was left out: the name first, as the
@@ -207,12 +249,15 @@ bool AssembleDescription(const DefinitionSection& section, const char* directory
     }
     if (directoryLength + section.ImageFile.size() > kMaxDefinitionField) return false;
     std::string frameFields;
-    if (!section.Frames.empty() || !section.FrameTime.empty()) {
+    std::string actionFields;
+    if (!ActionFields(section, directory, actionFields)) return false;
+    if (!section.Frames.empty() || !section.FrameTime.empty() || !actionFields.empty()) {
         frameFields = "/";
         if (!section.Frames.empty()) frameFields += std::string("/") + kFramesKey + section.Frames;
         if (!section.FrameTime.empty()) {
             frameFields += std::string("/") + kFrameTimeKey + section.FrameTime;
         }
+        frameFields += actionFields;
     }
 
     // Room for every field and its separator, so the formatting can never be cut.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/character_record.h"
 #include "platform/pack_rules.h"
 
 class CharacterCatalogue;
@@ -26,6 +27,16 @@ struct DefinitionSection {
     std::string DefCorner;
     std::string Frames;
     std::string FrameTime;
+    // Each action's strip, frame count and frame time (kActionKeys' order), and the two
+    // numbers of the hop and of sleep.
+    struct ActionValues {
+        std::string File;
+        std::string Frames;
+        std::string FrameTime;
+    };
+    ActionValues Actions[kActionKinds];
+    std::string HopTime;
+    std::string SleepMinutes;
 };
 
 // Reads the file's bytes line by line and section by section. Lines are split as a
@@ -66,7 +77,8 @@ private:
 
 // The description of a section: name/directory+image/mask/colour/base/view/corner,
 // then, only when the section gives them, an empty free-placement field and the keyed
-// frame fields (so a section without them is described exactly as before).
+// frame and action fields (so a section without them is described exactly as before);
+// a strip's file is joined to the directory as the image is.
 // False, leaving out untouched, when the name, a value or the joined image path is
 // longer than a description field holds: a cut path would name another file and a
 // cut name would no longer identify the character.

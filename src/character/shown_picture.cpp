@@ -34,7 +34,7 @@ platform::Bitmap ScaledAlphaBitmap(const CharacterRecord& record, uint32_t dpi) 
     if (!platform::ReadAlphaPixels(record.Bitmap.get(), picture)) return {};
     PixelPicture shown = ScaleFramePixels(picture.pixels.data(), static_cast<uint32_t>(picture.width),
                                           static_cast<uint32_t>(picture.height),
-                                          static_cast<uint32_t>(record.FrameCount), dpi);
+                                          static_cast<uint32_t>(record.PictureFrames), dpi);
     if (shown.pixels.empty()) return {};
     picture.width = static_cast<int32_t>(shown.width);
     picture.height = static_cast<int32_t>(shown.height);
@@ -60,7 +60,7 @@ platform::Bitmap ScaledBitmap(const CharacterRecord& record, uint32_t dpi) {
         }
         shown = ScaleFramePixels(pixels.data(), static_cast<uint32_t>(width),
                                  static_cast<uint32_t>(height),
-                                 static_cast<uint32_t>(record.FrameCount), dpi);
+                                 static_cast<uint32_t>(record.PictureFrames), dpi);
     }
     if (shown.pixels.empty()) return {};
     return platform::CreatePixelBitmap(static_cast<int32_t>(shown.width),
@@ -92,7 +92,7 @@ uint32_t ScaleWithinBound(const CharacterRecord& record, uint64_t outlineRects, 
         return kBaseDpi;
     }
     return FittingScale(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                        static_cast<uint32_t>(record.FrameCount), outlineRects, dpi);
+                        static_cast<uint32_t>(record.PictureFrames), outlineRects, dpi);
 }
 
 bool ShowScaled(CharacterRecord& record, uint32_t dpi) {

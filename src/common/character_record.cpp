@@ -105,7 +105,46 @@ bool CharacterRecord::ParseDescription(const char* text) {
             FrameCount = ParseFrameCount(item + sizeof kFramesKey - 1);
         } else if (StartsWithKey(item, kFrameTimeKey)) {
             FrameTime = ParseFrameTime(item + sizeof kFrameTimeKey - 1);
+        } else if (!ParseActionField(item)) {
+            return false;
         }
+    }
+    return true;
+}
+
+bool CharacterRecord::NamesActions() const {
+    for (const CharacterAction& action : Actions) {
+        if (action.FileName[0] != '\0') return true;
+    }
+    return false;
+}
+
+// One keyed field of an action; unknown keys are passed over. False only for a strip's
+// name longer than the record holds, which rejects the description as a long image does.
+bool CharacterRecord::ParseActionField(const char* item) {
+    for (size_t i = 0; i < Actions.size(); ++i) {
+        const ActionKeys& keys = kActionKeys[i];
+        CharacterAction& action = Actions[i];
+        if (StartsWithKey(item, keys.file)) {
+            const char* value = item + std::strlen(keys.file);
+            const size_t length = std::strlen(value);
+            if (length > kMaxTextLength) return false;
+            CopyBounded(action.FileName, sizeof action.FileName, value, length);
+            return true;
+        }
+        if (StartsWithKey(item, keys.frameTime)) {
+            action.FrameTime = ParseFrameTime(item + std::strlen(keys.frameTime));
+            return true;
+        }
+        if (StartsWithKey(item, keys.frames)) {
+            action.DeclaredFrames = ParseFrameCount(item + std::strlen(keys.frames));
+            return true;
+        }
+    }
+    if (StartsWithKey(item, pack_rules::kHopTimeKey)) {
+        HopTime = ParseHopTime(item + sizeof pack_rules::kHopTimeKey - 1);
+    } else if (StartsWithKey(item, pack_rules::kSleepMinutesKey)) {
+        SleepMinutes = ParseSleepMinutes(item + sizeof pack_rules::kSleepMinutesKey - 1);
     }
     return true;
 }
@@ -187,6 +226,20 @@ int32_t ParseFrameTime(const char* text) {
     return milliseconds < kMinFrameTime ? kMinFrameTime : milliseconds;
 }
 
+int32_t ParseHopTime(const char* text) {
+    const int32_t milliseconds = ReadNumber(text);
+    if (milliseconds <= 0) return kDefaultHopTime;
+    return milliseconds > kMaxHopTime ? kMaxHopTime : milliseconds;
+}
+
+// A day at most: the idle time is counted in milliseconds of 32 bits.
+int32_t ParseSleepMinutes(const char* text) {
+    constexpr int32_t kMaxSleepMinutes = 24 * 60;
+    const int32_t minutes = ReadNumber(text);
+    if (minutes <= 0) return kDefaultSleepMinutes;
+    return minutes > kMaxSleepMinutes ? kMaxSleepMinutes : minutes;
+}
+
 uint32_t ParseColor(const char* text) {
     const int32_t red = ClampComponent(NextNumber(text, ','));
     const int32_t green = ClampComponent(NextNumber(text, ','));
@@ -225,6 +278,11 @@ bool CharacterRecord::ReleaseImage() {
     PictureFrameRegions.clear();
     FrameWidth = 0;
     CurrentFrame = 0;
+    PictureFrames = FrameCount;
+    for (CharacterAction& action : Actions) {
+        action.FirstFrame = 0;
+        action.Frames = 0;
+    }
     return true;
 }
 

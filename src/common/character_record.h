@@ -1,5 +1,6 @@
 #pragma once
 // One character: its description, its geometry and, while current, its picture.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,16 +20,69 @@ inline constexpr int32_t kDefaultFrameTime = pack_rules::kDefaultFrameTime;
 // Faster than the system's timers can fire, and no eye follows it.
 inline constexpr int32_t kMinFrameTime = pack_rules::kMinFrameTime;
 
+// What the character does, each shown by a strip of its own.
+enum class ActionKind : int32_t { Hop, Move, Drag, Click, Sleep };
+inline constexpr int32_t kActionKinds = 5;
+inline constexpr int32_t kMaxHopTime = pack_rules::kMaxHopTime;
+inline constexpr int32_t kDefaultHopTime = pack_rules::kDefaultHopTime;
+inline constexpr int32_t kDefaultSleepMinutes = pack_rules::kDefaultSleepMinutes;
+
+// Why an action's strip was left out of a load (the character still loads without it).
+enum class ActionFault : int32_t {
+    None,
+    Unreadable,   // the picture does not open, or is no picture the readers take
+    FrameSize,    // its frames are not the main picture's frame size, or its count is wrong
+    Kind,         // alpha where the main picture is colour-keyed, or the other way round
+    TooLarge,     // all strips together would pass the memory bound
+};
+
+struct CharacterAction {
+    // The strip as the description names it; empty when the character has none.
+    char FileName[kRecordTextSize] = {};
+    int32_t DeclaredFrames = 1;
+    int32_t FrameTime = kDefaultFrameTime;
+    // While loaded: where its frames start among the picture's frames and how many; no
+    // frames while it is left out (Fault says why) or not loaded.
+    int32_t FirstFrame = 0;
+    int32_t Frames = 0;
+    ActionFault Fault = ActionFault::None;
+};
+
+// The key names of each action, in the order of ActionKind.
+struct ActionKeys {
+    const char* file;
+    const char* frames;
+    const char* frameTime;
+};
+inline constexpr ActionKeys kActionKeys[kActionKinds] = {
+    {pack_rules::kHopFileKey, pack_rules::kHopFramesKey, pack_rules::kHopFrameTimeKey},
+    {pack_rules::kMoveFileKey, pack_rules::kMoveFramesKey, pack_rules::kMoveFrameTimeKey},
+    {pack_rules::kDragFileKey, pack_rules::kDragFramesKey, pack_rules::kDragFrameTimeKey},
+    {pack_rules::kClickFileKey, pack_rules::kClickFramesKey, pack_rules::kClickFrameTimeKey},
+    {pack_rules::kSleepFileKey, pack_rules::kSleepFramesKey, pack_rules::kSleepFrameTimeKey},
+};
+
 class CharacterRecord {
 public:
     explicit CharacterRecord(int32_t index);
     CharacterRecord(const CharacterRecord&) = delete;
     CharacterRecord& operator=(const CharacterRecord&) = delete;
 
+    CharacterAction& Action(ActionKind kind) { return Actions[static_cast<size_t>(kind)]; }
+    const CharacterAction& Action(ActionKind kind) const {
+        return Actions[static_cast<size_t>(kind)];
+    }
+    // Whether the loaded character shows this action (its strip loaded).
+    bool Shows(ActionKind kind) const { return Action(kind).Frames > 0; }
+    // Whether the description names any action at all.
+    bool NamesActions() const;
+
     // Description and identity.
     bool SetSource(platform::Module module, const char* moduleFile);
     bool ParseDescription(const char* text);
     const char* GetDisplayName();
+
+    bool ParseActionField(const char* item);
 
     // The picture held while current (loaded by the characters' image loading).
     bool ReleaseImage();
@@ -80,6 +134,14 @@ public:
     int32_t FrameWidth = 0;
     int32_t CurrentFrame = 0;
     std::vector<platform::RegionHandle> FrameRegions;
+    // The actions' strips: named by the description; while loaded their frames follow
+    // the main picture's in one picture of PictureFrames frames, so scaling, outlines and
+    // painting treat them as frames like any other, and BoundingBox is the union of
+    // every strip's outlines too (the window never changes size as an action plays).
+    std::array<CharacterAction, kActionKinds> Actions{};
+    int32_t HopTime = kDefaultHopTime;
+    int32_t SleepMinutes = kDefaultSleepMinutes;
+    int32_t PictureFrames = 1;
     std::vector<platform::RegionHandle> PictureFrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
 };
@@ -102,3 +164,7 @@ bool StartsWithKey(const char* text, const char* key);
 int32_t ParseFrameCount(const char* text);
 // Milliseconds per frame: the default unless positive, at least kMinFrameTime.
 int32_t ParseFrameTime(const char* text);
+// A hop's whole time: the default unless positive, at most kMaxHopTime.
+int32_t ParseHopTime(const char* text);
+// Minutes without input before sleep: the default unless positive, at most a day.
+int32_t ParseSleepMinutes(const char* text);

@@ -55,6 +55,7 @@ inline constexpr std::uint32_t SetCursor = 0x0020;
 // The monitors were added, removed, rearranged or set to another resolution.
 inline constexpr std::uint32_t DisplayChange = 0x007E;
 inline constexpr std::uint32_t NcHitTest = 0x0084;
+inline constexpr std::uint32_t NcLButtonUp = 0x00A2;
 inline constexpr std::uint32_t NcLButtonDblClk = 0x00A3;
 inline constexpr std::uint32_t NcRButtonDown = 0x00A4;
 inline constexpr std::uint32_t KeyDown = 0x0100;
@@ -67,11 +68,15 @@ inline constexpr std::uint32_t InitDialog = 0x0110;
 inline constexpr std::uint32_t Command = 0x0111;
 inline constexpr std::uint32_t Timer = 0x0113;
 inline constexpr std::uint32_t HScroll = 0x0114;
+inline constexpr std::uint32_t LButtonUp = 0x0202;
 inline constexpr std::uint32_t LButtonDblClk = 0x0203;
 inline constexpr std::uint32_t RButtonDown = 0x0204;
 // The window has come onto a monitor of another DPI: the new DPI in wParam's low
 // word, the system's suggested window rectangle behind lParam.
 inline constexpr std::uint32_t DpiChanged = 0x02E0;
+// The user starts and ends moving the window (dragging it by what acts as its caption).
+inline constexpr std::uint32_t EnterSizeMove = 0x0231;
+inline constexpr std::uint32_t ExitSizeMove = 0x0232;
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t TrayCallback = User + 10;  // 1034
 }  // namespace msg

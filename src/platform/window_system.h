@@ -149,6 +149,13 @@ bool StopWatchingWindowEvents(EventHook hook);
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds);  // 0: failed
 bool StopTimer(Window window, std::uintptr_t id);
 
+// --- Clock and input -------------------------------------------------------------
+// Milliseconds since the system started, wrapping after 49 days (compare differences).
+std::uint32_t TickCount();
+// The tick of the user's last input to the session (keyboard or mouse); false when the
+// system cannot tell.
+bool ReadLastInputTick(std::uint32_t& tick);
+
 // --- Cursors and icons -----------------------------------------------------------
 Cursor LoadProgramCursor(Module module, std::uint32_t resourceId);
 Cursor LoadArrowCursor();

@@ -7,6 +7,7 @@
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/platform.h"
+#include "tracking/action_motion.h"
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
 #include "tracking/monitor_layout.h"
@@ -233,7 +234,11 @@ void reposition(platform::Window mascot) {
 
     PlacementInput input;
     if (!GatherPlacement(*character, choice.target, input)) return;
-    MoveMascot(mascot, top, ComputePlacement(input), choice.mascotAboveTarget);
+    Placement placement = ComputePlacement(input);
+    const bool perched = input.HasTarget && !input.HomeMode &&
+                         !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
+    FollowWithActions(mascot, *character, choice.target, perched, input.Target, placement);
+    MoveMascot(mascot, top, placement, choice.mascotAboveTarget);
 }
 
 void RunPass(platform::Window mascot) {

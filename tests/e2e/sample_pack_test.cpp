@@ -83,6 +83,16 @@ size_t DistinctPictures(HWND window, DWORD milliseconds) {
     return seen.size();
 }
 
+// A key the foreground window takes no notice of: a session nobody has typed in counts
+// as idle since it began, and the bird would be asleep.
+void PressShift() {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 bool IsPackFile(const std::wstring& name) {
     const size_t dot = name.rfind(L'.');
     if (dot == std::wstring::npos) return false;
@@ -169,7 +179,52 @@ TEST_F(SamplePack, ItsSmoothBirdBlinks) {
     ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
     ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
     if (ScreenPixels(mascot).empty()) GTEST_SKIP() << "platform gap: the screen cannot be read back";
+    PressShift();
     EXPECT_GE(DistinctPictures(mascot, 2600), 2u) << "the bird never changed its picture";
+    ExitThroughCommand(child, mascot);
+}
+
+// Pel hops: switching to another window sends him along a short arc, through places
+// between the two perches, and he lands exactly where he perches on the new one.
+TEST_F(SamplePack, ItsBirdHopsFromOneWindowToTheNext) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    ASSERT_FALSE(AddPack(WindowsPath(folderVariable)).empty());
+    HWND second = OpenTarget(L"E2E second target", RECT{560, 420, 960, 700});
+    HWND first = OpenTarget(L"E2E target", kTargetRect);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    PostCommand(mascot, kSelectCharacter);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
+    const POINT from = BuiltInPerch(WindowRect(first));
+    ExpectWindowReaches(mascot, from);
+
+    const POINT to = BuiltInPerch(WindowRect(second));
+    SetForegroundWindow(second);
+    std::vector<POINT> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3000) {
+        const RECT rect = WindowRect(mascot);
+        if (seen.empty() || seen.back().x != rect.left || seen.back().y != rect.top) {
+            seen.push_back(POINT{rect.left, rect.top});
+        }
+        if (rect.left == to.x && rect.top == to.y && GetTickCount() - start > 1000) break;
+        DrainMessages();
+        Sleep(1);
+    }
+    ASSERT_FALSE(seen.empty());
+    size_t between = 0;
+    for (const POINT& p : seen) {
+        const bool atAnEnd = (p.x == from.x && p.y == from.y) || (p.x == to.x && p.y == to.y);
+        if (!atAnEnd && p.x > from.x && p.x < to.x) ++between;
+    }
+    EXPECT_GE(between, 2u) << "the mascot jumped: " << seen.size() << " places seen";
+    EXPECT_EQ(seen.back().x, to.x);
+    EXPECT_EQ(seen.back().y, to.y);
+    ExpectWindowReaches(mascot, to);
     ExitThroughCommand(child, mascot);
 }
 

@@ -252,6 +252,17 @@ TEST_F(WindowSystem, TimerTicksUntilStopped) {
 #endif
 }
 
+// The last input lies in the past of the clock it is measured on, and the clock does not
+// run backwards.
+TEST_F(WindowSystem, TheLastInputIsATickOfTheClock) {
+    const std::uint32_t before = TickCount();
+    std::uint32_t lastInput = 0;
+    ASSERT_TRUE(ReadLastInputTick(lastInput));
+    const std::uint32_t after = TickCount();
+    EXPECT_LE(after - before, 60000u);
+    EXPECT_LT(after - lastInput, 0x80000000u) << "not in the clock's future";
+}
+
 TEST_F(WindowSystem, AnInvalidatedWindowAloneIsPaintedOnItsUpdate) {
     const Window marked = Shown();
     const Window other = Shown();

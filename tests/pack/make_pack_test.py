@@ -146,6 +146,19 @@ class Module(PackFolder):
             3: "Masked/IDB_CHARACTER2/IDB_CHARACTER2MASK",
         })
 
+    def test_a_modules_strips_are_bitmap_resources_its_description_names(self):
+        self.write("hop.bmp", bmp_file(12, 4))
+        module = self.path("actor.dll")
+        result = make_pack(self.pack("Character: A\nImageFile: bird.bmp\nHopFile: hop.bmp\n"
+                                     "HopFrames: 2\nHopTime: 300\n"),
+                           "--module", module, "--windres", ARGS.windres, "--ld", ARGS.ld)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(module_strings(module)[2],
+                         "A/IDB_CHARACTER1///////HopFile:IDB_CHARACTER1HOP/HopFrames:2/HopTime:300")
+        listing = subprocess.run([ARGS.windres, "-i", module, "-O", "rc"], capture_output=True,
+                                 text=True, check=True).stdout
+        self.assertIn('"IDB_CHARACTER1HOP" 2 /* RT_BITMAP */', listing)
+
     def test_the_check_refuses_a_module_linked_with_the_default_layout(self):
         # What the linker makes without make-pack's layout: an empty constructor list in
         # a code section and an empty import table. The check must see both.
@@ -259,7 +272,36 @@ class Refusals(PackFolder):
         ("PNG in a module", "Character: A\nImageFile: bird.png\n",
          {"bird.png": png_file(8, 8)},
          "--module", "a module holds BMP pictures only"),
+        ("missing strip", "Character: A\nImageFile: bird.bmp\nHopFile: none.bmp\n", {}, "--cfg",
+         "none.bmp: no such file"),
+        ("strip of another frame size", "Character: A\nImageFile: bird.bmp\nHopFile: hop.bmp\n"
+         "HopFrames: 2\n", {"hop.bmp": bmp_file(10, 4)}, "--cfg",
+         "2 frames of the picture's 6 x 4 are 12 x 4"),
+        ("strip of another height", "Character: A\nImageFile: bird.bmp\nClickFile: click.bmp\n",
+         {"click.bmp": bmp_file(6, 5)}, "--cfg", "is 6 x 5"),
+        ("strip with alpha beside a keyed picture", "Character: A\nImageFile: bird.bmp\n"
+         "SleepFile: sleep.png\n", {"sleep.png": png_file(6, 4)}, "--cfg", "a strip is of the picture's kind"),
+        ("hop too slow", "Character: A\nImageFile: bird.bmp\nHopTime: 501\n", {}, "--cfg",
+         "HopTime '501': expected a whole number from 1 to 500"),
+        ("strip frames beyond the limit", "Character: A\nImageFile: bird.bmp\nDragFrames: 65\n", {},
+         "--cfg", "DragFrames '65'"),
+        ("no sleep", "Character: A\nImageFile: bird.bmp\nSleepMinutes: 0\n", {}, "--cfg",
+         "SleepMinutes '0'"),
+        ("PNG strip in a module", "Character: A\nImageFile: bird.png\nMoveFile: move.png\n",
+         {"bird.png": png_file(8, 8), "move.png": png_file(8, 8)}, "--module", "a module holds BMP"),
     ]
+
+    def test_action_keys_are_written_with_their_strips(self):
+        self.write("hop.bmp", bmp_file(12, 4))
+        text = ("Character: A\nImageFile: bird.bmp\nhopfile: strips/hop.bmp\nHopFrames: 2\n"
+                "HopTime: 300\nSleepMinutes: 2\nClickFrames: 3\n")
+        os.makedirs(self.path("strips"))
+        shutil.copyfile(self.path("hop.bmp"), self.path("strips/hop.bmp"))
+        result = make_pack(self.pack(text), "--cfg", "-")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("\tHopFile:strips\\hop.bmp\n\tHopFrames:2\n", result.stdout)
+        self.assertIn("\tHopTime:300\n\tSleepMinutes:2\n", result.stdout)
+        self.assertIn("ClickFrames has no effect without ClickFile", result.stderr)
 
     def test_each_bad_pack_is_refused_by_name_and_writes_nothing(self):
         for what, text, files, output, message in self.CASES:
@@ -316,18 +358,35 @@ def plain_rc(text):
         fields = [name, image, mask] + [values.get(key, "") for key in
                                         ("TransColor", "BaseSize", "ViewSize", "DefCorner")]
         keyed = ["%s:%s" % (key, values[key]) for key in ("Frames", "FrameTime") if key in values]
+        for key in ACTION_KEYS:
+            if key not in values:
+                continue
+            value = values[key]
+            if key.endswith("File"):
+                value = image + key[:-4].upper()
+                bitmaps.append('%s BITMAP "%s"' % (value, values[key]))
+            keyed.append("%s:%s" % (key, value))
         strings.append("/".join(fields + ([""] + keyed if keyed else [])))
     listing = ",".join(str(n + 2) for n in range(len(strings)))
     table = ['    1 "%s"' % listing] + ['    %d "%s"' % (n + 2, t) for n, t in enumerate(strings)]
     return "\n".join(["#pragma code_page(65001)", "STRINGTABLE", "BEGIN"] + table + ["END"] + bitmaps + [""])
 
 
+ACTIONS = ("Hop", "Move", "Drag", "Click", "Sleep")
+ACTION_KEYS = tuple(action + key for action in ACTIONS for key in ("File", "Frames", "FrameTime")) + (
+    "HopTime", "SleepMinutes")
+
+
 def as_written(name, values):
     """What pack_check prints for a character the program loads as its pack says."""
+    actions = ",".join("%s=%s@%s" % (action, values.get(action + "Frames", "1"),
+                                     values.get(action + "FrameTime", "125"))
+                       for action in ACTIONS if action + "File" in values)
     return {"name": name, "loaded": "1", "frames": values.get("Frames", "1"),
             "frame_time": values.get("FrameTime", "125"), "colour": values.get("TransColor", "-"),
             "base": values.get("BaseSize", "-"), "view": values.get("ViewSize", "-"),
-            "corner": values.get("DefCorner", "0")}
+            "corner": values.get("DefCorner", "0"), "actions": actions or "-",
+            "hop_time": values.get("HopTime", "400"), "sleep_minutes": values.get("SleepMinutes", "5")}
 
 
 class ProgramAgrees(PackFolder):
@@ -385,6 +444,26 @@ class ProgramAgrees(PackFolder):
         ("a colour beyond 255", W + "bird.bmp\nTransColor: 256,0,0\n", {}, "both"),
         ("a rectangle of four commas", W + "bird.bmp\nBaseSize: 9,69,69,76\n", {}, "both"),
         ("a corner beyond 3", W + "bird.bmp\nDefCorner: 5\n", {}, "both"),
+        ("a hop strip", W + "bird.bmp\nHopFile: h.bmp\nHopFrames: 2\nHopFrameTime: 60\nHopTime: 300\n",
+         {"h.bmp": bmp_file(12, 4)}, "both"),
+        ("every strip", W + "bird.bmp\nHopFile: s.bmp\nMoveFile: s.bmp\nDragFile: s.bmp\n"
+         "ClickFile: s.bmp\nSleepFile: s.bmp\nSleepMinutes: 1440\n", {"s.bmp": bmp_file(6, 4)}, "both"),
+        ("a strip of another frame size", W + "bird.bmp\nHopFile: h.bmp\nHopFrames: 2\n",
+         {"h.bmp": bmp_file(10, 4)}, "both"),
+        ("a strip of another height", W + "bird.bmp\nMoveFile: m.bmp\n", {"m.bmp": bmp_file(6, 5)}, "both"),
+        ("a strip of 65 frames", W + "f.bmp\nDragFile: d.bmp\nDragFrames: 65\n",
+         {"f.bmp": bmp_file(2, 4), "d.bmp": bmp_file(130, 4)}, "both"),
+        ("a missing strip", W + "bird.bmp\nClickFile: none.bmp\n", {}, "both"),
+        ("a strip with alpha beside a keyed picture", W + "bird.bmp\nSleepFile: s.png\n",
+         {"s.png": png_file(6, 4)}, "cfg"),
+        ("a strip with alpha beside a picture with alpha", W + "p.png\nSleepFile: s.png\nSleepFrames: 2\n",
+         {"p.png": png_file(6, 5), "s.png": png_file(12, 5)}, "cfg"),
+        ("a keyed strip beside a picture with alpha", W + "p.png\nHopFile: h.bmp\n",
+         {"p.png": png_file(6, 5), "h.bmp": bmp_file(6, 5)}, "cfg"),
+        ("a hop beyond 500 ms", W + "bird.bmp\nHopTime: 501\n", {}, "both"),
+        ("sleep beyond a day", W + "bird.bmp\nSleepMinutes: 1441\n", {}, "both"),
+        ("a strip frame too fast", W + "bird.bmp\nClickFile: c.bmp\nClickFrameTime: 15\n",
+         {"c.bmp": bmp_file(6, 4)}, "both"),
     ]
 
     def setUp(self):
@@ -405,7 +484,8 @@ class ProgramAgrees(PackFolder):
         result = subprocess.run([ARGS.pack_check, folder] + arguments, cwd=folder, capture_output=True)
         if result.returncode != 0:
             raise RuntimeError("pack_check failed: %s" % result.stderr.decode(errors="replace"))
-        fields = ("source", "name", "loaded", "frames", "frame_time", "colour", "base", "view", "corner")
+        fields = ("source", "name", "loaded", "frames", "frame_time", "colour", "base", "view", "corner",
+                  "actions", "hop_time", "sleep_minutes")
         lines = [dict(zip(fields, line.decode("cp932").split("\t")))
                  for line in result.stdout.splitlines()]
         return [line for line in lines if line.pop("source") != "builtin"]

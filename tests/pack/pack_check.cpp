@@ -4,9 +4,11 @@
 // prints what the program made of it, one character a line:
 //
 //   SOURCE TAB NAME TAB LOADED TAB FRAMES TAB FRAMETIME TAB COLOUR TAB BASE TAB VIEW TAB CORNER
+//   TAB ACTIONS TAB HOPTIME TAB SLEEPMINUTES
 //
 // SOURCE is cfg, module or builtin; NAME the name's CP932 bytes; LOADED 1 or 0; COLOUR
-// r,g,b or - (none given); BASE and VIEW left,top+right,bottom or - (the defaults).
+// r,g,b or - (none given); BASE and VIEW left,top+right,bottom or - (the defaults);
+// ACTIONS the strips loaded, as Hop=FRAMES@FRAMETIME separated by commas, or -.
 //
 //   pack_check FOLDER [NAME.dll=FILE.res]...
 //
@@ -38,6 +40,19 @@ std::string ColourText(uint32_t colour) {
     if (colour == kNoTransColor) return "-";
     return std::to_string(colour & 0xFFu) + "," + std::to_string((colour >> 8) & 0xFFu) + "," +
            std::to_string((colour >> 16) & 0xFFu);
+}
+
+std::string ActionsText(const CharacterRecord& record) {
+    static const char* const kNames[kActionKinds] = {"Hop", "Move", "Drag", "Click", "Sleep"};
+    std::string text;
+    for (int32_t kind = 0; kind < kActionKinds; ++kind) {
+        const CharacterAction& action = record.Actions[static_cast<size_t>(kind)];
+        if (action.Frames == 0) continue;
+        if (!text.empty()) text += ",";
+        text += std::string(kNames[kind]) + "=" + std::to_string(action.Frames) + "@" +
+                std::to_string(action.FrameTime);
+    }
+    return text.empty() ? "-" : text;
 }
 
 const char* SourceOf(const CharacterRecord& record) {
@@ -81,10 +96,11 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < catalogue.Count; ++i) {
         CharacterRecord& record = *catalogue.RecordAt(i);
         const bool loaded = LoadCharacterImage(record);
-        std::printf("%s\t%s\t%d\t%d\t%d\t%s\t%s\t%s\t%d\n", SourceOf(record), record.Name, loaded ? 1 : 0,
-                    record.FrameCount, record.FrameTime, ColourText(record.TransColor).c_str(),
-                    RectText(record.BaseRect, record.BaseAuto).c_str(),
-                    RectText(record.ViewRect, record.ViewAuto).c_str(), record.DefCorner);
+        std::printf("%s\t%s\t%d\t%d\t%d\t%s\t%s\t%s\t%d\t%s\t%d\t%d\n", SourceOf(record), record.Name,
+                    loaded ? 1 : 0, record.FrameCount, record.FrameTime,
+                    ColourText(record.TransColor).c_str(), RectText(record.BaseRect, record.BaseAuto).c_str(),
+                    RectText(record.ViewRect, record.ViewAuto).c_str(), record.DefCorner,
+                    ActionsText(record).c_str(), record.HopTime, record.SleepMinutes);
         record.ReleaseImage();
     }
     return 0;

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/actions.h"
 #include "app/animation.h"
 #include "app/character_switch.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
+#include "character/shown_picture.h"
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
@@ -453,6 +455,48 @@ TEST_F(AlphaCharacterTest, AnAlphaPictureRefusedAfterAnotherKeepsTheWindowLayere
     EXPECT_EQ(fake::LastLayeredUpdate().picture.width, shownWidth);
     ASSERT_FALSE(fake::MessageBoxes().empty());
     EXPECT_EQ(fake::MessageBoxes().back().text.rfind(texts::kMascotSelectFailed, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An action's strip with alpha joins the picture's frames: the layered window is given
+// the strip's frame, at the character's scale too; a keyed strip or one of another frame
+// size is left out, and the character still loads.
+TEST_F(AlphaCharacterTest, AnActionStripWithAlphaShowsLayeredAndOneOfAnotherKindIsLeftOut) {
+    ASSERT_TRUE(WritePng("click.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
+    ASSERT_TRUE(WritePng("narrow.png", png_bytes::RgbaPng(kWidth, kHeight, Figure())));
+    ASSERT_TRUE(WritePng("keyed.png", png_bytes::RgbPng(kWidth, kHeight, Figure())));
+    const std::string description = "Actor/" + (dir / "figure.png") + "///////ClickFile:" +
+                                    (dir / "click.png") + "/ClickFrames:2/HopFile:" + (dir / "narrow.png") +
+                                    "/HopFrames:2/SleepFile:" + (dir / "keyed.png");
+    ASSERT_NE(Add(description), nullptr);
+    for (const uint32_t dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        Select(0);
+        CharacterRecord& record = *Program().Catalogue.Current;
+        if (dpi != 96) {
+            ASSERT_TRUE(ShowPictureAt(record, dpi));
+        }
+        EXPECT_EQ(record.PictureFrames, 3);
+        EXPECT_EQ(record.Action(ActionKind::Click).FirstFrame, 1);
+        EXPECT_EQ(record.Action(ActionKind::Hop).Fault, ActionFault::FrameSize);
+        EXPECT_EQ(record.Action(ActionKind::Sleep).Fault, ActionFault::Kind);
+        NoteButtonUp(mascot);
+        EXPECT_EQ(Program().Actions.Playing, static_cast<int32_t>(ActionKind::Click));
+        const int32_t frameWidth = static_cast<int32_t>(kWidth * dpi / 96);
+        EXPECT_EQ(fake::LastLayeredUpdate().sourceX, frameWidth);
+        AdvanceFrame(mascot);
+        EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 2 * frameWidth);
+        EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
+        AdvanceFrame(mascot);
+        EXPECT_EQ(Program().Actions.Playing, -1);
+        EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
+        Program().Catalogue.Current->ReleaseImage();
+        Program().Catalogue.Current = nullptr;
+        Program().CurrentIndex = -1;
+    }
 }
 
 }  // namespace

@@ -331,3 +331,47 @@ TEST(CharacterDescriptionTest, FrameKeysAndTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// The actions' keyed fields after the eighth, in any case and order, with their limits;
+// a description without them has none, and an over-long strip name rejects it as an
+// over-long image name does.
+TEST(CharacterDescriptionTest, ActionKeysAndTheirDefaults) {
+    CharacterRecord plain(0);
+    ASSERT_TRUE(plain.ParseDescription("N/i///////Frames:2"));
+    EXPECT_FALSE(plain.NamesActions());
+    EXPECT_EQ(plain.HopTime, 400);
+    EXPECT_EQ(plain.SleepMinutes, 5);
+
+    CharacterRecord actor(0);
+    ASSERT_TRUE(actor.ParseDescription(
+        "N/i///////hopfile:h.png/HOPFRAMES:6/HopFrameTime:10/HopTime:900/SleepFile:s/"
+        "SleepMinutes:2/ClickFrames:3/Unknown:1/MoveFile:m/MoveFrameTime:-3"));
+    EXPECT_TRUE(actor.NamesActions());
+    EXPECT_STREQ(actor.Action(ActionKind::Hop).FileName, "h.png");
+    EXPECT_EQ(actor.Action(ActionKind::Hop).DeclaredFrames, 6);
+    EXPECT_EQ(actor.Action(ActionKind::Hop).FrameTime, kMinFrameTime);
+    EXPECT_EQ(actor.HopTime, kMaxHopTime);
+    EXPECT_STREQ(actor.Action(ActionKind::Sleep).FileName, "s");
+    EXPECT_EQ(actor.Action(ActionKind::Sleep).DeclaredFrames, 1);
+    EXPECT_EQ(actor.SleepMinutes, 2);
+    EXPECT_STREQ(actor.Action(ActionKind::Click).FileName, "") << "a count names no strip";
+    EXPECT_EQ(actor.Action(ActionKind::Click).DeclaredFrames, 3);
+    EXPECT_EQ(actor.Action(ActionKind::Move).FrameTime, kDefaultFrameTime);
+    EXPECT_EQ(actor.Action(ActionKind::Drag).FileName[0], '\0');
+    EXPECT_EQ(actor.FrameCount, 1);
+
+    CharacterRecord times(0);
+    ASSERT_TRUE(times.ParseDescription("N/i///////HopTime:0/SleepMinutes:99999"));
+    EXPECT_EQ(times.HopTime, kDefaultHopTime);
+    EXPECT_EQ(times.SleepMinutes, 24 * 60);
+
+    const std::string longest = "N/i///////DragFile:" + std::string(260, 'd');
+    CharacterRecord fits(0);
+    EXPECT_TRUE(fits.ParseDescription(longest.c_str()));
+    CharacterRecord cut(0);
+    EXPECT_FALSE(cut.ParseDescription((longest + "d").c_str()));
+}
+
+}  // namespace

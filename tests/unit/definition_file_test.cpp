@@ -396,3 +396,30 @@ TEST_F(DefinitionFileTest, ReadsBytesFromMemoryTheSameWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Action keys come as keyed fields after the frame keys, each strip joined to the
+// directory as the image is; a section without them is described as before.
+TEST(AssembleDescription, AddsTheActionKeysWithTheirStripsJoinedToTheDirectory) {
+    const char text[] =
+        "Pel\n\tImageFile:pel.png\n\tHopFile:hop.png\n\tHopFrames:6\n\tHOPTIME:300\n"
+        "\tsleepfile:sleep.png\n\tSleepMinutes:1\n\tClickFrameTime:60\n";
+    Bytes bytes{text};
+    DefinitionReader reader(&RefillFrom, &bytes);
+    DefinitionSection section;
+    ASSERT_TRUE(reader.NextSection(section));
+    std::string out;
+    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
+    EXPECT_EQ(out, "Pel/C:\\m\\pel.png///////HopFile:C:\\m\\hop.png/HopFrames:6/"
+                   "ClickFrameTime:60/SleepFile:C:\\m\\sleep.png/HopTime:300/SleepMinutes:1");
+    CharacterRecord record(0);
+    ASSERT_TRUE(record.ParseDescription(out.c_str()));
+    EXPECT_STREQ(record.Action(ActionKind::Sleep).FileName, "C:\\m\\sleep.png");
+    EXPECT_EQ(record.HopTime, 300);
+
+    section.Actions[0].File = std::string(256, 'h');
+    EXPECT_FALSE(AssembleDescription(section, "C:\\m\\", out)) << "a joined strip path too long";
+}
+
+}  // namespace

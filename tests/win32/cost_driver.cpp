@@ -8,12 +8,16 @@
 // (scripts/wine-session) or on Windows.
 //
 //   cost_driver.exe [--program PATH] [--still-seconds N] [--moves N] [--memory-minutes N]
-//                   [--pack still|animated]
+//                   [--pack still|animated|actions]
 //
 // --pack puts a character beside the program copy, in a definition file with its
 // picture: a colour-keyed figure of 185 x 130 with holes and a ragged rim, standing
 // still, or the same in 8 frames (each figure moved a little, so every frame has an
-// outline of its own) at 125 ms a frame, 8 frames a second.
+// outline of its own) at 125 ms a frame, 8 frames a second; or the still figure with
+// strips of those 8 frames for every action (hop, move, drag, click and sleep), so the
+// still phase shows what actions cost while none plays (the driver gives one key first,
+// so the character is not asleep) and the moving phase what the move strip costs while
+// it plays.
 //
 // --memory-minutes replaces both phases by one long moving phase that prints the
 // child's memory every few seconds.
@@ -75,7 +79,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.memoryMinutes = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--pack") == 0 && hasValue) {
             options.pack = argv[++i];
-            if (options.pack != "still" && options.pack != "animated") return false;
+            if (options.pack != "still" && options.pack != "animated" && options.pack != "actions") {
+                return false;
+            }
         } else {
             return false;
         }
@@ -270,6 +276,13 @@ bool AddPack(ProgramCopy& copy, const std::string& pack) {
     const bool animated = pack == "animated";
     std::string definition = "Bench\r\n\tImageFile:bench.bmp\r\n\tTransColor:36,0,255\r\n";
     if (animated) definition += "\tFrames:" + std::to_string(kPackFrames) + "\r\n\tFrameTime:125\r\n";
+    if (pack == "actions") {
+        for (const char* action : {"Hop", "Move", "Drag", "Click", "Sleep"}) {
+            definition += std::string("\t") + action + "File:bench_strip.bmp\r\n\t" + action +
+                          "Frames:" + std::to_string(kPackFrames) + "\r\n\t" + action + "FrameTime:125\r\n";
+        }
+        if (!copy.Add(L"bench_strip.bmp", PackPicture(kPackFrames))) return false;
+    }
     return copy.Add(L"bench.bmp", PackPicture(animated ? kPackFrames : 1)) &&
            copy.Add(L"ledgewatch.cfg", std::vector<std::uint8_t>(definition.begin(), definition.end()));
 }
@@ -597,6 +610,16 @@ int Run(const Options& options) {
         return 1;
     }
     SetForegroundWindow(target);
+    if (options.pack == "actions") {
+        // A session nobody has typed in counts as idle since it began, and the character
+        // would sleep through the phases: one key, so the still phase is one with no
+        // action playing.
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+    }
     PumpFor(kSettleMilliseconds);
     const double timerRate = TimerRate(target);
 
@@ -650,7 +673,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: cost_driver [--program PATH] [--still-seconds N] [--moves N] "
-                     "[--memory-minutes N] [--pack still|animated]\n");
+                     "[--memory-minutes N] [--pack still|animated|actions]\n");
         return 2;
     }
     return Run(options);

@@ -28,7 +28,7 @@ namespace fake {
     X(SetWindowLayered) X(SetWindowClickThrough) X(ShowLayeredPicture) X(FetchMessage)     \
     X(PostToWindow)                                                                         \
     X(RegisterNamedMessage) X(WatchWindowEvents) X(StopWatchingWindowEvents) X(StartTimer) \
-    X(StopTimer) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
+    X(StopTimer) X(ReadLastInputTick) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
     X(DestroyIconImage) X(PaintScope) X(LoadMenuResource) X(SubMenuAt) X(CreatePopupMenuOf) \
     X(DestroyMenuOf) X(InsertMenuEntry) X(UpdateMenuEntry) X(ReadMenuEntry)                \
     X(MenuEntryCount) X(TrackPopup) X(CreateDialogFrom) X(DialogItem) X(WriteItemText)     \

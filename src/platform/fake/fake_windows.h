@@ -133,6 +133,8 @@ struct WindowCallCounts {
     std::int32_t title = 0;    // ReadWindowTitle
     std::int32_t invalidate = 0;  // InvalidateWindow
     std::int32_t monitors = 0;    // ReadMonitors, ReadMonitorRect, ReadWorkArea
+    std::int32_t clock = 0;       // TickCount
+    std::int32_t lastInput = 0;   // ReadLastInputTick
 };
 WindowCallCounts& WindowCalls();
 
@@ -156,6 +158,13 @@ struct TimerRecord {
 std::vector<TimerRecord> ActiveTimers();
 // Hands msg::Timer (wParam id) to the window's procedure when that timer runs.
 bool FireTimer(platform::Window window, std::uintptr_t id);
+
+// --- Clock and input -------------------------------------------------------------
+// The clock stands still until a test moves it; it starts at 1000000 ms after each reset.
+void AdvanceClock(std::uint32_t milliseconds);
+std::uint32_t ClockNow();
+// The user gives input now (the last-input tick becomes the clock's).
+void GiveInput();
 
 // --- Cursors and icons -----------------------------------------------------------
 platform::Cursor CurrentCursor();  // the last one ShowCursorShape set

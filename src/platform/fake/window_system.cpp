@@ -106,6 +106,8 @@ struct WindowState {
     std::uintptr_t nextIcon = 0x60000;
     std::vector<fake::DialogRecord> dialogs;
     std::optional<fake::LayeredUpdate> layered;
+    std::uint32_t clock = 1000000;
+    std::uint32_t lastInput = 1000000;
 };
 
 WindowState& State() {
@@ -896,6 +898,21 @@ bool StopTimer(Window window, std::uintptr_t id) {
            }) != 0;
 }
 
+// --- Clock and input ---------------------------------------------------------------
+
+std::uint32_t TickCount() {
+    ++fake::WindowCalls().clock;
+    return State().clock;
+}
+
+bool ReadLastInputTick(std::uint32_t& tick) {
+    const fake::detail::Operation call(fake::Call::ReadLastInputTick);
+    if (call.Refused()) return false;
+    ++fake::WindowCalls().lastInput;
+    tick = State().lastInput;
+    return true;
+}
+
 // --- Cursors and icons -------------------------------------------------------------
 
 Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
@@ -1194,6 +1211,10 @@ bool& SystemFullscreenState() {
 void SetFrameInsets(Window window, const Rect& insets) {
     if (WindowData* data = FindQuietly(window); data != nullptr) data->frameInsets = insets;
 }
+
+void AdvanceClock(std::uint32_t milliseconds) { State().clock += milliseconds; }
+std::uint32_t ClockNow() { return State().clock; }
+void GiveInput() { State().lastInput = State().clock; }
 
 WindowCallCounts& WindowCalls() {
     static WindowCallCounts counts;

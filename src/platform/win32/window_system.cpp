@@ -481,6 +481,18 @@ std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t millis
 
 bool StopTimer(Window window, std::uintptr_t id) { return KillTimer(ToHwnd(window), id) != FALSE; }
 
+// --- Clock and input ---------------------------------------------------------------
+
+std::uint32_t TickCount() { return static_cast<std::uint32_t>(GetTickCount()); }
+
+bool ReadLastInputTick(std::uint32_t& tick) {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetLastInputInfo(&info)) return false;
+    tick = static_cast<std::uint32_t>(info.dwTime);
+    return true;
+}
+
 // --- Cursors and icons -------------------------------------------------------------
 
 Cursor LoadProgramCursor(Module module, std::uint32_t resourceId) {
