@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/command_table.h"
 #include "platform/types.h"
 
 // What the item states depend on, as plain values.
@@ -24,8 +25,8 @@ struct MenuItemState {
     uint32_t State = 0;  // the whole state: platform::menu::State* values
 };
 
-// The items whose state changes, in the order they are set.
-inline constexpr size_t kStatedItemCount = 7;
+// The items whose state changes, in the order they are set: the command table's.
+inline constexpr size_t kStatedItemCount = CountStatedItems();
 using MenuStates = std::array<MenuItemState, kStatedItemCount>;
 
 // The state of every stated item for these inputs.

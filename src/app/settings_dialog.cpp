@@ -23,21 +23,6 @@ const char* const kCornerTexts[kDisplayCornerTextCount] = {
     texts::kCornerPercent,
 };
 
-const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
-    texts::kDoubleClickNothing,
-    texts::kDoubleClickSwapSides,
-    texts::kDoubleClickHomePosition,
-    texts::kDoubleClickFreePlacement,
-    texts::kDoubleClickHideMascot,
-    texts::kDoubleClickMinimizeTarget,
-    texts::kDoubleClickMaximizeRestore,
-    texts::kDoubleClickCloseTarget,
-    texts::kDoubleClickSettings,
-    // The About box and exit are kept out of the dialog's choice.
-    "",
-    "",
-};
-
 const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
     texts::english::kCornerDefault,
     texts::english::kCornerBottomRight,
@@ -45,20 +30,6 @@ const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
     texts::english::kCornerBottomLeft,
     texts::english::kCornerTopLeft,
     texts::english::kCornerPercent,
-};
-
-const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount] = {
-    texts::english::kDoubleClickNothing,
-    texts::english::kDoubleClickSwapSides,
-    texts::english::kDoubleClickHomePosition,
-    texts::english::kDoubleClickFreePlacement,
-    texts::english::kDoubleClickHideMascot,
-    texts::english::kDoubleClickMinimizeTarget,
-    texts::english::kDoubleClickMaximizeRestore,
-    texts::english::kDoubleClickCloseTarget,
-    texts::english::kDoubleClickSettings,
-    "",
-    "",
 };
 
 const char* const kLanguageTexts[kLanguageTextCount] = {
@@ -105,7 +76,7 @@ constexpr std::int32_t kLabelReadSize = 260;
 void FillList(Window dialog, std::int32_t id, const ListEntries& entries, std::int32_t selected) {
     const Window list = platform::DialogItem(dialog, id);
     platform::FillDropDownList(list, entries.texts, entries.count);
-    // An index without an item (a double-click value of 9 or 10) leaves the box empty.
+    // An index without an item leaves the box empty.
     platform::SelectDropDownItem(list, selected);
 }
 
@@ -153,9 +124,10 @@ void FillControls(Window dialog, const Settings& s) {
     FillList(dialog, IDC_HOMEPOSITION, homeCorners, s.HomePosition);
     FillList(dialog, IDC_CORNERPOSITION, corners, s.CornerPosition);
     EnableVerticalLoopBox(dialog, s.CornerPosition);
+    // A value the list does not offer (the About box, exit) shows as none chosen.
     FillList(dialog, IDC_DBLCLKACTION,
              NonEmptyTexts(english ? kEnglishDoubleClickTexts : kDoubleClickTexts, kDoubleClickTextCount),
-             s.DblClkAction);
+             DoubleClickListPosition(s.DblClkAction));
     FillList(dialog, IDC_LANGUAGE,
              NonEmptyTexts(english ? kEnglishLanguageTexts : kLanguageTexts, kLanguageTextCount),
              s.LanguageChoice);
@@ -199,7 +171,7 @@ void OnConfirm(Window dialog) {
     Settings& s = Program().LiveSettings;
     s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
     s.CornerPosition = ListSelection(dialog, IDC_CORNERPOSITION);
-    s.DblClkAction = ListSelection(dialog, IDC_DBLCLKACTION);
+    s.DblClkAction = DoubleClickActionAt(ListSelection(dialog, IDC_DBLCLKACTION));
     s.XOffset = ShownOffset(dialog, IDC_XOFFSET_TEXT);
     s.YOffset = ShownOffset(dialog, IDC_YOFFSET_TEXT);
     s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);
@@ -232,7 +204,7 @@ std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
         EnableVerticalLoopBox(dialog, s.CornerPosition);
         return kFalse;
     case IDC_DBLCLKACTION:
-        s.DblClkAction = ListSelection(dialog, IDC_DBLCLKACTION);
+        s.DblClkAction = DoubleClickActionAt(ListSelection(dialog, IDC_DBLCLKACTION));
         return kFalse;
     case IDC_ALLOWVIRTCHG:
         s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);

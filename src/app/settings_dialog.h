@@ -4,6 +4,7 @@
 // on, Cancel puts back the record as it was when the dialog opened.
 #include <cstdint>
 
+#include "app/command_table.h"
 #include "common/settings.h"
 #include "platform/types.h"
 
@@ -14,15 +15,19 @@ std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t mes
 
 inline constexpr std::int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
 inline constexpr std::int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
-inline constexpr std::int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..10
+inline constexpr std::int32_t kDoubleClickTextCount = CountDoubleClickActions();  // DblClkAction
 
 // The display-corner texts; the home-corner list takes the first five.
 extern const char* const kCornerTexts[kDisplayCornerTextCount];
-// By DblClkAction value; the values without a text are not offered in the list.
-extern const char* const kDoubleClickTexts[kDoubleClickTextCount];
+// By DblClkAction value, the labels of the command table; the values without a text
+// are not offered in the list.
+inline constexpr DoubleClickLabels kDoubleClickLabels = DoubleClickLabelsOfTable(false);
+inline constexpr const char* const (&kDoubleClickTexts)[kDoubleClickTextCount] = kDoubleClickLabels.texts;
 // The same in English, entry for entry.
 extern const char* const kEnglishCornerTexts[kDisplayCornerTextCount];
-extern const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount];
+inline constexpr DoubleClickLabels kEnglishDoubleClickLabels = DoubleClickLabelsOfTable(true);
+inline constexpr const char* const (&kEnglishDoubleClickTexts)[kDoubleClickTextCount] =
+    kEnglishDoubleClickLabels.texts;
 // By LanguageChoice value: automatic, Japanese, English.
 inline constexpr std::int32_t kLanguageTextCount = 3;
 extern const char* const kLanguageTexts[kLanguageTextCount];

@@ -1,5 +1,7 @@
 #include "common/settings.h"
 
+#include "common/double_click_actions.h"
+
 namespace {
 
 int32_t ClampUpperFirst(int32_t value, int32_t low, int32_t high) {
@@ -43,7 +45,7 @@ void ApplyDefaults(Settings& settings) {
 void ClampSettings(Settings& settings) {
     settings.HomePosition = ClampUpperFirst(settings.HomePosition, 0, 4);
     settings.CornerPosition = ClampUpperFirst(settings.CornerPosition, 0, 5);
-    settings.DblClkAction = ClampUpperFirst(settings.DblClkAction, 0, 10);
+    settings.DblClkAction = ClampUpperFirst(settings.DblClkAction, 0, kDoubleClickActionCount - 1);
     // A choice this version does not know (a later one's) means automatic.
     if (settings.LanguageChoice < 0 || settings.LanguageChoice > 2) settings.LanguageChoice = 0;
     settings.XOffset = ClampUpperFirst(settings.XOffset, settings.XOffsetMin, settings.XOffsetMax);
