@@ -84,6 +84,7 @@ void MinimizeTarget(platform::Window mascot);
 void MaximizeOrRestoreTarget(platform::Window mascot);
 void SwapSides(platform::Window mascot);
 void ToggleHidden(platform::Window mascot);
+void ReloadCharacters(platform::Window mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------
@@ -118,6 +119,8 @@ inline constexpr CommandRow kCommandTable[] = {
      .DoubleClickLabel = texts::choice::kDoubleClickSettings, .Action = &command_actions::OpenSettings},
     {.Id = IDM_EXIT, .Menu = MenuItemKind::Unchanged, .DoubleClickAction = 10,
      .Action = &command_actions::Exit},
+    {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
+     .Action = &command_actions::ReloadCharacters},
 };
 
 // Double-click action 0 gives no command; its label heads the Settings dialog's list.

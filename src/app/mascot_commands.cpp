@@ -1,6 +1,7 @@
 #include "app/mascot_commands.h"
 
 #include "app/about_box.h"
+#include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
 #include "app/settings_dialog.h"
@@ -84,6 +85,8 @@ void ToggleHidden(platform::Window mascot) {
     platform::ShowWindowAs(mascot, modes.HiddenMode ? platform::show::Hide : platform::show::Show);
     platform::UpdateWindowNow(mascot);
 }
+
+void ReloadCharacters(platform::Window mascot) { ::ReloadCharacters(mascot, &reposition); }
 
 }  // namespace command_actions
 

@@ -54,7 +54,7 @@ bool BuildCharacterMenu(platform::Menu popup) {
     opener.type = menu::TypeString;
     opener.submenu = program.CharacterMenu.get();
     opener.text = Say(texts::choice::kCharacterMenuText);
-    platform::InsertMenuEntry(popup, IDM_SETTINGS, false, opener);
+    platform::InsertMenuEntry(popup, IDM_RELOADCHARACTERS, false, opener);
     return true;
 }
 

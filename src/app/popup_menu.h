@@ -38,7 +38,8 @@ MenuInputs CurrentMenuInputs();
 enum class MenuBuildResult { Built, PopupMissing, CharacterMenuFailed };
 
 // Loads the popup from the program's resources into Program() and, with more than one
-// character in the catalogue, adds the character submenu in front of the settings item.
+// character in the catalogue, adds the character submenu in front of the item that
+// reloads them.
 MenuBuildResult BuildMenus(platform::Module instance);
 // Destroys the character submenu, then the menu resource; either may be missing.
 void DestroyMenus();

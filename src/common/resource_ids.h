@@ -42,6 +42,7 @@
 #define IDM_MAXIMIZETARGET 40014
 #define IDM_SWAPSIDES 40021
 #define IDM_HIDE 40022
+#define IDM_RELOADCHARACTERS 40030
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 

@@ -34,6 +34,8 @@ const char kHide[] = "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x89""B\x82\xB7(&V)";
 const char kMinimize[] = "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)";
 // 対象を閉じる(&C)
 const char kClose[] = "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)";
+// キャラクターを再読み込み(&L)
+const char kReload[] = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
 // 設定(&O)
 const char kSettings[] = "\x90\xDD\x92\xE8(&O)";
 // バージョン情報(&A)
@@ -45,7 +47,8 @@ const char kExit[] = "\x8FI\x97\xB9(&X)";
 std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT minimize, UINT close) {
     return {{40006, kHome, home},         {40007, kFree, free},   {40021, kSwap, swap},
             {40022, kHide, hide},         {kSeparator, nullptr, 0}, {40013, kMinimize, minimize},
-            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40011, kSettings, 0},
+            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40030, kReload, 0},
+            {40011, kSettings, 0},
             {40002, kAbout, kDefault},    {kSeparator, nullptr, 0}, {40001, kExit, 0}};
 }
 

@@ -54,8 +54,8 @@ TEST_F(FakeWindows, ProgramPopupMenuHoldsTheResourceItems) {
     const Menu popup = SubMenuAt(bar, 0);
     std::vector<std::uint32_t> ids;
     for (const fake::MenuEntry& entry : fake::MenuEntries(popup)) ids.push_back(entry.id);
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{40006, 40007, 40021, 40022, 0, 40013, 40012, 0, 40011,
-                                               40002, 0, 40001}));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{40006, 40007, 40021, 40022, 0, 40013, 40012, 0, 40030,
+                                               40011, 40002, 0, 40001}));
     MenuItemReading reading;
     ASSERT_TRUE(ReadMenuEntry(popup, 40001, false, reading));
     EXPECT_STREQ(reading.text, "\x8FI\x97\xB9(&X)");  // 終了(&X)
