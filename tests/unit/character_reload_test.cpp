@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/mascot_window.h"
 #include "app/popup_menu.h"
+#include "character/gather_characters.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
@@ -21,6 +24,7 @@
 #include "platform/message_words.h"
 #include "platform/platform.h"
 #include "support/program_run.h"
+#include "support/refusal_sweep.h"
 
 namespace {
 
@@ -323,6 +327,94 @@ TEST_F(CharacterReload, OnASecondCopyAndWhileHidden) {
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(fake::FindRegistryValue(kApplication, "TargetCharacter").has_value());
     fake::SetMutexHeldElsewhere(kMarker, false);
+}
+
+// --- Each call of a reload refused ---------------------------------------------------
+
+class RefusedReload : public ::testing::Test {
+protected:
+    void SetUp() override { Arrange(); }
+    void TearDown() override {
+        DestroyMenus();
+        ResetProgramValues();
+        fake::ResetWindows();
+        fake::ResetGraphics();
+        fake::ResetProcess();
+    }
+
+    // A and B shown from chars.dll beside the program, A current; then C joins them.
+    void Arrange() {
+        TearDown();
+        ProgramValues& program = Program();
+        program.Instance = fake::ProgramModule();
+        std::snprintf(program.ModuleDirectory, sizeof program.ModuleDirectory, "%s", directory_.c_str());
+        mascot_ = CreateMascotWindow(program.Instance, fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}}));
+        ASSERT_FALSE(platform::IsNone(mascot_));
+        PutModule({"A", "B"});
+        ASSERT_EQ(GatherCharacters(program.Instance, program.ModuleDirectory), 0);
+        ASSERT_EQ(BuildMenus(program.Instance), MenuBuildResult::Built);
+        platform::SendToWindow(mascot_, msg::Command, IDM_SELECTCHARACTER, 0);
+        ASSERT_STREQ(program.Catalogue.Current->Name, "A");
+        PutModule({"A", "B", "C"});
+        fake::ClearMessageBoxes();
+        bitmaps_ = fake::LiveBitmapCount();
+    }
+    void PutModule(const std::vector<std::string>& names) {
+        ASSERT_TRUE(directory_.WriteText("chars.dll", "MZ"));
+        fake::StringTable strings;
+        fake::BitmapTable bitmaps;
+        std::string list;
+        for (size_t i = 0; i < names.size(); ++i) {
+            strings[static_cast<uint32_t>(i + 2)] = names[i] + "/" + names[i];
+            list += (i ? "," : "") + std::to_string(i + 2);
+            bitmaps.emplace(names[i], Picture(20, 10, {2, 2, 18, 8}));
+        }
+        strings[1] = list;
+        fake::AddModule((directory_.Text() + "chars.dll").c_str(), strings, bitmaps);
+    }
+
+    character_sources::TempDirectory directory_;
+    platform::Window mascot_{};
+    int32_t bitmaps_ = 0;
+};
+
+// Whatever call is refused, one character of the program's catalogue is shown and holds
+// the only picture, under its own name; the submenu lists the catalogue, or its failure
+// was said.
+TEST_F(RefusedReload, EachRefusedCallLeavesOneCharacterShownAndNothingBehind) {
+    const int32_t runs = refusal_sweep::Sweep([this] { Arrange(); },
+                                              [this] { ReloadCharacters(mascot_, nullptr); },
+                                              [this](const refusal_sweep::Refused& r) {
+        ProgramValues& program = Program();
+        CharacterRecord* current = program.Catalogue.Current;
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(program.Catalogue.RecordAt(program.CurrentIndex), current);
+        int32_t holding = 0;
+        for (CharacterRecord* record = program.Catalogue.First; record != nullptr; record = record->Next) {
+            if (record->ImageSurface || record->Bitmap) ++holding;
+        }
+        EXPECT_TRUE(current->ImageSurface);
+        // A refused release leaves what it should have ended: a module that cannot be
+        // closed after a load fails it with its picture still loaded, as a pick does.
+        const bool releaseRefused = refusal_sweep::IsRelease(r.call) && r.happened;
+        if (!releaseRefused) {
+            EXPECT_EQ(holding, 1);
+            EXPECT_EQ(fake::LiveBitmapCount(), bitmaps_);
+            EXPECT_EQ(fake::OpenModuleCount(), 0);
+        }
+        EXPECT_EQ(Title(mascot_), current->GetDisplayName());
+        const bool told = !fake::MessageBoxes().empty();
+        if (program.CharacterMenu) {
+            // As at the start, a refused insertion leaves its item out.
+            const int32_t missing = r.call == fake::Call::InsertMenuEntry && r.happened ? 1 : 0;
+            EXPECT_EQ(static_cast<int32_t>(fake::MenuEntries(program.CharacterMenu.get()).size()),
+                      program.Catalogue.Count - missing);
+        } else {
+            EXPECT_TRUE(told || program.Catalogue.Count <= 1) << "the submenu went without a word";
+        }
+        EXPECT_FALSE(platform::IsNone(program.PopupMenu) && !told);
+    });
+    EXPECT_GT(runs, 10);
 }
 
 // --- Which record is the same character -------------------------------------------------
