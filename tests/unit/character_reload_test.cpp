@@ -138,7 +138,7 @@ protected:
     }
 };
 
-// Reading the item texts of the menu resource: the reload item and the settings one.
+// The texts of the menu resource's items below its second separator.
 const std::string kReloadText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
 const std::string kSettingsText = "\x90\xDD\x92\xE8(&O)";
 const std::string kAboutText = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)";
