@@ -6,6 +6,7 @@
 #include "app/animation.h"
 #include "character/character_image.h"
 #include "character/shown_picture.h"
+#include "common/dpi_scale.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/report.h"
@@ -87,19 +88,41 @@ bool IsLayered(platform::Window window) {
     return (platform::ReadWindowExStyle(window) & platform::exstyle::Layered) != 0;
 }
 
+// The mouse passes through a layered window only: a colour-keyed window is layered
+// while click-through is on and is an ordinary window again once it is off.
+void ApplyClickThrough(platform::Window window, bool alphaPicture) {
+    const bool through = Program().LiveSettings.ClickThrough != 0;
+    const bool passing =
+        (platform::ReadWindowExStyle(window) & platform::exstyle::Transparent) != 0;
+    // With the option off all along the window is left exactly as it was.
+    if (through || passing) platform::SetWindowClickThrough(window, through);
+    if (passing && !through && !alphaPicture && IsLayered(window)) {
+        platform::SetWindowLayered(window, false);
+    }
+}
+
 // A picture with its own alpha goes on a layered window, which shows it whole at
 // origin; the mouse hits it where the alpha is not zero, so the window holds no region.
 // When the window refuses the picture it keeps its old style and shape.
 bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Point origin) {
+    ProgramValues& program = Program();
+    // A colour-keyed shape layered only to let the clicks through takes a picture only
+    // once it has left that layer.
+    if (IsLayered(window) && !platform::IsNone(program.WindowRegion)) {
+        platform::SetWindowLayered(window, false);
+    }
     const bool wasLayered = IsLayered(window);
     if (!platform::SetWindowLayered(window, true)) return false;
     const Rect& box = record.BoundingBox;
     if (!platform::ShowLayeredPicture(window, origin.x, origin.y, box.right, box.bottom,
                                       record.ImageSurface.get(), FrameOffset(record))) {
-        if (!wasLayered) platform::SetWindowLayered(window, false);
+        if (!wasLayered) {
+            platform::SetWindowLayered(window, false);
+            ApplyClickThrough(window, false);
+        }
         return false;
     }
-    ProgramValues& program = Program();
+    ApplyClickThrough(window, true);
     if (!platform::IsNone(program.WindowRegion)) {
         // The old region belongs to the window; removing the shape discards it.
         platform::SetWindowShape(window, platform::Region{}, true);
@@ -114,6 +137,7 @@ bool FitShape(platform::Window window, CharacterRecord& record, Point origin) {
     if (record.PerPixelAlpha) return ShowAlphaPicture(window, record, origin);
     if (!GiveShape(window, record)) return false;
     if (IsLayered(window)) platform::SetWindowLayered(window, false);
+    ApplyClickThrough(window, false);
     return true;
 }
 
@@ -170,7 +194,7 @@ bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& s
     // At the DPI of the monitor the window is on, or as near it as the memory bound lets
     // the picture come; a picture that cannot be shown there (no memory for it, a
     // refused region) fails as one that cannot be loaded.
-    if (!ShowPictureAt(record, platform::ReadWindowDpi(window))) {
+    if (!ShowPictureAt(record, ShownScale(platform::ReadWindowDpi(window)))) {
         record.ReleaseImage();
         record.LoadFailed = 1;
         return false;
@@ -253,9 +277,24 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
 }
 
-void RefitToDpi(platform::Window window, uint32_t dpi) {
+uint32_t ShownScale(uint32_t monitorDpi) {
+    const int32_t percent = Program().LiveSettings.SizePercent;
+    return ScaleByPercent(monitorDpi != 0 ? monitorDpi : kBaseDpi,
+                          percent > 0 ? static_cast<uint32_t>(percent) : 100);
+}
+
+void FollowClickThrough(platform::Window window) {
+    const CharacterRecord* current = Program().Catalogue.Current;
+    ApplyClickThrough(window, current != nullptr && current->PerPixelAlpha);
+}
+
+void RefitToSize(platform::Window window) { RefitToDpi(window, platform::ReadWindowDpi(window)); }
+
+void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     CharacterRecord* current = Program().Catalogue.Current;
-    if (current == nullptr || dpi == 0 || dpi == current->Dpi) return;
+    if (current == nullptr || monitorDpi == 0) return;
+    const uint32_t dpi = ShownScale(monitorDpi);
+    if (dpi == current->Dpi) return;
     Rect screen;
     if (!platform::ReadWindowRect(window, screen)) return;
     const uint32_t oldDpi = current->Dpi;

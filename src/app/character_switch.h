@@ -24,10 +24,21 @@ bool SwitchCharacter(platform::Window window, int32_t index);
 // current; on failure nothing has changed.
 bool ShowInPlaceOfCurrent(platform::Window window, CharacterRecord& record);
 
+// The scale a character is shown at on a monitor of monitorDpi: the DPI times the
+// user's size (SizePercent), before the memory bound has its say.
+uint32_t ShownScale(uint32_t monitorDpi);
+
 // The mascot has come onto a monitor of another DPI: the current character is shown
-// again at dpi, scaled from its own picture, and the window reshaped and resized about
-// the same middle. The next placement pass places it with the scaled boxes.
-void RefitToDpi(platform::Window window, uint32_t dpi);
+// again at that DPI and the user's size, scaled from its own picture, and the window
+// reshaped and resized about the same middle. The next placement pass places it with
+// the scaled boxes.
+void RefitToDpi(platform::Window window, uint32_t monitorDpi);
+// The same on the monitor it is on, once the user's size has changed.
+void RefitToSize(platform::Window window);
+
+// Gives the window the click-through the settings ask for (SetWindowClickThrough),
+// for the current character's kind of picture.
+void FollowClickThrough(platform::Window window);
 
 // The character-select command (its id's low 16 bits) received by the mascot window.
 // At the first selection a character that cannot be shown gives way to the next

@@ -7,7 +7,7 @@
 namespace {
 
 // A switch is compared in a working copy the size of a file path; a word that does
-// not fit cannot be one of the three switches anyway.
+// not fit cannot be one of the switches anyway.
 constexpr size_t kWorkingCopySize = platform::kMaxPath;
 
 bool IsPrefixChar(char c) { return c == '/' || c == '-'; }
@@ -28,6 +28,7 @@ void ApplySwitch(const char* word, SwitchResults& results) {
     if (std::strcmp(word, "UNINST") == 0) results.UninstallRequested = true;
     else if (std::strcmp(word, "VENDOR") == 0) results.WholeVendorKey = true;
     else if (std::strcmp(word, "DEFAULT") == 0) results.UseRegistry = false;
+    else if (std::strcmp(word, "CHECK") == 0) results.CheckRequested = true;
 }
 
 }  // namespace

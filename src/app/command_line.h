@@ -20,6 +20,8 @@ struct SwitchResults {
     bool UninstallRequested = false;
     bool WholeVendorKey = false;
     bool UseRegistry = true;
+    // Report what the gathering makes of the characters beside the program, and end.
+    bool CheckRequested = false;
 };
 
 // Only spaces separate tokens; a null text leaves the list as it is.

@@ -85,6 +85,7 @@ void MaximizeOrRestoreTarget(platform::Window mascot);
 void SwapSides(platform::Window mascot);
 void ToggleHidden(platform::Window mascot);
 void ReloadCharacters(platform::Window mascot);
+void ToggleClickThrough(platform::Window mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------
@@ -121,6 +122,8 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
+    {.Id = IDM_CLICKTHROUGH, .Menu = MenuItemKind::Unchanged,
+     .Action = &command_actions::ToggleClickThrough},
 };
 
 // Double-click action 0 gives no command; its label heads the Settings dialog's list.

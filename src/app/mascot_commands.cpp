@@ -88,6 +88,13 @@ void ToggleHidden(platform::Window mascot) {
 
 void ReloadCharacters(platform::Window mascot) { ::ReloadCharacters(mascot, &reposition); }
 
+// The tray icon's menu stays the way back: the mascot itself no longer takes clicks.
+void ToggleClickThrough(platform::Window mascot) {
+    Settings& settings = Program().LiveSettings;
+    settings.ClickThrough = settings.ClickThrough != 0 ? 0 : 1;
+    FollowClickThrough(mascot);
+}
+
 }  // namespace command_actions
 
 bool IsMascotCommand(std::uint32_t id) { return FindCommand(id) != nullptr; }

@@ -58,15 +58,14 @@ void OnPaint(platform::Window window) {
 
 void OnSetCursor() {
     const ProgramValues& program = Program();
-    const platform::Cursor cursor =
-        FreePlacementInForce() ? program.DragCursor : program.ArrowCursor;
+    const platform::Cursor cursor = DragAllowed() ? program.DragCursor : program.ArrowCursor;
     if (!platform::IsNone(cursor)) platform::ShowCursorShape(cursor);
 }
 
 std::intptr_t OnHitTest(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
     // The whole character acts as a title bar, so the system drags the window.
-    if (FreePlacementInForce()) return platform::kHitCaption;
+    if (DragAllowed()) return platform::kHitCaption;
     return platform::CallDefaultProcedure(window, message, wParam, lParam);
 }
 

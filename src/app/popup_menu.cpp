@@ -156,6 +156,8 @@ void ApplyMenuStates() {
     for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs())) {
         SetItemState(program.PopupMenu, item);
     }
+    SetItemState(program.PopupMenu,
+                 {IDM_CLICKTHROUGH, CheckedWhen(program.LiveSettings.ClickThrough != 0)});
     if (program.CharacterMenu) MarkCharacterItems(program.CharacterMenu.get());
 }
 

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/controller_window.h"
 #include "app/mascot_window.h"
+#include "app/pack_check.h"
 #include "app/popup_menu.h"
 #include "app/uninstall.h"
 #include "character/gather_characters.h"
@@ -199,6 +200,13 @@ int32_t RunProgram(platform::Module instance) {
         LoadSettings(stored, true);
         SpeakChosenLanguage(stored.LanguageChoice);
         RunUninstallFlow(switches.WholeVendorKey);
+        FreeTokens(tokens);
+        return 0;
+    }
+
+    // The pack check shows nothing of the mascot, so it needs no instance check either.
+    if (switches.CheckRequested) {
+        RunPackCheck(instance, switches.UseRegistry);
         FreeTokens(tokens);
         return 0;
     }

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "app/about_box.h"
+#include "app/character_switch.h"
 #include "app/popup_menu.h"
+#include "app/start_with_windows.h"
 #include "common/character_record.h"
 #include "common/interface_language.h"
+#include "common/option_table.h"
 #include "common/program_values.h"
 #include "common/report.h"
 #include "common/resource_ids.h"
@@ -14,39 +17,9 @@
 #include "platform/window_system.h"
 #include "settings/registry_store.h"
 
-const char* const kCornerTexts[kDisplayCornerTextCount] = {
-    texts::kCornerDefault,
-    texts::kCornerBottomRight,
-    texts::kCornerTopRight,
-    texts::kCornerBottomLeft,
-    texts::kCornerTopLeft,
-    texts::kCornerPercent,
-};
-
-const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
-    texts::english::kCornerDefault,
-    texts::english::kCornerBottomRight,
-    texts::english::kCornerTopRight,
-    texts::english::kCornerBottomLeft,
-    texts::english::kCornerTopLeft,
-    texts::english::kCornerPercent,
-};
-
-const char* const kLanguageTexts[kLanguageTextCount] = {
-    texts::kLanguageAutomatic,
-    texts::kLanguageJapanese,
-    texts::kLanguageEnglish,
-};
-
-const char* const kEnglishLanguageTexts[kLanguageTextCount] = {
-    texts::english::kLanguageAutomatic,
-    texts::english::kLanguageJapanese,
-    texts::english::kLanguageEnglish,
-};
-
 ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count) {
     ListEntries entries;
-    for (std::int32_t i = 0; i < count && i < kDoubleClickTextCount; ++i) {
+    for (std::int32_t i = 0; i < count && i < kMaxListTexts; ++i) {
         if (texts[i] != nullptr && texts[i][0] != '\0') entries.texts[entries.count++] = texts[i];
     }
     return entries;
@@ -115,27 +88,85 @@ void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
                                 VerticalLoopBoxEnabled(cornerPosition));
 }
 
-void FillControls(Window dialog, const Settings& s) {
+// The items of an option's list, in the language spoken.
+ListEntries ListTexts(const OptionRow& row) {
     const bool english = SpokenLanguage() == Language::English;
-    const ListEntries corners =
-        NonEmptyTexts(english ? kEnglishCornerTexts : kCornerTexts, kDisplayCornerTextCount);
-    ListEntries homeCorners = corners;
-    homeCorners.count = kHomeCornerTextCount;
-    FillList(dialog, IDC_HOMEPOSITION, homeCorners, s.HomePosition);
-    FillList(dialog, IDC_CORNERPOSITION, corners, s.CornerPosition);
+    if (row.items == OptionItems::DoubleClickCommands) {
+        return NonEmptyTexts(english ? kEnglishDoubleClickTexts : kDoubleClickTexts, kDoubleClickTextCount);
+    }
+    return NonEmptyTexts(english ? row.englishTexts : row.texts, row.textCount);
+}
+
+// The item of a list that stands for value, -1 for none: a double-click action the
+// list does not offer (the About box, exit) shows as none chosen.
+std::int32_t ListItem(const OptionRow& row, std::int32_t value) {
+    if (row.items == OptionItems::DoubleClickCommands) return DoubleClickListPosition(value);
+    return OptionListItem(row, value);
+}
+
+// The value a list's item stands for (fallback: current, for a list of listed values).
+std::int32_t ListValue(const OptionRow& row, std::int32_t item, std::int32_t current) {
+    if (row.items == OptionItems::DoubleClickCommands) return DoubleClickActionAt(item);
+    return OptionListValue(row, item, current);
+}
+
+void FillControl(Window dialog, const OptionRow& row, const Settings& s) {
+    const std::int32_t value = s.*row.field;
+    switch (row.control) {
+    case OptionControl::List:
+        FillList(dialog, row.controlId, ListTexts(row), ListItem(row, value));
+        break;
+    case OptionControl::CheckBox:
+        SetCheck(dialog, row.controlId, value);
+        break;
+    case OptionControl::Slider:
+        SetUpSlider(dialog, row.controlId, row.labelId, OptionLow(row, s), OptionHigh(row, s), value);
+        break;
+    case OptionControl::None:
+        break;
+    }
+}
+
+// What the control shows, as the row's value: a list without a choice gives -1 where
+// the items are the values or the double-click actions (no action), and keeps the
+// value otherwise.
+std::int32_t ControlValue(Window dialog, const OptionRow& row, std::int32_t current) {
+    switch (row.control) {
+    case OptionControl::List:
+        return ListValue(row, ListSelection(dialog, row.controlId), current);
+    case OptionControl::CheckBox:
+        return CheckState(dialog, row.controlId);
+    case OptionControl::Slider:
+        return ShownOffset(dialog, row.labelId);
+    case OptionControl::None:
+        break;
+    }
+    return current;
+}
+
+void FillControls(Window dialog, const Settings& s) {
+    for (const OptionRow& row : OptionRows()) {
+        if (row.control != OptionControl::None) FillControl(dialog, row, s);
+    }
     EnableVerticalLoopBox(dialog, s.CornerPosition);
-    // A value the list does not offer (the About box, exit) shows as none chosen.
-    FillList(dialog, IDC_DBLCLKACTION,
-             NonEmptyTexts(english ? kEnglishDoubleClickTexts : kDoubleClickTexts, kDoubleClickTextCount),
-             DoubleClickListPosition(s.DblClkAction));
-    FillList(dialog, IDC_LANGUAGE,
-             NonEmptyTexts(english ? kEnglishLanguageTexts : kLanguageTexts, kLanguageTextCount),
-             s.LanguageChoice);
-    SetUpSlider(dialog, IDC_XOFFSET, IDC_XOFFSET_TEXT, s.XOffsetMin, s.XOffsetMax, s.XOffset);
-    SetUpSlider(dialog, IDC_YOFFSET, IDC_YOFFSET_TEXT, s.YOffsetMin, s.YOffsetMax, s.YOffset);
-    SetCheck(dialog, IDC_ALLOWVIRTCHG, s.AllowVirtChg);
-    SetCheck(dialog, IDC_ALLOWHORZCHG, s.AllowHorzChg);
-    SetCheck(dialog, IDC_SAVESTATUS, s.SaveStatus);
+    SetCheck(dialog, IDC_STARTWITHWINDOWS, StartsWithWindows() ? 1 : 0);
+}
+
+// What the mascot shows of the options, brought up to the record: the dialog's preview
+// while it is open, and what Cancel puts back.
+void ShowOnMascot() {
+    const Window mascot = Program().MascotWindow;
+    if (platform::IsNone(mascot)) return;
+    RefitToSize(mascot);
+    FollowClickThrough(mascot);
+}
+
+// A change of one option's control, taken at once.
+void TakeControl(Window dialog, const OptionRow& row) {
+    Settings& s = Program().LiveSettings;
+    s.*row.field = ControlValue(dialog, row, s.*row.field);
+    if (row.field == &Settings::CornerPosition) EnableVerticalLoopBox(dialog, s.CornerPosition);
+    if (row.field == &Settings::SizePercent || row.field == &Settings::ClickThrough) ShowOnMascot();
 }
 
 // --- Messages ------------------------------------------------------------------------
@@ -148,6 +179,7 @@ std::intptr_t OnInitDialog(Window dialog) {
     // A second copy never saves its state at exit, so it does not offer to switch saving.
     if (program.SecondaryInstance) {
         platform::EnableWindowInput(platform::DialogItem(dialog, IDC_SAVESTATUS), false);
+        platform::EnableWindowInput(platform::DialogItem(dialog, IDC_STARTWITHWINDOWS), false);
     }
     // The whole record, positions included: Cancel puts back everything as it was.
     program.Snapshot = program.LiveSettings;
@@ -167,18 +199,25 @@ void SpeakChoice(std::int32_t choice) {
     }
 }
 
+// The Run key is the truth of starting with Windows: it changes only on OK, and only
+// when the box says otherwise than the key; a second copy leaves it to the first.
+void ConfirmStartWithWindows(Window dialog) {
+    if (Program().SecondaryInstance) return;
+    const bool wanted = CheckState(dialog, IDC_STARTWITHWINDOWS) != 0;
+    if (wanted == StartsWithWindows()) return;
+    if (!SetStartWithWindows(wanted)) {
+        report(platform::LastErrorCode(), Say(texts::choice::kRunValueFailed), nullptr);
+    }
+}
+
 void OnConfirm(Window dialog) {
     Settings& s = Program().LiveSettings;
-    s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
-    s.CornerPosition = ListSelection(dialog, IDC_CORNERPOSITION);
-    s.DblClkAction = DoubleClickActionAt(ListSelection(dialog, IDC_DBLCLKACTION));
-    s.XOffset = ShownOffset(dialog, IDC_XOFFSET_TEXT);
-    s.YOffset = ShownOffset(dialog, IDC_YOFFSET_TEXT);
-    s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);
-    s.AllowHorzChg = CheckState(dialog, IDC_ALLOWHORZCHG);
-    s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
-    s.LanguageChoice = ListSelection(dialog, IDC_LANGUAGE);
+    for (const OptionRow& row : OptionRows()) {
+        if (row.control != OptionControl::None) s.*row.field = ControlValue(dialog, row, s.*row.field);
+    }
     SpeakChoice(s.LanguageChoice);
+    ShowOnMascot();
+    ConfirmStartWithWindows(dialog);
     // SaveConfig has already named the key it could not open; this says what it meant.
     if (s.SaveStatus != 0 && !SaveConfig(s)) {
         platform::ShowMessageBox(dialog, Say(texts::choice::kRegistrySaveFailed), nullptr,
@@ -189,35 +228,14 @@ void OnConfirm(Window dialog) {
 
 void OnCancel(Window dialog) {
     Program().LiveSettings = Program().Snapshot;
+    ShowOnMascot();
     platform::DestroyWindowOf(dialog);
 }
 
 std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
     if (platform::HighWord(wParam) == kSelectionChange) return kFalse;
-    Settings& s = Program().LiveSettings;
-    switch (platform::LowWord(wParam)) {
-    case IDC_HOMEPOSITION:
-        s.HomePosition = ListSelection(dialog, IDC_HOMEPOSITION);
-        return kFalse;
-    case IDC_CORNERPOSITION:
-        s.CornerPosition = ListSelection(dialog, IDC_CORNERPOSITION);
-        EnableVerticalLoopBox(dialog, s.CornerPosition);
-        return kFalse;
-    case IDC_DBLCLKACTION:
-        s.DblClkAction = DoubleClickActionAt(ListSelection(dialog, IDC_DBLCLKACTION));
-        return kFalse;
-    case IDC_ALLOWVIRTCHG:
-        s.AllowVirtChg = CheckState(dialog, IDC_ALLOWVIRTCHG);
-        return kFalse;
-    case IDC_ALLOWHORZCHG:
-        s.AllowHorzChg = CheckState(dialog, IDC_ALLOWHORZCHG);
-        return kFalse;
-    case IDC_SAVESTATUS:
-        s.SaveStatus = CheckState(dialog, IDC_SAVESTATUS);
-        return kFalse;
-    case IDC_LANGUAGE:
-        s.LanguageChoice = ListSelection(dialog, IDC_LANGUAGE);
-        return kFalse;
+    const std::int32_t id = platform::LowWord(wParam);
+    switch (id) {
     case platform::kIdOk:
         OnConfirm(dialog);
         return kTrue;
@@ -225,8 +243,12 @@ std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
         OnCancel(dialog);
         return kTrue;
     default:
-        return kFalse;
+        break;
     }
+    const OptionRow* row = OptionRowOfControl(id);
+    // The sliders tell their moves by scrolling.
+    if (row != nullptr && row->control != OptionControl::Slider) TakeControl(dialog, *row);
+    return kFalse;
 }
 
 void TakeSliderPosition(Window dialog, std::int32_t sliderId, std::int32_t labelId, std::int32_t& field) {
@@ -237,11 +259,12 @@ void TakeSliderPosition(Window dialog, std::int32_t sliderId, std::int32_t label
 
 std::intptr_t OnHScroll(Window dialog, std::intptr_t lParam) {
     const Window from = Window{static_cast<std::uintptr_t>(lParam)};
-    Settings& s = Program().LiveSettings;
-    if (!platform::IsNone(from) && from == platform::DialogItem(dialog, IDC_XOFFSET)) {
-        TakeSliderPosition(dialog, IDC_XOFFSET, IDC_XOFFSET_TEXT, s.XOffset);
-    } else if (!platform::IsNone(from) && from == platform::DialogItem(dialog, IDC_YOFFSET)) {
-        TakeSliderPosition(dialog, IDC_YOFFSET, IDC_YOFFSET_TEXT, s.YOffset);
+    if (platform::IsNone(from)) return kFalse;
+    for (const OptionRow& row : OptionRows()) {
+        if (row.control == OptionControl::Slider && from == platform::DialogItem(dialog, row.controlId)) {
+            TakeSliderPosition(dialog, row.controlId, row.labelId, Program().LiveSettings.*row.field);
+            break;
+        }
     }
     return kFalse;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/command_table.h"
+#include "common/option_table.h"
 #include "common/settings.h"
 #include "platform/types.h"
 
@@ -13,29 +14,21 @@ std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t mes
 
 // --- The dialog's texts and numbers, free of any window -----------------------------
 
-inline constexpr std::int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
-inline constexpr std::int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
-inline constexpr std::int32_t kDoubleClickTextCount = CountDoubleClickActions();  // DblClkAction
-
-// The display-corner texts; the home-corner list takes the first five.
-extern const char* const kCornerTexts[kDisplayCornerTextCount];
-// By DblClkAction value, the labels of the command table; the values without a text
-// are not offered in the list.
+// The double-click list's texts by DblClkAction value, the labels of the command table
+// (the options table's row for DblClkAction takes its items from here); the values
+// without a text are not offered in the list.
+inline constexpr std::int32_t kDoubleClickTextCount = CountDoubleClickActions();
 inline constexpr DoubleClickLabels kDoubleClickLabels = DoubleClickLabelsOfTable(false);
 inline constexpr const char* const (&kDoubleClickTexts)[kDoubleClickTextCount] = kDoubleClickLabels.texts;
 // The same in English, entry for entry.
-extern const char* const kEnglishCornerTexts[kDisplayCornerTextCount];
 inline constexpr DoubleClickLabels kEnglishDoubleClickLabels = DoubleClickLabelsOfTable(true);
 inline constexpr const char* const (&kEnglishDoubleClickTexts)[kDoubleClickTextCount] =
     kEnglishDoubleClickLabels.texts;
-// By LanguageChoice value: automatic, Japanese, English.
-inline constexpr std::int32_t kLanguageTextCount = 3;
-extern const char* const kLanguageTexts[kLanguageTextCount];
-extern const char* const kEnglishLanguageTexts[kLanguageTextCount];
+static_assert(kDoubleClickTextCount <= kMaxListTexts, "a list holds every double-click choice");
 
 // The list entries for a table of texts, empty texts left out, in order.
 struct ListEntries {
-    const char* texts[kDoubleClickTextCount] = {};
+    const char* texts[kMaxListTexts] = {};
     std::int32_t count = 0;
 };
 ListEntries NonEmptyTexts(const char* const* texts, std::int32_t count);

@@ -1,5 +1,8 @@
 #include "app/uninstall.h"
 
+#include <cstdint>
+
+#include "app/start_with_windows.h"
 #include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -14,7 +17,18 @@ const char kUninstallCaption[] = "PerchlingWindow";
 }  // namespace
 
 void RunUninstallFlow(bool wholeVendorKey) {
-    switch (RemoveStoredSettings(wholeVendorKey)) {
+    // A Run value that starts another copy of the program is that copy's to keep.
+    bool runValueRemoved = false;
+    const bool runValueDone = RemoveOwnStartWithWindows(runValueRemoved);
+    const uint32_t runValueError = runValueDone ? 0 : platform::LastErrorCode();
+    RemovalOutcome outcome = RemoveStoredSettings(wholeVendorKey);
+    if (!runValueDone && outcome != RemovalOutcome::Failed) {
+        outcome = RemovalOutcome::Failed;
+        platform::SetLastErrorCode(runValueError);
+    } else if (runValueRemoved && outcome == RemovalOutcome::NotPresent) {
+        outcome = RemovalOutcome::Removed;
+    }
+    switch (outcome) {
     case RemovalOutcome::NotPresent:
         report(0, Say(texts::choice::kRegistryNotPresent), kUninstallCaption);
         break;

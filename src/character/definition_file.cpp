@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "character/png_picture.h"
+#include "character/picture_check.h"
 #include "common/character_catalogue.h"
 #include "common/character_record.h"
 #include "platform/handles.h"
@@ -42,26 +42,38 @@ void ApplyKeyLine(const std::string& line, DefinitionSection& section) {
     }
 }
 
-// A picture (a .bmp or a PNG) that opens is deleted at once: only its existence counts here.
-bool OpensAsBitmap(const std::string& path, bool* ownAlpha = nullptr) {
-    platform::BitmapHandle bitmap(LoadPictureFile(path.c_str(), ownAlpha));
-    return static_cast<bool>(bitmap);
+// Why a section that does not fit a description was left out: the name first, as the
+// name is what the maker looks for.
+VerdictReason LengthReason(const DefinitionSection& section, const char* directory) {
+    if (section.Name.size() > kMaxDefinitionField) return VerdictReason::NameTooLong;
+    if (std::strlen(directory) + section.ImageFile.size() > kMaxDefinitionField) {
+        return VerdictReason::ImagePathTooLong;
+    }
+    return VerdictReason::ValueTooLong;
 }
 
-// Adds the section's character when its pictures exist; true when one was added.
-bool AddSection(CharacterCatalogue& catalogue, const char* directory, DefinitionSection& section) {
+// Adds the section's character when its pictures are ones the program reads (told by
+// their structure, nothing decoded); true when one was added. Notes the verdict.
+bool AddSection(CharacterCatalogue& catalogue, const char* directory, DefinitionSection& section,
+                int32_t number) {
     if (section.MaskFile == section.ImageFile) section.MaskFile.clear();
-    if (section.ImageFile.empty()) return false;
-    // The image is tested where it is later loaded from, the program's directory, so
-    // the file works whatever the current directory is. The mask is loaded as written.
-    bool ownAlpha = false;
-    if (!OpensAsBitmap(std::string(directory) + section.ImageFile, &ownAlpha)) return false;
-    // A picture with its own alpha is never masked, so its mask cannot keep it out.
-    if (!ownAlpha && !section.MaskFile.empty() && !OpensAsBitmap(section.MaskFile)) return false;
-
+    CharacterVerdict verdict;
     std::string description;
-    if (!AssembleDescription(section, directory, description)) return false;
-    return catalogue.AddCharacter(description.c_str(), platform::Module{}, "") != nullptr;
+    if (!section.ImageFile.empty() && !AssembleDescription(section, directory, description)) {
+        verdict.Name = section.Name;
+        verdict.Reason = LengthReason(section, directory);
+    } else {
+        verdict = CheckSectionPictures(section, directory);
+        if (verdict.Reason == VerdictReason::Used &&
+            catalogue.AddCharacter(description.c_str(), platform::Module{}, "") == nullptr) {
+            verdict.Reason = VerdictReason::DescriptionInvalid;
+        }
+    }
+    verdict.Source = kDefinitionFileName;
+    verdict.Entry = number;
+    const bool used = verdict.Reason == VerdictReason::Used;
+    catalogue.Note(std::move(verdict));
+    return used;
 }
 
 struct MemoryBytes {
@@ -85,9 +97,10 @@ int32_t RefillFromFile(void* context, char* buffer, int32_t size) {
 
 int32_t AddSections(CharacterCatalogue& catalogue, const char* directory, DefinitionReader& reader) {
     int32_t added = 0;
+    int32_t number = 0;
     DefinitionSection section;
     while (reader.NextSection(section)) {
-        if (AddSection(catalogue, directory, section)) ++added;
+        if (AddSection(catalogue, directory, section, ++number)) ++added;
     }
     return added;
 }
@@ -222,7 +235,14 @@ bool AssembleDescription(const DefinitionSection& section, const char* directory
 int32_t ReadDefinitionFile(CharacterCatalogue& catalogue, const char* directory) {
     const std::string path = std::string(directory) + kDefinitionFileName;
     platform::FileHandle file(platform::OpenFileForReading(path.c_str()));
-    if (!file) return 0;
+    if (!file) {
+        CharacterVerdict verdict;
+        verdict.Source = kDefinitionFileName;
+        verdict.Reason = VerdictReason::NoDefinitionFile;
+        verdict.File = path;
+        catalogue.Note(std::move(verdict));
+        return 0;
+    }
     platform::File raw = file.get();
     DefinitionReader reader(&RefillFromFile, &raw);
     return AddSections(catalogue, directory, reader);

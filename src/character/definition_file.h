@@ -74,9 +74,10 @@ bool AssembleDescription(const DefinitionSection& section, const char* directory
                          std::string& out);
 
 // Reads directory + ledgewatch.cfg and adds a character for every section whose
-// image (and mask, when given) opens as a bitmap. Returns the number added; a missing
-// file adds nothing and says nothing.
+// image (and mask, where it applies) is a picture the program reads, as its structure
+// tells (character/picture_check.h). Returns the number added; a missing file adds
+// nothing and says nothing. Each section's verdict goes to the catalogue's list, if any.
 int32_t ReadDefinitionFile(CharacterCatalogue& catalogue, const char* directory);
-// The same over bytes already in memory; the bitmap tests still open the files.
+// The same over bytes already in memory; the picture checks still open the files.
 int32_t ReadDefinitionText(CharacterCatalogue& catalogue, const char* directory,
                            const char* bytes, size_t size);

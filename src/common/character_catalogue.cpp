@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/interface_language.h"
 #include "common/settings.h"
@@ -41,7 +42,13 @@ CharacterRecord* CharacterCatalogue::AddCharacter(const char* description, platf
 int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const char* moduleFile,
                                                 uint32_t listId) {
     char list[kTableStringSize] = {};
-    if (platform::LoadModuleString(module, listId, list, kTableStringSize) <= 0) return 0;
+    if (platform::LoadModuleString(module, listId, list, kTableStringSize) <= 0) {
+        CharacterVerdict verdict;
+        verdict.Source = moduleFile;
+        verdict.Reason = VerdictReason::NoCharacterList;
+        Note(std::move(verdict));
+        return 0;
+    }
 
     // Records of a character module reopen it for each load; the program's own module
     // stays open for the whole run, so its records keep it.
@@ -53,12 +60,34 @@ int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const c
         NextField(cursor, entry, sizeof entry, ',');
         const int32_t id = ReadNumber(entry);
         if (id <= 0 || id > kMaxStringId) continue;
+        CharacterVerdict verdict;
+        verdict.Source = moduleFile;
+        verdict.Entry = id;
         char description[kTableStringSize] = {};
         if (platform::LoadModuleString(module, static_cast<uint32_t>(id), description,
                                        kTableStringSize) <= 0) {
+            verdict.Reason = VerdictReason::ListedStringMissing;
+            Note(std::move(verdict));
             continue;
         }
-        if (AddCharacter(description, kept, moduleFile) != nullptr) ++added;
+        const char* name = description;
+        char nameField[kTableStringSize] = {};
+        NextField(name, nameField, sizeof nameField, '/');
+        verdict.Name = nameField;
+        if (const CharacterRecord* record = AddCharacter(description, kept, moduleFile)) {
+            ++added;
+            // Only for the check: a start tests a module's pictures when one is picked.
+            if (Verdicts != nullptr && *moduleFile != '\0') {
+                if (!platform::HasBitmapResource(module, record->ImageName)) {
+                    verdict.UnreadableResource = record->ImageName;
+                } else if (record->MaskName[0] != '\0' && !platform::HasBitmapResource(module, record->MaskName)) {
+                    verdict.UnreadableResource = record->MaskName;
+                }
+            }
+        } else {
+            verdict.Reason = VerdictReason::DescriptionInvalid;
+        }
+        Note(std::move(verdict));
     }
     return added;
 }
@@ -69,13 +98,23 @@ int32_t CharacterCatalogue::AddModuleFile(const char* directory, const char* fil
     // module runs, which also lets a 32-bit module serve a 64-bit program.
     const std::string path = std::string(directory) + fileName;
     platform::ModuleHandle module(platform::OpenResourceModule(path.c_str()));
-    if (!module) return 0;
+    if (!module) {
+        CharacterVerdict verdict;
+        verdict.Source = fileName;
+        verdict.Reason = VerdictReason::ModuleUnreadable;
+        Note(std::move(verdict));
+        return 0;
+    }
     const int32_t added = AddModuleCharacters(module.get(), fileName);
     return module.reset() ? added : 0;
 }
 
 int32_t CharacterCatalogue::AddBuiltInCharacters(platform::Module program) {
     return AddModuleCharacters(program, "", BuiltInCharacterListId());
+}
+
+void CharacterCatalogue::Note(CharacterVerdict verdict) {
+    if (Verdicts != nullptr) Verdicts->push_back(std::move(verdict));
 }
 
 int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {

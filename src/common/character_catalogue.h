@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/character_record.h"
+#include "common/character_verdicts.h"
 #include "platform/types.h"
 
 struct Settings;
@@ -34,6 +35,10 @@ public:
 
     // Record i, or none when i is out of range.
     CharacterRecord* RecordAt(int32_t index) const;
+
+    // Where the gathering writes a verdict for each entry; none at an ordinary start.
+    void Note(CharacterVerdict verdict);
+    CharacterVerdicts* Verdicts = nullptr;
 
     CharacterRecord* First = nullptr;
     CharacterRecord* Last = nullptr;

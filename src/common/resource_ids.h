@@ -30,6 +30,9 @@
 #define IDC_SAVESTATUS 1013
 #define IDC_DBLCLKACTION 1014
 #define IDC_LANGUAGE 1015
+#define IDC_SIZEPERCENT 1016
+#define IDC_CLICKTHROUGH 1017
+#define IDC_STARTWITHWINDOWS 1018
 
 // Commands carried out by the mascot window.
 #define IDM_EXIT 40001
@@ -42,6 +45,7 @@
 #define IDM_MAXIMIZETARGET 40014
 #define IDM_SWAPSIDES 40021
 #define IDM_HIDE 40022
+#define IDM_CLICKTHROUGH 40023
 #define IDM_RELOADCHARACTERS 40030
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901

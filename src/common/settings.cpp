@@ -1,16 +1,6 @@
 #include "common/settings.h"
 
-#include "common/double_click_actions.h"
-
-namespace {
-
-int32_t ClampUpperFirst(int32_t value, int32_t low, int32_t high) {
-    if (value > high) return high;
-    if (value < low) return low;
-    return value;
-}
-
-}  // namespace
+#include "common/option_table.h"
 
 Settings::Settings() {
     XOffsetMax = 100;
@@ -24,32 +14,20 @@ Settings::Settings() {
 // The bounds belong to the construction and HideMascot to the last saved run;
 // neither is a user option, so defaults leave them alone.
 void ApplyDefaults(Settings& settings) {
-    settings.TargetDll[0] = '\0';
-    settings.TargetCharacter[0] = '\0';
-    settings.AllowVirtChg = 1;
-    settings.AllowHorzChg = 1;
-    settings.SaveStatus = 0;
-    settings.HomePosition = 0;
-    settings.CornerPosition = 0;
-    settings.DblClkAction = 0;
-    settings.LanguageChoice = 0;
-    settings.XOffset = 0;
-    settings.YOffset = 0;
-    settings.HomeChecked = 0;
-    settings.FreeChecked = 0;
-    settings.SideReversed = 0;
-    settings.XPosition = 0;
-    settings.YPosition = 0;
+    for (const OptionRow& row : OptionRows()) {
+        if (row.keptByDefaults) continue;
+        if (row.text != nullptr) {
+            (settings.*row.text)[0] = '\0';
+        } else {
+            settings.*row.field = row.defaultValue;
+        }
+    }
 }
 
 void ClampSettings(Settings& settings) {
-    settings.HomePosition = ClampUpperFirst(settings.HomePosition, 0, 4);
-    settings.CornerPosition = ClampUpperFirst(settings.CornerPosition, 0, 5);
-    settings.DblClkAction = ClampUpperFirst(settings.DblClkAction, 0, kDoubleClickActionCount - 1);
-    // A choice this version does not know (a later one's) means automatic.
-    if (settings.LanguageChoice < 0 || settings.LanguageChoice > 2) settings.LanguageChoice = 0;
-    settings.XOffset = ClampUpperFirst(settings.XOffset, settings.XOffsetMin, settings.XOffsetMax);
-    settings.YOffset = ClampUpperFirst(settings.YOffset, settings.YOffsetMin, settings.YOffsetMax);
+    for (const OptionRow& row : OptionRows()) {
+        if (row.field != nullptr) settings.*row.field = ClampOption(row, settings, settings.*row.field);
+    }
 }
 
 // The load already clears FreeChecked when both are on; home wins here too, so the two

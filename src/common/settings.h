@@ -28,6 +28,11 @@ struct Settings {
     int32_t HideMascot = 0;
     int32_t XPosition = 0;
     int32_t YPosition = 0;
+    // The character's size in percent of what the monitor's DPI gives it: one of
+    // kSizePercents (common/option_table.h), 100 as in earlier versions.
+    int32_t SizePercent = 0;
+    // The mouse passes through the mascot to the window below.
+    int32_t ClickThrough = 0;
 
     // Bounds 100/0/100/0, then ApplyDefaults and ClampSettings.
     Settings();

@@ -112,31 +112,39 @@ std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
     return widened >> (filled - 8);
 }
 
-}  // namespace
+bool Refuse(PictureFault* fault, PictureFault found) {
+    if (fault != nullptr) *fault = found;
+    return false;
+}
 
-bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm form,
-                      BitmapLayout& layout) {
-    if (data == nullptr) return false;
+// The checks of both forms of reading: the headers must lie within the head's bytes,
+// the pixels within the whole of wholeSize.
+bool ReadLayout(const std::uint8_t* data, std::size_t size, std::uint64_t wholeSize,
+                BitmapForm form, BitmapLayout& layout, PictureFault* fault) {
+    if (data == nullptr) return Refuse(fault, PictureFault::UnknownFormat);
     const ByteReader in(data, size);
     const std::size_t at = form == BitmapForm::File ? kFileHeaderSize : 0;
     if (form == BitmapForm::File &&
         (!in.Has(0, kFileHeaderSize) || data[0] != 'B' || data[1] != 'M')) {
-        return false;
+        return Refuse(fault, PictureFault::UnknownFormat);
     }
-    if (!in.Has(at, 4)) return false;
+    if (!in.Has(at, 4)) return Refuse(fault, PictureFault::BitmapHeader);
     const std::uint32_t headerSize = in.U32(at);
-    if (!KnownHeaderSize(headerSize) || !in.Has(at, headerSize)) return false;
+    if (!KnownHeaderSize(headerSize) || !in.Has(at, headerSize)) {
+        return Refuse(fault, PictureFault::BitmapHeader);
+    }
 
     const HeaderFields fields = ReadHeaderFields(in, at, headerSize);
-    if (fields.planes != 1 || !KnownDepth(fields.bits)) return false;
-    if (fields.width <= 0 || fields.width > kMaxPictureSide || fields.height == 0 ||
-        std::llabs(fields.height) > kMaxPictureSide) {
-        return false;
+    if (fields.planes != 1) return Refuse(fault, PictureFault::BitmapHeader);
+    if (!KnownDepth(fields.bits)) return Refuse(fault, PictureFault::BitmapDepth);
+    if (fields.width <= 0 || fields.height == 0) return Refuse(fault, PictureFault::SizeZero);
+    if (fields.width > kMaxPictureSide || std::llabs(fields.height) > kMaxPictureSide) {
+        return Refuse(fault, PictureFault::SizeTooLarge);
     }
     const bool bitFields = fields.compression == kBitFields;
     if (fields.compression != kUncompressed &&
         !(bitFields && pack_rules::Holds(pack_rules::kBitFieldsDepths, fields.bits))) {
-        return false;
+        return Refuse(fault, PictureFault::BitmapCompressed);
     }
 
     BitmapLayout read;
@@ -150,7 +158,7 @@ bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm for
     std::uint64_t tableAt = at + std::uint64_t{headerSize};
     if (bitFields) {
         if (!ReadMasks(in, headerSize == kInfoHeaderSize ? tableAt : at + kInfoHeaderSize, read))
-            return false;
+            return Refuse(fault, PictureFault::TablesCutShort);
         if (headerSize == kInfoHeaderSize) tableAt += 12;
     } else if (fields.bits == 16 || fields.bits == 32) {
         DefaultMasks(read);
@@ -159,13 +167,13 @@ bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm for
     std::uint64_t colors = fields.colorsUsed;
     if (fields.bits <= 8) {
         const std::uint64_t full = std::uint64_t{1} << fields.bits;
-        if (colors > full) return false;
+        if (colors > full) return Refuse(fault, PictureFault::BitmapHeader);
         if (colors == 0) colors = full;
     } else if (colors > 256) {
-        return false;
+        return Refuse(fault, PictureFault::BitmapHeader);
     }
     const std::uint64_t tableEnd = tableAt + colors * fields.paletteEntrySize;
-    if (!in.Has(tableAt, tableEnd - tableAt)) return false;
+    if (!in.Has(tableAt, tableEnd - tableAt)) return Refuse(fault, PictureFault::TablesCutShort);
     if (fields.bits <= 8) {
         read.palette.reserve(static_cast<std::size_t>(colors));
         for (std::uint64_t i = 0; i < colors; ++i) {
@@ -174,13 +182,31 @@ bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm for
     }
 
     const std::uint64_t pixelOffset = form == BitmapForm::File ? in.U32(10) : tableEnd;
-    if (pixelOffset < tableEnd) return false;  // pixels inside the headers
+    // pixels inside the headers
+    if (pixelOffset < tableEnd) return Refuse(fault, PictureFault::PixelsCutShort);
     const std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(read.width)} * fields.bits + 31) / 32 * 4;
-    if (!in.Has(pixelOffset, stride * static_cast<std::uint64_t>(read.height))) return false;
+    const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(read.height);
+    if (pixelOffset > wholeSize || pixelBytes > wholeSize - pixelOffset) {
+        return Refuse(fault, PictureFault::PixelsCutShort);
+    }
     read.pixelOffset = static_cast<std::size_t>(pixelOffset);
     read.stride = static_cast<std::size_t>(stride);
     layout = std::move(read);
+    if (fault != nullptr) *fault = PictureFault::None;
     return true;
+}
+
+}  // namespace
+
+bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm form,
+                      BitmapLayout& layout) {
+    return ReadLayout(data, size, size, form, layout, nullptr);
+}
+
+bool ReadBitmapHeaders(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                       BitmapForm form, BitmapLayout& layout, PictureFault* fault) {
+    if (headSize > fileSize) return Refuse(fault, PictureFault::UnknownFormat);
+    return ReadLayout(head, headSize, fileSize, form, layout, fault);
 }
 
 std::uint32_t BitmapPixel(const std::uint8_t* data, const BitmapLayout& layout, std::int32_t x,

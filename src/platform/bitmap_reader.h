@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pack_rules.h"
+#include "platform/picture_fault.h"
 
 namespace platform {
 
@@ -41,6 +42,16 @@ struct BitmapLayout {
 // the cap or in a form this reader does not take (run-length and other compressions).
 bool ReadBitmapLayout(const std::uint8_t* data, std::size_t size, BitmapForm form,
                       BitmapLayout& layout);
+
+// Every header a bitmap may have fits in this many bytes of its start: the file header,
+// the largest info header, its masks and a full palette.
+constexpr std::size_t kBitmapHeadBytes = 2048;
+// The same checks made on the first bytes of a file (head, up to kBitmapHeadBytes) and
+// the file's whole length, without its pixels: the pixels must lie within fileSize. A
+// picture that passes loads through ReadBitmapLayout once the whole file is read. The
+// fault, when given, says what was found wrong.
+bool ReadBitmapHeaders(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                       BitmapForm form, BitmapLayout& layout, PictureFault* fault = nullptr);
 
 // The colour 0x00BBGGRR of pixel (x, y), y counted from the top, of a picture whose
 // layout was read from these bytes. An index past a short palette gives its first colour.

@@ -9,5 +9,8 @@ namespace platform {
 
 // UTF-8 bytes in the program's form; a malformed byte becomes U+FFFD.
 std::string TextFromUtf8(std::string_view bytes);
+// A text of the program's form as UTF-8, for files the program writes; a byte that
+// names no character becomes U+FFFD.
+std::string Utf8FromText(std::string_view text);
 
 }  // namespace platform

@@ -154,6 +154,11 @@ bool AcceptChunk(const Chunk& chunk, std::uint32_t previousType, const PngLayout
     return !IsCritical(chunk.type);
 }
 
+bool Refuse(PictureFault* fault, PictureFault found) {
+    if (fault != nullptr) *fault = found;
+    return false;
+}
+
 }  // namespace
 
 std::uint32_t PngChunkCrc(const std::uint8_t* data, std::size_t size) {
@@ -191,6 +196,65 @@ bool ReadPngLayout(const std::uint8_t* data, std::size_t size, PngLayout& layout
         previousType = chunk.type;
     }
     return false;  // cut short, or a chunk that does not hold together
+}
+
+bool ReadPngStructure(ReadBytesAt read, void* context, std::uint64_t fileSize, PngLayout& layout,
+                      PictureFault* fault) {
+    std::uint8_t signature[kPngSignatureSize] = {};
+    if (fileSize < kPngSignatureSize || !read(context, 0, signature, sizeof signature) ||
+        !HasPngSignature(signature, sizeof signature)) {
+        return Refuse(fault, PictureFault::UnknownFormat);
+    }
+    // The header chunk whole: its length, name, the 13 bytes and their checksum.
+    std::uint8_t header[8 + kHeaderLength + 4] = {};
+    if (fileSize - kPngSignatureSize < sizeof header ||
+        !read(context, kPngSignatureSize, header, sizeof header)) {
+        return Refuse(fault, PictureFault::PngCutShort);
+    }
+    if (U32BigEndian(header) != kHeaderLength || U32BigEndian(header + 4) != kIhdr ||
+        PngChunkCrc(header + 4, 4 + kHeaderLength) != U32BigEndian(header + 8 + kHeaderLength)) {
+        return Refuse(fault, PictureFault::PngChunk);
+    }
+    PngLayout found;
+    const Chunk headerChunk{kIhdr, header + 8, kHeaderLength};
+    if (!ReadHeader(headerChunk, found)) {
+        const std::uint32_t width = U32BigEndian(header + 8);
+        const std::uint32_t height = U32BigEndian(header + 12);
+        if (width == 0 || height == 0) return Refuse(fault, PictureFault::SizeZero);
+        if (width > static_cast<std::uint32_t>(kMaxPictureSide) ||
+            height > static_cast<std::uint32_t>(kMaxPictureSide)) {
+            return Refuse(fault, PictureFault::SizeTooLarge);
+        }
+        return Refuse(fault, PictureFault::PngHeader);
+    }
+
+    WalkState walk;
+    std::uint32_t previousType = kIhdr;
+    std::uint64_t offset = kPngSignatureSize + sizeof header;
+    for (;;) {
+        std::uint8_t frame[8] = {};
+        if (fileSize - offset < 12 || !read(context, offset, frame, sizeof frame)) {
+            return Refuse(fault, PictureFault::PngCutShort);
+        }
+        const std::uint32_t length = U32BigEndian(frame);
+        const std::uint32_t type = U32BigEndian(frame + 4);
+        if (length > kMaxChunkLength || length > fileSize - offset - 12 || !ValidTypeName(type)) {
+            return Refuse(fault, PictureFault::PngChunk);
+        }
+        const Chunk chunk{type, nullptr, length};
+        if (type == kIend) {
+            if (length != 0) return Refuse(fault, PictureFault::PngChunk);
+            if (!walk.dataStarted) return Refuse(fault, PictureFault::PngCutShort);
+            found.hasAlpha = found.hasAlpha || walk.transparency;
+            layout = found;
+            if (fault != nullptr) *fault = PictureFault::None;
+            return true;
+        }
+        // The order rules look at names and lengths only.
+        if (!AcceptChunk(chunk, previousType, found, walk)) return Refuse(fault, PictureFault::PngOrder);
+        previousType = type;
+        offset += std::uint64_t{12} + length;
+    }
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/picture_fault.h"
+
 namespace platform {
 
 inline constexpr std::size_t kPngSignatureSize = 8;
@@ -32,6 +34,18 @@ bool HasPngSignature(const std::uint8_t* data, std::size_t size);
 // each way, a valid depth for its colour type, the one compression and filter method)
 // and describes the picture; false for anything else.
 bool ReadPngLayout(const std::uint8_t* data, std::size_t size, PngLayout& layout);
+
+// Reads count bytes at offset of a file into out; false when they cannot be read.
+using ReadBytesAt = bool (*)(void* context, std::uint64_t offset, std::uint8_t* out, std::size_t count);
+
+// The same rules as ReadPngLayout over the chunks' framing alone, read through read from a
+// file of fileSize bytes: the signature, the header chunk whole with its checksum, then
+// each chunk's length and name, stepping over its data, up to the closing chunk. So the
+// cost grows with the number of chunks, never with the pixels; the checksums of the
+// other chunks and the image data are proven when the picture is read whole to be shown.
+// Fills layout but its checkedSize; the fault, when given, says what was found wrong.
+bool ReadPngStructure(ReadBytesAt read, void* context, std::uint64_t fileSize, PngLayout& layout,
+                      PictureFault* fault = nullptr);
 
 // The checksum PNG chunks carry (CRC-32 of ISO 3309), for building and checking them.
 std::uint32_t PngChunkCrc(const std::uint8_t* data, std::size_t size);

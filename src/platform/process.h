@@ -37,6 +37,14 @@ bool EndFileSearch(FileSearch search);
 File OpenFileForReading(const char* path);  // none on failure
 // Returns the bytes read, 0 at the end, -1 on failure.
 std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size);
+// The file's length in bytes; false when the system cannot tell it.
+bool FileByteSize(File file, std::uint64_t& size);
+// Where the next read starts, counted from the file's start.
+bool SeekFile(File file, std::uint64_t offset);
+// A file made new, or emptied, for writing; none on failure.
+File CreateFileForWriting(const char* path);
+// False unless all size bytes were written.
+bool WriteFileBytes(File file, const void* buffer, std::int32_t size);
 bool CloseFile(File file);
 
 }  // namespace platform

@@ -99,6 +99,7 @@ inline constexpr std::uint32_t OverlappedWindow = 0x00CF0000u;
 namespace exstyle {
 inline constexpr std::uint32_t Topmost = 0x00000008u;
 inline constexpr std::uint32_t ToolWindow = 0x00000080u;
+inline constexpr std::uint32_t Transparent = 0x00000020u;
 inline constexpr std::uint32_t Layered = 0x00080000u;
 }  // namespace exstyle
 

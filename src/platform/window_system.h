@@ -104,6 +104,13 @@ bool SetWindowLayered(Window window, bool layered);
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
                         std::int32_t height, Surface source, std::int32_t sourceX = 0);
 
+// Lets every click on the window go to the window below it (exstyle::Transparent), or
+// takes its clicks again. The system passes clicks through only a layered window: one
+// that is not layered becomes layered and opaque, painted as before, its shape kept;
+// a layered one stays as it is. Taking the clicks again leaves the layered style on. A
+// window layered here takes no ShowLayeredPicture until it has left the layered style.
+bool SetWindowClickThrough(Window window, bool through);
+
 struct Message {
     Window window{};
     std::uint32_t message = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/interface_language.h"
+#include "common/option_table.h"
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/cp932.h"
@@ -141,6 +142,10 @@ bool RegKeyHolder::WriteDword(const char* name, int32_t value) {
            err::Success;
 }
 
+bool RegKeyHolder::DeleteValue(const char* name) {
+    return platform::DeleteRegistryValue(Current(), name) == err::Success;
+}
+
 void RegKeyHolder::CloseAll() {
     below_.reset();
     root_.reset();
@@ -151,6 +156,61 @@ bool OpenStoreKey(RegKeyHolder& holder, bool applicationKey) {
     if (!holder.OpenSub(kVendorKeyName)) return false;
     return !applicationKey || holder.OpenSub(kApplicationKeyName);
 }
+
+namespace {
+
+void ReadRow(const RegKeyHolder& holder, const OptionRow& row, Settings& settings) {
+    switch (row.form) {
+    case OptionForm::Text:
+        holder.ReadString(row.name, settings.*row.text, kTextFieldSize);
+        break;
+    case OptionForm::Dword:
+        // Absent or of another type: 0, whatever the default; the clamps come after.
+        settings.*row.field = holder.ReadDword(row.name, 0);
+        break;
+    case OptionForm::InvertedDword:
+        settings.*row.field = FlagFromDisable(holder.ReadDword(row.name, 0));
+        break;
+    }
+}
+
+// Single writes that fail go unnoticed: the rest is still worth keeping.
+void WriteRow(RegKeyHolder& holder, const OptionRow& row, const Settings& settings) {
+    if (row.storedOffDefault && row.field != nullptr && settings.*row.field == row.defaultValue) {
+        holder.DeleteValue(row.name);
+        return;
+    }
+    switch (row.form) {
+    case OptionForm::Text:
+        holder.WriteString(row.name, settings.*row.text);
+        break;
+    case OptionForm::Dword:
+        holder.WriteDword(row.name, settings.*row.field);
+        break;
+    case OptionForm::InvertedDword:
+        holder.WriteDword(row.name, DisableFromFlag(settings.*row.field));
+        break;
+    }
+}
+
+void ReadRows(const RegKeyHolder& holder, OptionKey key, Settings& settings) {
+    for (const OptionRow& row : OptionRows()) {
+        if (row.key == key) ReadRow(holder, row, settings);
+    }
+}
+
+void WriteRows(RegKeyHolder& holder, OptionKey key, const Settings& settings) {
+    for (const OptionRow& row : OptionRows()) {
+        if (row.key == key) WriteRow(holder, row, settings);
+    }
+}
+
+// Home wins over free placement in what is loaded and in what is stored.
+void KeepOnePlacementMode(Settings& settings) {
+    if (settings.HomeChecked != 0 && settings.FreeChecked != 0) settings.FreeChecked = 0;
+}
+
+}  // namespace
 
 void LoadSettings(Settings& settings, bool useRegistry) {
     if (!useRegistry) {
@@ -164,15 +224,8 @@ void LoadSettings(Settings& settings, bool useRegistry) {
         UseDefaults(settings);
         return;
     }
-    holder.ReadString("TargetDll", settings.TargetDll, kTextFieldSize);
-    holder.ReadString("TargetCharacter", settings.TargetCharacter, kTextFieldSize);
-    settings.HomeChecked = holder.ReadDword("HomeChecked", 0);
-    settings.FreeChecked = holder.ReadDword("FreeChecked", 0);
-    if (settings.HomeChecked != 0 && settings.FreeChecked != 0) settings.FreeChecked = 0;
-    settings.SideReversed = holder.ReadDword("SideReversed", 0);
-    settings.HideMascot = holder.ReadDword("HideMascot", 0);
-    settings.XPosition = holder.ReadDword("XPosition", 0);
-    settings.YPosition = holder.ReadDword("YPosition", 0);
+    ReadRows(holder, OptionKey::State, settings);
+    KeepOnePlacementMode(settings);
 
     // Without options the state read so far is dropped too, all but the hidden mode.
     if (!holder.OpenSub(kConfigKeyName)) {
@@ -180,16 +233,7 @@ void LoadSettings(Settings& settings, bool useRegistry) {
         UseDefaults(settings);
         return;
     }
-    settings.HomePosition = holder.ReadDword("HomePosition", 0);
-    settings.CornerPosition = holder.ReadDword("CornerPosition", 0);
-    settings.DblClkAction = holder.ReadDword("DblClkAction", 0);
-    // Absent in what earlier versions wrote: automatic.
-    settings.LanguageChoice = holder.ReadDword("Language", 0);
-    settings.XOffset = holder.ReadDword("XOffset", 0);
-    settings.YOffset = holder.ReadDword("YOffset", 0);
-    settings.AllowVirtChg = FlagFromDisable(holder.ReadDword("DisableVirtChg", 0));
-    settings.AllowHorzChg = FlagFromDisable(holder.ReadDword("DisableHorzChg", 0));
-    settings.SaveStatus = holder.ReadDword("SaveStatus", 0);
+    ReadRows(holder, OptionKey::Config, settings);
     holder.CloseAll();
     ClampSettings(settings);
 }
@@ -209,16 +253,8 @@ bool SaveState(Settings& settings, const char* moduleFile, const char* displayNa
         holder.CloseAll();
         return false;
     }
-    // Single writes that fail go unnoticed: the rest of the state is still worth keeping.
-    holder.WriteString("TargetDll", settings.TargetDll);
-    holder.WriteString("TargetCharacter", settings.TargetCharacter);
-    if (settings.HomeChecked != 0 && settings.FreeChecked != 0) settings.FreeChecked = 0;
-    holder.WriteDword("HomeChecked", settings.HomeChecked);
-    holder.WriteDword("FreeChecked", settings.FreeChecked);
-    holder.WriteDword("SideReversed", settings.SideReversed);
-    holder.WriteDword("HideMascot", settings.HideMascot);
-    holder.WriteDword("XPosition", settings.XPosition);
-    holder.WriteDword("YPosition", settings.YPosition);
+    KeepOnePlacementMode(settings);
+    WriteRows(holder, OptionKey::State, settings);
     holder.CloseAll();
     return true;
 }
@@ -234,15 +270,7 @@ bool SaveConfig(const Settings& settings) {
         holder.CloseAll();
         return false;
     }
-    holder.WriteDword("HomePosition", settings.HomePosition);
-    holder.WriteDword("CornerPosition", settings.CornerPosition);
-    holder.WriteDword("DblClkAction", settings.DblClkAction);
-    holder.WriteDword("XOffset", settings.XOffset);
-    holder.WriteDword("YOffset", settings.YOffset);
-    holder.WriteDword("DisableVirtChg", DisableFromFlag(settings.AllowVirtChg));
-    holder.WriteDword("DisableHorzChg", DisableFromFlag(settings.AllowHorzChg));
-    holder.WriteDword("SaveStatus", settings.SaveStatus);
-    holder.WriteDword("Language", settings.LanguageChoice);
+    WriteRows(holder, OptionKey::Config, settings);
     holder.CloseAll();
     return true;
 }

@@ -45,6 +45,8 @@ public:
     // Stores the text's bytes without a terminating zero.
     bool WriteString(const char* name, const char* text);
     bool WriteDword(const char* name, int32_t value);
+    // False also when there was no such value.
+    bool DeleteValue(const char* name);
 
     void CloseAll();
 

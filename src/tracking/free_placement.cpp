@@ -2,6 +2,10 @@
 
 #include "common/program_values.h"
 
+bool DragAllowed() {
+    return DragAllowed(FreePlacementInForce(), Program().LiveSettings.ClickThrough != 0);
+}
+
 bool FreePlacementInForce() {
     const ProgramValues& program = Program();
     const CharacterRecord* current = program.Catalogue.Current;

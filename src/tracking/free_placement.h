@@ -11,3 +11,10 @@ constexpr bool FreePlacementInForce(bool freeMode, bool freeAllowed) {
 
 // The same for the program as it stands now.
 bool FreePlacementInForce();
+
+// Whether the user may drag the mascot: free placement is in force and the mouse does
+// not pass through it (which leaves a freely placed mascot where it stands).
+constexpr bool DragAllowed(bool freePlacement, bool clickThrough) {
+    return freePlacement && !clickThrough;
+}
+bool DragAllowed();

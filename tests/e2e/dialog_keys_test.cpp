@@ -22,6 +22,9 @@ constexpr int kAllowHorzChg = 1009;
 constexpr int kYOffset = 1010;
 constexpr int kSaveStatus = 1013;
 constexpr int kDblClkAction = 1014;
+constexpr int kSizePercent = 1016;
+constexpr int kClickThrough = 1017;
+constexpr int kStartWithWindows = 1018;
 
 void Press(const std::vector<WORD>& keys) {
     std::vector<INPUT> inputs;
@@ -121,14 +124,16 @@ TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
         int control;
     };
     for (const Focus& f : {Focus{'H', kHomePosition}, Focus{'P', kCornerPosition},
-                           Focus{'D', kDblClkAction}, Focus{'X', kXOffset}, Focus{'Y', kYOffset}}) {
+                           Focus{'D', kDblClkAction}, Focus{'X', kXOffset}, Focus{'Y', kYOffset},
+                           Focus{'Z', kSizePercent}}) {
         SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
         Press({VK_MENU, f.key});
         EXPECT_TRUE(WaitFor([&] { return FocusedControl(dialog) == f.control; }))
             << "focus on control " << FocusedControl(dialog);
     }
     // A check box's mnemonic turns it over.
-    for (const Focus& f : {Focus{'L', kAllowVirtChg}, Focus{'W', kAllowHorzChg}}) {
+    for (const Focus& f : {Focus{'L', kAllowVirtChg}, Focus{'W', kAllowHorzChg},
+                           Focus{'T', kClickThrough}, Focus{'R', kStartWithWindows}}) {
         SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
         const bool before = Checked(dialog, f.control);
         Press({VK_MENU, f.key});

@@ -19,8 +19,10 @@ constexpr int kLanguageList = 1015;
 constexpr int kMessageBoxTextId = 0xFFFF;
 
 const std::vector<std::wstring> kEnglishMenu = {
-    L"&Home position", L"&Free placement", L"Swap left and &right", L"H&ide the mascot", L"",
-    L"Mi&nimize the target", L"&Close the target", L"", L"Re&load characters", L"&Settings", L"&About", L"", L"E&xit"};
+    L"&Home position", L"&Free placement", L"Swap left and &right", L"H&ide the mascot",
+    L"Mouse passes &through", L"",
+    L"Mi&nimize the target", L"&Close the target", L"", L"Re&load characters", L"&Settings", L"&About", L"",
+    L"E&xit"};
 
 int CALLBACK CountFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count) {
     ++*reinterpret_cast<int*>(count);
@@ -259,7 +261,8 @@ TEST_F(EnglishSystem, MenuDialogsTipAndMessagesReadEnglishAndTheChoiceBringsJapa
                                          L"&Double-click", L"", L"Offset inward from the display corner", L"&X",
                                          L"", L"0", L"&Y", L"", L"0", L"Allow top/bottom &loop",
                                          L"Allo&w left/right swap", L"&Save settings and state", L"Lan&guage",
-                                         L""}));
+                                         L"", L"Si&ze", L"", L"Mouse passes &through",
+                                         L"Sta&rt with Windows"}));
     EXPECT_EQ(ListTexts(GetDlgItem(settings, 1008)),
               (std::vector<std::wstring>{L"Default", L"Bottom right", L"Top right", L"Bottom left", L"Top left",
                                          L"Percentages"}));

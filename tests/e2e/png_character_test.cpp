@@ -131,4 +131,36 @@ TEST_F(PngCharacter, TheCharacterMenuSwitchesToAKeyedCharacterAndBack) {
     ExitThroughCommand(child, mascot);
 }
 
+// With the mouse passing through, either kind of picture keeps the clicks passing: the
+// keyed one on a window layered opaque with its outline, the one with alpha on its own
+// layered picture, which the window takes again after the keyed one.
+TEST_F(PngCharacter, ClicksPassThroughEitherKindOfPictureAcrossSwitches) {
+    constexpr LONG_PTR kBoth = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    auto passing = [](HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & kBoth) == kBoth; };
+    HWND target = OpenTarget(L"E2E target", kTargetRect);
+    ASSERT_NE(target, nullptr);
+    PutDword(kConfig, L"ClickThrough", 1);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    ExpectTitle(mascot, L"Glass");
+    EXPECT_TRUE(passing(mascot));
+
+    PostCommand(mascot, kSelectFirst + 1);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Keyed"; })) << "no switch to Keyed";
+    EXPECT_TRUE(passing(mascot));
+    ExpectRegionBox(mascot, kKeyedBox);
+    EXPECT_TRUE(IsWindowVisible(mascot));
+
+    PostCommand(mascot, kSelectFirst);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Glass"; }))
+        << "the picture with alpha was refused after the keyed one";
+    EXPECT_TRUE(passing(mascot));
+    EXPECT_FALSE(RegionBox(mascot).has_value()) << "the keyed shape stays";
+    const RECT glass = WindowRect(mascot);
+    EXPECT_EQ(glass.right - glass.left, kWidth);
+    ExpectWindowReaches(mascot, {kTargetRect.right - 22, kTargetRect.top - 16});
+    ExitThroughCommand(child, mascot);
+}
+
 }  // namespace

@@ -30,6 +30,8 @@ const char kFree[] = "\x8E\xA9\x97R\x94z\x92u(&F)";
 const char kSwap[] = "\x8D\xB6\x89""E\x82\xCC\x93\xFC\x91\xD6\x82\xA6(&R)";
 // マスコットを隠す(&V)
 const char kHide[] = "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x89""B\x82\xB7(&V)";
+// マウスを透過(&T)
+const char kClickThrough[] = "\x83}\x83""E\x83X\x82\xF0\x93\xA7\x89\xDF(&T)";
 // 対象を最小化(&N)
 const char kMinimize[] = "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)";
 // 対象を閉じる(&C)
@@ -46,7 +48,8 @@ const char kExit[] = "\x8FI\x97\xB9(&X)";
 // The built-in character alone: no character submenu.
 std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT minimize, UINT close) {
     return {{40006, kHome, home},         {40007, kFree, free},   {40021, kSwap, swap},
-            {40022, kHide, hide},         {kSeparator, nullptr, 0}, {40013, kMinimize, minimize},
+            {40022, kHide, hide},         {40023, kClickThrough, 0},
+            {kSeparator, nullptr, 0},     {40013, kMinimize, minimize},
             {40012, kClose, close},       {kSeparator, nullptr, 0}, {40030, kReload, 0},
             {40011, kSettings, 0},
             {40002, kAbout, kDefault},    {kSeparator, nullptr, 0}, {40001, kExit, 0}};

@@ -16,12 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t skip = asFile ? 0 : (size > 14 ? 14 : size);
     // A copy of exactly the input's size, so the sanitizer sees any overread.
     const std::vector<std::uint8_t> bytes(data + skip, data + size);
+    const platform::BitmapForm form = asFile ? platform::BitmapForm::File : platform::BitmapForm::Resource;
+    // Start-up reads only a file's first bytes and its length: the verdict must be the same.
+    const std::size_t headSize = bytes.size() < platform::kBitmapHeadBytes ? bytes.size() : platform::kBitmapHeadBytes;
+    const std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(headSize));
+    platform::BitmapLayout headers;
+    platform::PictureFault fault = platform::PictureFault::None;
+    const bool fromHeaders = platform::ReadBitmapHeaders(head.data(), head.size(), bytes.size(), form, headers, &fault);
+    FUZZ_CHECK(fromHeaders == (fault == platform::PictureFault::None));
     platform::BitmapLayout layout;
-    if (!platform::ReadBitmapLayout(bytes.data(), bytes.size(),
-                                    asFile ? platform::BitmapForm::File : platform::BitmapForm::Resource,
-                                    layout)) {
-        return 0;
-    }
+    const bool whole = platform::ReadBitmapLayout(bytes.data(), bytes.size(), form, layout);
+    FUZZ_CHECK(whole == fromHeaders);
+    if (!whole) return 0;
+    FUZZ_CHECK(headers.width == layout.width && headers.height == layout.height &&
+               headers.pixelOffset == layout.pixelOffset && headers.palette == layout.palette);
     FUZZ_CHECK(layout.width > 0 && layout.width <= platform::kMaxPictureSide);
     FUZZ_CHECK(layout.height > 0 && layout.height <= platform::kMaxPictureSide);
     FUZZ_CHECK(layout.pixelOffset + layout.stride * static_cast<std::size_t>(layout.height) <= bytes.size());

@@ -31,6 +31,14 @@ void FixChecksums(std::vector<std::uint8_t>& bytes) {
     }
 }
 
+// The bytes as a file the structure walk reads from, one piece at a time.
+bool ReadFromBytes(void* context, std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+    const auto& bytes = *static_cast<const std::vector<std::uint8_t>*>(context);
+    if (offset > bytes.size() || count > bytes.size() - offset) return false;
+    for (std::size_t i = 0; i < count; ++i) out[i] = bytes[static_cast<std::size_t>(offset) + i];
+    return true;
+}
+
 // Decoding the largest pictures the cap allows takes long; small ones find the same faults.
 constexpr std::int64_t kMaxDecodedPixels = 256 * 256;
 
@@ -40,8 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A copy of exactly the input's size, so the sanitizer sees any overread.
     std::vector<std::uint8_t> bytes(data, data + size);
     if (size > 0 && (data[size - 1] & 1u) != 0) FixChecksums(bytes);
+    // The walk over the chunks' framing, which start-up relies on, takes whatever the full
+    // check takes and describes it alike; what it takes beyond that is within the cap.
+    platform::PngLayout framed;
+    platform::PictureFault fault = platform::PictureFault::None;
+    const bool walked = platform::ReadPngStructure(&ReadFromBytes, &bytes, bytes.size(), framed, &fault);
+    FUZZ_CHECK(walked == (fault == platform::PictureFault::None));
+    if (walked) FUZZ_CHECK(framed.width > 0 && framed.width <= platform::kMaxPictureSide);
+    if (walked) FUZZ_CHECK(framed.height > 0 && framed.height <= platform::kMaxPictureSide);
     platform::PngLayout layout;
     if (!platform::ReadPngLayout(bytes.data(), bytes.size(), layout)) return 0;
+    FUZZ_CHECK(walked);
+    FUZZ_CHECK(framed.width == layout.width && framed.height == layout.height &&
+               framed.hasAlpha == layout.hasAlpha && framed.colorType == layout.colorType);
     FUZZ_CHECK(platform::HasPngSignature(bytes.data(), bytes.size()));
     FUZZ_CHECK(layout.width > 0 && layout.width <= platform::kMaxPictureSide);
     FUZZ_CHECK(layout.height > 0 && layout.height <= platform::kMaxPictureSide);

@@ -92,6 +92,39 @@ TEST_F(Process, FilesReadAsBytesToTheEnd) {
     EXPECT_TRUE(IsNone(OpenFileForReading(ProgramPath(directory_ / "absent.cfg").c_str())));
 }
 
+TEST_F(Process, FilesTellTheirLengthReadFromAnyPlaceAndAreWrittenAnew) {
+    const std::string path = ProgramPath(directory_ / "report.txt");
+    {
+        FileHandle file(CreateFileForWriting(path.c_str()));
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(WriteFileBytes(file.get(), "an older, longer text", 21));
+    }
+    {
+        // Written anew: the older text does not show through.
+        FileHandle file(CreateFileForWriting(path.c_str()));
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(WriteFileBytes(file.get(), "0123456789", 10));
+        EXPECT_TRUE(WriteFileBytes(file.get(), nullptr, 0));
+    }
+    FileHandle file(OpenFileForReading(path.c_str()));
+    ASSERT_TRUE(file);
+    std::uint64_t size = 0;
+    ASSERT_TRUE(FileByteSize(file.get(), size));
+    EXPECT_EQ(size, 10u);
+    char buffer[4] = {};
+    ASSERT_TRUE(SeekFile(file.get(), 6));
+    EXPECT_EQ(ReadFileBytes(file.get(), buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    ASSERT_TRUE(SeekFile(file.get(), 2));
+    EXPECT_EQ(ReadFileBytes(file.get(), buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "23");
+    // Past the end there is nothing more to read.
+    ASSERT_TRUE(SeekFile(file.get(), 20));
+    EXPECT_EQ(ReadFileBytes(file.get(), buffer, sizeof buffer), 0);
+    // A folder cannot be written as a file.
+    EXPECT_TRUE(IsNone(CreateFileForWriting(ProgramPath(directory_).c_str())));
+}
+
 TEST_F(Process, NamedMutexLivesWhileAHandleIsOpen) {
     const std::string name = "PERCHLING_LAYER_TEST_" + std::to_string(std::random_device{}());
     EXPECT_TRUE(IsNone(OpenNamedMutex(name.c_str())));

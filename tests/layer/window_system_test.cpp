@@ -8,6 +8,7 @@
 
 #include "layer/support/layer_platform.h"
 #include "platform/graphics.h"
+#include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 
@@ -282,6 +283,27 @@ TEST_F(WindowSystem, LeavingTheLayeredStyleAloneMarksTheWindowForPainting) {
     Log().clear();
     UpdateWindowNow(window);
     EXPECT_TRUE(Logged(window, msg::Paint));
+}
+
+// Passing clicks through takes the layered and transparent styles together, and keeps
+// the window's shape; taking them back drops only the transparent one, and a window
+// layered before stays layered.
+TEST_F(WindowSystem, ClickThroughRidesOnTheLayeredStyle) {
+    constexpr std::uint32_t kBoth = exstyle::Layered | exstyle::Transparent;
+    const Window window = Shown();
+    ASSERT_TRUE(SetWindowShape(window, CreateRectRegion(2, 3, 20, 30), true));
+    ASSERT_TRUE(SetWindowClickThrough(window, true));
+    EXPECT_EQ(ReadWindowExStyle(window) & kBoth, kBoth);
+    RegionHandle shape(CreateRectRegion(0, 0, 0, 0));
+    EXPECT_NE(ReadWindowShape(window, shape.get()), rgn::KindError) << "the shape went with the layer";
+    ASSERT_TRUE(SetWindowClickThrough(window, true));  // again: nothing changes
+    EXPECT_EQ(ReadWindowExStyle(window) & kBoth, kBoth);
+    ASSERT_TRUE(SetWindowClickThrough(window, false));
+    EXPECT_EQ(ReadWindowExStyle(window) & kBoth, exstyle::Layered);
+    ASSERT_TRUE(SetWindowLayered(window, false));
+    EXPECT_EQ(ReadWindowExStyle(window) & kBoth, 0u);
+    ASSERT_TRUE(SetWindowClickThrough(window, false));
+    EXPECT_EQ(ReadWindowExStyle(window) & kBoth, 0u);
 }
 
 TEST_F(WindowSystem, JapaneseTitlesRoundTripAndCutOnCharacters) {

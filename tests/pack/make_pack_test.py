@@ -463,7 +463,10 @@ class ProgramAgrees(PackFolder):
     def test_the_sample_packs_load_as_written(self):
         samples = [("samples/birds.pack", "cfg"), ("samples/momo.pack", "both")]
         files = {}
-        for picture in ("pel_blink.png", "sora.bmp", "momo.bmp"):
+        # Every picture of the pack, the action strips too, whichever the packs name.
+        for picture in sorted(os.listdir(source("samples"))):
+            if not picture.endswith((".png", ".bmp")):
+                continue
             with open(source("samples/" + picture), "rb") as f:
                 files[picture] = f.read()
         for pack, kinds in samples:

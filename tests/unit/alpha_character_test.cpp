@@ -258,6 +258,44 @@ TEST_F(AlphaCharacterTest, TheWindowTurnsLayeredAndBackWithTheCharacter) {
     EXPECT_EQ(fake::LiveBitmapCount(), 1);
 }
 
+// With the mouse passing through, the keyed character's window is layered opaque and the
+// one with alpha keeps its own layered picture; each switch between them keeps the
+// clicks passing, and switching it off leaves each kind of window as it is without.
+TEST_F(AlphaCharacterTest, ClickThroughHoldsAcrossBothKindsOfPicture) {
+    constexpr std::uint32_t kBoth = platform::exstyle::Layered | platform::exstyle::Transparent;
+    ASSERT_TRUE(dir.WriteBitmap("keyed.bmp", 8, 6));
+    ASSERT_NE(Add("Keyed/" + (dir / "keyed.bmp")), nullptr);
+    ASSERT_NE(Add("Glass/" + (dir / "figure.png")), nullptr);
+    Program().LiveSettings.ClickThrough = 1;
+
+    Select(0);
+    ASSERT_EQ(Program().CurrentIndex, 0);
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, kBoth);
+    EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), (std::vector<Rect>{{1, 1, 7, 5}}));
+    EXPECT_FALSE(fake::HasLayeredUpdate());
+
+    Select(1);
+    ASSERT_EQ(Program().CurrentIndex, 1) << "the opaque layer kept the picture out";
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, kBoth);
+    EXPECT_TRUE(fake::HasLayeredUpdate());
+    EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
+
+    Select(0);
+    ASSERT_EQ(Program().CurrentIndex, 0);
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, kBoth);
+    EXPECT_FALSE(platform::IsNone(fake::WindowShape(mascot)));
+
+    Program().LiveSettings.ClickThrough = 0;
+    FollowClickThrough(mascot);
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, 0u);
+    Program().LiveSettings.ClickThrough = 1;
+    FollowClickThrough(mascot);
+    Select(1);
+    Program().LiveSettings.ClickThrough = 0;
+    FollowClickThrough(mascot);
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, platform::exstyle::Layered);
+}
+
 // At 200 % the layered picture is the picture's pixels in 2 x 2 blocks, alpha and all, and
 // the window twice the size; back at 96 it is the picture as loaded.
 TEST_F(AlphaCharacterTest, At200PercentTheLayeredPictureKeepsItsAlphaInBlocks) {

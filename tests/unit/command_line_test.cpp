@@ -61,10 +61,11 @@ TEST(CommandLineTest, TokenizeReplacesEarlierTokensButIgnoresNull) {
     EXPECT_TRUE(list.Tokens.empty());
 }
 
-TEST(CommandLineTest, ScanSwitchesFindsTheThreeWords) {
+TEST(CommandLineTest, ScanSwitchesFindsTheWords) {
     struct Case {
         std::string text;
         bool uninstall, vendor, registry;
+        bool check = false;
     };
     const std::string slashes(300, '/');
     const Case cases[] = {
@@ -91,6 +92,11 @@ TEST(CommandLineTest, ScanSwitchesFindsTheThreeWords) {
         {"p " + slashes + "uninst", true, false, true},
         // However long, a token of prefix characters alone still ends the scan.
         {"p " + slashes + " /uninst", false, false, true},
+        {"p /check", false, false, true, true},
+        {"p --/ChEcK /default", false, false, false, true},
+        {"p check", false, false, true, true},
+        {"p /checks /chec \"/check\"", false, false, true, false},
+        {"p - /check", false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -100,6 +106,7 @@ TEST(CommandLineTest, ScanSwitchesFindsTheThreeWords) {
         EXPECT_EQ(results.UninstallRequested, c.uninstall);
         EXPECT_EQ(results.WholeVendorKey, c.vendor);
         EXPECT_EQ(results.UseRegistry, c.registry);
+        EXPECT_EQ(results.CheckRequested, c.check);
     }
 }
 
@@ -108,6 +115,7 @@ TEST(CommandLineTest, ScanOfAnEmptyListGivesTheStartingResults) {
     EXPECT_FALSE(results.UninstallRequested);
     EXPECT_FALSE(results.WholeVendorKey);
     EXPECT_TRUE(results.UseRegistry);
+    EXPECT_FALSE(results.CheckRequested);
 }
 
 }  // namespace

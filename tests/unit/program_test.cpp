@@ -179,7 +179,7 @@ TEST_F(ProgramTest, StartCharacterIsTheStoredOneOrTheFirst) {
         std::string opener;
         steps_ = {[&] {
             shown = Program().CurrentIndex;
-            opener = fake::MenuEntries(Program().PopupMenu)[8].text;
+            opener = fake::MenuEntries(Program().PopupMenu)[9].text;
         }};
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(shown, c.index);

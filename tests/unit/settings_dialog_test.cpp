@@ -134,10 +134,10 @@ TEST_F(SettingsDialogTest, OpeningFillsTheControlsFromTheRecord) {
     ASSERT_FALSE(platform::IsNone(Open()));
     EXPECT_EQ(Program().SettingsDialog, dialog_);
     EXPECT_TRUE(fake::IsWindowVisible(dialog_));
-    // The fake's template is 371 x 225 pixels: centred, size kept.
+    // The fake's template is 371 x 277 pixels: centred, size kept.
     Rect rect;
     ASSERT_TRUE(platform::ReadWindowRect(dialog_, rect));
-    EXPECT_EQ(rect, (Rect{327, 272, 327 + 371, 272 + 225}));
+    EXPECT_EQ(rect, (Rect{327, 246, 327 + 371, 246 + 277}));
 
     EXPECT_EQ(Item(IDC_HOMEPOSITION).comboTexts, Texts(kCornerTexts, 5));
     EXPECT_EQ(Item(IDC_HOMEPOSITION).selection, 3);
@@ -404,7 +404,11 @@ TEST_F(SettingsDialogTest, SaveBoxUncheckedOkWritesNothing) {
     EXPECT_TRUE(Closed());
     EXPECT_EQ(Live().SaveStatus, 0);
     EXPECT_EQ(Live().XOffset, 60);
-    EXPECT_TRUE(fake::RegistryOpenLog().empty());
+    // The start-with-Windows box reads the Run key below Software; nothing else is opened.
+    for (const fake::RegistryOpenRecord& open : fake::RegistryOpenLog()) {
+        EXPECT_TRUE(open.path == "Software" || open.path.ends_with("CurrentVersion\\Run")) << open.path;
+        EXPECT_FALSE(open.creation) << open.path;
+    }
     EXPECT_FALSE(fake::RegistryKeyExists(kVendorPath));
 }
 

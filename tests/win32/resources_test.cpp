@@ -122,6 +122,7 @@ const ExpectedItem kPopupItems[] = {
     {IDM_FREE, L"\u81EA\u7531\u914D\u7F6E(&F)"},                                    // 自由配置(&F)
     {IDM_SWAPSIDES, L"\u5DE6\u53F3\u306E\u5165\u66FF\u3048(&R)"},                   // 左右の入替え(&R)
     {IDM_HIDE, L"\u30DE\u30B9\u30B3\u30C3\u30C8\u3092\u96A0\u3059(&V)"},            // マスコットを隠す(&V)
+    {IDM_CLICKTHROUGH, L"\u30DE\u30A6\u30B9\u3092\u900F\u904E(&T)"},                 // マウスを透過(&T)
     {0, nullptr},
     {IDM_MINIMIZETARGET, L"\u5BFE\u8C61\u3092\u6700\u5C0F\u5316(&N)"},              // 対象を最小化(&N)
     {IDM_CLOSETARGET, L"\u5BFE\u8C61\u3092\u9589\u3058\u308B(&C)"},                 // 対象を閉じる(&C)
@@ -149,6 +150,7 @@ const ExpectedItem kEnglishPopupItems[] = {
     {IDM_FREE, L"&Free placement"},
     {IDM_SWAPSIDES, L"Swap left and &right"},
     {IDM_HIDE, L"H&ide the mascot"},
+    {IDM_CLICKTHROUGH, L"Mouse passes &through"},
     {0, nullptr},
     {IDM_MINIMIZETARGET, L"Mi&nimize the target"},
     {IDM_CLOSETARGET, L"&Close the target"},
@@ -341,7 +343,7 @@ const ExpectedDialog kAboutDialog = {
 const ExpectedDialog kSettingsDialog = {
     IDD_SETTINGS, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     L"Perchling\u8A2D\u5B9A",  // Perchling設定
-    243, 121,
+    243, 153,
     {
         {L"Button", IDOK, L"&OK", 184, 72, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDCANCEL, L"&Cancel", 184, 91, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
@@ -376,6 +378,13 @@ const ExpectedDialog kSettingsDialog = {
         {L"Static", kNoId, L"\u8A00\u8A9E(&G)", 146, 58, 28, 8, SS_LEFT | kChild, kStaticKind},  // 言語(&G)
         {L"ComboBox", IDC_LANGUAGE, L"", 176, 56, 58, 50,
          CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Static", kNoId, L"\u5927\u304D\u3055(&Z)", 8, 124, 40, 8, SS_LEFT | kChild, kStaticKind},  // 大きさ(&Z)
+        {L"ComboBox", IDC_SIZEPERCENT, L"", 72, 121, 40, 95,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Button", IDC_CLICKTHROUGH, L"\u30DE\u30A6\u30B9\u3092\u900F\u904E(&T)",  // マウスを透過(&T)
+         146, 122, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_STARTWITHWINDOWS, L"Windows\u3068\u4E00\u7DD2\u306B\u8D77\u52D5(&R)",  // Windowsと一緒に起動(&R)
+         8, 138, 110, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
     }};
 
 const ExpectedDialog kEnglishAboutDialog = {
@@ -393,7 +402,7 @@ const ExpectedDialog kEnglishAboutDialog = {
 const ExpectedDialog kEnglishSettingsDialog = {
     IDD_SETTINGS_ENGLISH, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     L"Perchling Settings",
-    290, 133,
+    290, 165,
     {
         {L"Button", IDOK, L"&OK", 226, 90, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDCANCEL, L"&Cancel", 226, 109, 56, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
@@ -425,6 +434,13 @@ const ExpectedDialog kEnglishSettingsDialog = {
         {L"Static", kNoId, L"Lan&guage", 8, 59, 62, 8, SS_LEFT | kChild, kStaticKind},
         {L"ComboBox", IDC_LANGUAGE, L"", 74, 56, 92, 50,
          CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Static", kNoId, L"Si&ze", 8, 136, 62, 8, SS_LEFT | kChild, kStaticKind},
+        {L"ComboBox", IDC_SIZEPERCENT, L"", 74, 133, 76, 95,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild, kComboKind},
+        {L"Button", IDC_CLICKTHROUGH, L"Mouse passes &through", 174, 134, 110, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_STARTWITHWINDOWS, L"Sta&rt with Windows", 8, 150, 110, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
     },
     kEnglishDialogFont, 8, DEFAULT_CHARSET};
 

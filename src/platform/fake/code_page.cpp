@@ -73,4 +73,31 @@ namespace platform {
 
 std::string TextFromUtf8(std::string_view bytes) { return TextFromUtf8Bytes(bytes, &fake::Cp932BytesOf); }
 
+std::string Utf8FromText(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const TextUnit unit = NextTextUnit(text.substr(at));
+        if (unit.escaped) {
+            AppendUtf8(out, unit.codePoint);
+        } else if (unit.length == 1 && static_cast<unsigned char>(text[at]) < 0x80) {
+            out.push_back(text[at]);
+        } else {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            const std::uint16_t bytes =
+                unit.length == 2 ? static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]))
+                                 : lead;
+            char32_t codePoint = 0xFFFD;
+            for (std::size_t i = 0; i < fake::kCp932PairCount; ++i) {
+                if (fake::kCp932Pairs[i].bytes == bytes) {
+                    codePoint = fake::kCp932Pairs[i].unit;
+                    break;
+                }
+            }
+            AppendUtf8(out, codePoint);
+        }
+        at += unit.length;
+    }
+    return out;
+}
+
 }  // namespace platform

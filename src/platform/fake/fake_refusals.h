@@ -25,7 +25,8 @@ namespace fake {
     X(ReadMonitors) X(ReadWindowDpi) X(ReadWindowClass) X(SystemInFullscreenState)  \
     X(RegisterWindowClass) X(CreateWindowOf) X(DestroyWindowOf) X(UpdateWindowNow)         \
     X(InvalidateWindow) X(PlaceWindow) X(MoveWindowTo) X(SetWindowShape) X(ReadWindowShape) \
-    X(SetWindowLayered) X(ShowLayeredPicture) X(FetchMessage) X(PostToWindow)              \
+    X(SetWindowLayered) X(SetWindowClickThrough) X(ShowLayeredPicture) X(FetchMessage)     \
+    X(PostToWindow)                                                                         \
     X(RegisterNamedMessage) X(WatchWindowEvents) X(StopWatchingWindowEvents) X(StartTimer) \
     X(StopTimer) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
     X(DestroyIconImage) X(PaintScope) X(LoadMenuResource) X(SubMenuAt) X(CreatePopupMenuOf) \
@@ -43,7 +44,8 @@ namespace fake {
     /* process.h */                                                                        \
     X(ModuleFilePath) X(SystemErrorText) X(OpenNamedMutex) X(CreateNamedMutex)             \
     X(ReleaseNamedMutex) X(CloseMutex) X(StartFileSearch) X(NextFoundFile)                 \
-    X(EndFileSearch) X(OpenFileForReading) X(ReadFileBytes) X(CloseFile)                   \
+    X(EndFileSearch) X(OpenFileForReading) X(ReadFileBytes) X(FileByteSize) X(SeekFile)    \
+    X(CreateFileForWriting) X(WriteFileBytes) X(CloseFile)                                 \
     /* resources.h */                                                                      \
     X(OpenResourceModule) X(CloseResourceModule) X(LoadModuleString)                       \
     X(HasBitmapResource) X(LoadBitmapResource)                                             \

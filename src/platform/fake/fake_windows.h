@@ -111,6 +111,10 @@ const LayeredUpdate& LastLayeredUpdate();
 
 // Top-level windows, top of the z-order first.
 std::vector<platform::Window> ZOrder();
+// The top-level window a click at the screen point goes to: the highest visible one
+// whose rectangle and shape hold it, passing over layered transparent ones; none for
+// the desktop.
+platform::Window WindowAtPoint(const Point& point);
 // The region the window holds now (none when it has no shape).
 platform::Region WindowShape(platform::Window window);
 bool IsWindowVisible(platform::Window window);

@@ -1,6 +1,7 @@
 // In-memory process services: see fake_process.h.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -294,6 +295,71 @@ std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
         return -1;
     }
     return static_cast<std::int32_t>(read);
+}
+
+bool FileByteSize(File file, std::uint64_t& size) {
+    const fake::detail::Operation call(fake::Call::FileByteSize);
+    if (call.Refused()) return false;
+    ProcessState& state = State();
+    const auto it = state.files.find(HandleValue(file));
+    if (it == state.files.end()) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    std::FILE* stream = it->second;
+    const long at = std::ftell(stream);
+    if (at < 0 || std::fseek(stream, 0, SEEK_END) != 0) return false;
+    const long end = std::ftell(stream);
+    std::fseek(stream, at, SEEK_SET);
+    if (end < 0) return false;
+    size = static_cast<std::uint64_t>(end);
+    return true;
+}
+
+bool SeekFile(File file, std::uint64_t offset) {
+    const fake::detail::Operation call(fake::Call::SeekFile);
+    if (call.Refused()) return false;
+    ProcessState& state = State();
+    const auto it = state.files.find(HandleValue(file));
+    if (it == state.files.end() || offset > static_cast<std::uint64_t>(LONG_MAX)) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    return std::fseek(it->second, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+File CreateFileForWriting(const char* path) {
+    const fake::detail::Operation call(fake::Call::CreateFileForWriting);
+    if (call.Refused()) return File{};
+    ProcessState& state = State();
+    std::error_code error;
+    std::FILE* file = path != nullptr && !std::filesystem::is_directory(HostPath(path), error)
+                          ? std::fopen(HostPath(path).c_str(), "wb")
+                          : nullptr;
+    if (file == nullptr) {
+        state.lastError = err::AccessDenied;
+        return File{};
+    }
+    const std::uintptr_t handle = NewHandle();
+    state.files[handle] = file;
+    return File{handle};
+}
+
+bool WriteFileBytes(File file, const void* buffer, std::int32_t size) {
+    const fake::detail::Operation call(fake::Call::WriteFileBytes);
+    if (call.Refused()) return false;
+    ProcessState& state = State();
+    const auto it = state.files.find(HandleValue(file));
+    if (it == state.files.end() || size < 0 || (buffer == nullptr && size > 0)) {
+        state.lastError = err::InvalidHandle;
+        return false;
+    }
+    if (size == 0) return true;
+    if (std::fwrite(buffer, 1, static_cast<size_t>(size), it->second) != static_cast<size_t>(size)) {
+        state.lastError = err::AccessDenied;
+        return false;
+    }
+    return true;
 }
 
 bool CloseFile(File file) {

@@ -76,6 +76,9 @@ struct WindowData {
     bool foreign = false;
     bool destroying = false;
     bool invalid = false;  // has something to paint
+    // Layered by SetWindowClickThrough, shown opaque: it takes no layered picture until
+    // it has left the layered style, as the system refuses UpdateLayeredWindow then.
+    bool layeredOpaque = false;
     Region shape{};
     fake::ItemState item;
     std::vector<Message> received;  // foreign windows only
@@ -767,8 +770,23 @@ bool SetWindowLayered(Window window, bool layered) {
     if (data == nullptr) return false;
     const std::uint32_t before = data->exStyle;
     data->exStyle = layered ? (before | exstyle::Layered) : (before & ~exstyle::Layered);
+    if (!layered) data->layeredOpaque = false;
     // Leaving the layered style, the window is painted as an ordinary one again.
     if (!layered && before != data->exStyle) data->invalid = true;
+    return true;
+}
+
+bool SetWindowClickThrough(Window window, bool through) {
+    const fake::detail::Operation call(fake::Call::SetWindowClickThrough);
+    if (call.Refused()) return false;
+    WindowData* data = Find(window);
+    if (data == nullptr) return false;
+    if (through) {
+        if ((data->exStyle & exstyle::Layered) == 0) data->layeredOpaque = true;
+        data->exStyle |= exstyle::Transparent | exstyle::Layered;
+    } else {
+        data->exStyle &= ~exstyle::Transparent;
+    }
     return true;
 }
 
@@ -777,7 +795,9 @@ bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int3
     const fake::detail::Operation call(fake::Call::ShowLayeredPicture);
     if (call.Refused()) return false;
     WindowData* data = Find(window);
-    if (data == nullptr || (data->exStyle & exstyle::Layered) == 0) return false;
+    if (data == nullptr || (data->exStyle & exstyle::Layered) == 0 || data->layeredOpaque) {
+        return false;
+    }
     const fake::PixelGrid picture = fake::BitmapGrid(fake::SelectedBitmap(source));
     // As the system: a 32-bit source with room for the whole window.
     if (picture.bitsPerPixel != 32 || width <= 0 || height <= 0 || sourceX < 0 ||
@@ -1335,6 +1355,29 @@ std::vector<Window> ZOrder() {
     std::vector<Window> order;
     for (const std::uintptr_t value : State().zOrder) order.push_back(Window{value});
     return order;
+}
+
+Window WindowAtPoint(const Point& point) {
+    for (const std::uintptr_t value : State().zOrder) {
+        const WindowData* data = FindQuietly(Window{value});
+        if (data == nullptr || (data->style & style::Visible) == 0) continue;
+        // The system hands a click on a layered, transparent window to the one below.
+        constexpr std::uint32_t kPassesClicks = exstyle::Layered | exstyle::Transparent;
+        if ((data->exStyle & kPassesClicks) == kPassesClicks) continue;
+        const Rect& r = data->rect;
+        if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) continue;
+        if (!IsNone(data->shape)) {
+            std::vector<Rect> rects;
+            ReadRegionRects(data->shape, rects);
+            const Point at{point.x - r.left, point.y - r.top};
+            const auto holds = [&at](const Rect& rect) {
+                return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
+            };
+            if (std::none_of(rects.begin(), rects.end(), holds)) continue;
+        }
+        return Window{value};
+    }
+    return Window{};
 }
 
 Region WindowShape(Window window) {

@@ -30,6 +30,25 @@ bool SetWindowLayered(Window window, bool layered) {
     return true;
 }
 
+bool SetWindowClickThrough(Window window, bool through) {
+    HWND handle = ToWindow(window);
+    SetLastError(ERROR_SUCCESS);
+    const LONG_PTR exStyle = GetWindowLongPtrW(handle, GWL_EXSTYLE);
+    if (exStyle == 0 && GetLastError() != ERROR_SUCCESS) return false;
+    const bool layered = (exStyle & WS_EX_LAYERED) != 0;
+    const LONG_PTR wanted = through ? (exStyle | WS_EX_TRANSPARENT | WS_EX_LAYERED)
+                                    : (exStyle & ~LONG_PTR{WS_EX_TRANSPARENT});
+    if (wanted == exStyle) return true;
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(handle, GWL_EXSTYLE, wanted) == 0 && GetLastError() != ERROR_SUCCESS) {
+        return false;
+    }
+    // A window made layered here shows nothing until it is told how: wholly opaque, so
+    // it is painted as before and its region still cuts it.
+    if (through && !layered) return SetLayeredWindowAttributes(handle, 0, 255, LWA_ALPHA) != FALSE;
+    return true;
+}
+
 bool ShowLayeredPicture(Window window, std::int32_t x, std::int32_t y, std::int32_t width,
                         std::int32_t height, Surface source, std::int32_t sourceX) {
     HDC screen = GetDC(nullptr);

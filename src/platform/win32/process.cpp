@@ -105,6 +105,33 @@ std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
     return static_cast<std::int32_t>(read);
 }
 
+bool FileByteSize(File file, std::uint64_t& size) {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(ToHandle(HandleValue(file)), &length) || length.QuadPart < 0) return false;
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return true;
+}
+
+bool SeekFile(File file, std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(ToHandle(HandleValue(file)), to, nullptr, FILE_BEGIN) != FALSE;
+}
+
+File CreateFileForWriting(const char* path) {
+    const HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? File{} : File{FromHandle(file)};
+}
+
+bool WriteFileBytes(File file, const void* buffer, std::int32_t size) {
+    if (size < 0 || (buffer == nullptr && size > 0)) return false;
+    DWORD written = 0;
+    return WriteFile(ToHandle(HandleValue(file)), buffer, static_cast<DWORD>(size), &written, nullptr) &&
+           written == static_cast<DWORD>(size);
+}
+
 bool CloseFile(File file) { return CloseHandle(ToHandle(HandleValue(file))) != FALSE; }
 
 }  // namespace platform

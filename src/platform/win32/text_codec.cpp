@@ -1,5 +1,6 @@
 #include "platform/win32/text_codec.h"
 
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -186,6 +187,20 @@ namespace platform {
 
 std::string TextFromUtf8(std::string_view bytes) {
     return TextFromUtf8Bytes(bytes, &win32::Cp932BytesOfCodePoint);
+}
+
+std::string Utf8FromText(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    const std::wstring wide = win32::WideFromText(text.data(), static_cast<int>(text.size()));
+    if (wide.empty()) return {};
+    const int needed =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return {};
+    std::string out(static_cast<std::size_t>(needed), '\0');
+    const int written = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                                            needed, nullptr, nullptr);
+    out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return out;
 }
 
 }  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The pack check (/CHECK): what a start would make of the definition file and the
+// character modules beside the program, every entry with its verdict, for the pack's
+// maker. Nothing of the mascot is shown.
+#include <string>
+#include <vector>
+
+#include "common/character_verdicts.h"
+#include "platform/types.h"
+
+inline constexpr char kCheckFileName[] = "perchling-check.txt";
+
+// The report, one line an entry after a heading, in the language spoken and the
+// program's text form; directory is the folder that was read (none: not known).
+std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory);
+
+// Gathers as a start would (with the stored settings unless useRegistry is off), writes
+// the report to perchling-check.txt beside the program (UTF-8 with its mark, CRLF lines)
+// and shows it in a message box, which says whether the file could be written.
+void RunPackCheck(platform::Module instance, bool useRegistry);

@@ -1,0 +1,394 @@
+// The verdicts the gathering gives each entry of a pack, the pack check (/CHECK) that
+// reports them, and a picture whose structure holds but whose data does not: gathered,
+// and refused when it is picked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/pack_check.h"
+#include "character/definition_file.h"
+#include "character/gather_characters.h"
+#include "common/character_catalogue.h"
+#include "common/interface_language.h"
+#include "common/settings.h"
+#include "common/texts.h"
+#include "platform/fake/fake_process.h"
+#include "support/png_bytes.h"
+#include "support/program_run.h"
+
+namespace {
+
+using platform::PictureFault;
+
+void PutU16(std::string& out, uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+void PutU32(std::string& out, uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+// A bitmap file of the given header values with pixelBytes bytes of pixels after it
+// (not necessarily as many as the header asks for).
+std::string BitmapFile(int32_t width, int32_t height, uint32_t bits, uint32_t compression,
+                       size_t pixelBytes) {
+    std::string out = "BM";
+    PutU32(out, static_cast<uint32_t>(54 + pixelBytes));
+    PutU32(out, 0);
+    PutU32(out, 54);
+    PutU32(out, 40);
+    PutU32(out, static_cast<uint32_t>(width));
+    PutU32(out, static_cast<uint32_t>(height));
+    PutU16(out, 1);
+    PutU16(out, bits);
+    PutU32(out, compression);
+    for (int i = 0; i < 5; ++i) PutU32(out, 0);
+    out.append(pixelBytes, '\0');
+    return out;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A 4 x 2 PNG with alpha around what each case breaks.
+std::vector<png_bytes::Chunk> PngChunks() {
+    return png_bytes::RgbaChunks(4, 2, std::vector<png_bytes::Rgba>(8, png_bytes::Rgba{1, 2, 3, 255}));
+}
+
+// Its image data replaced by a zlib stream that does not inflate, checksums all right.
+std::string UndecodablePng() {
+    std::vector<png_bytes::Chunk> chunks = PngChunks();
+    chunks[1].data = {0x78, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
+    return Text(png_bytes::Assemble(chunks));
+}
+
+class PackVerdicts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetGraphics();
+        fake::ResetProcess();
+        fake::ClearMessageBoxes();
+        SpeakLanguage(Language::English);
+    }
+    void TearDown() override {
+        SpeakLanguage(Language::Japanese);
+        EXPECT_EQ(fake::OpenFileCount(), 0);
+    }
+
+    character_sources::TempDirectory dir;
+};
+
+struct Case {
+    const char* name;
+    const char* keys;  // the section's key lines; {dir} stands for the directory
+    VerdictReason reason;
+    PictureFault fault;
+};
+
+std::string WithDirectory(std::string text, const std::string& directory) {
+    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+        text.replace(at, 5, directory);
+    }
+    return text;
+}
+
+TEST_F(PackVerdicts, EachBrokenEntryIsLeftOutWithItsReason) {
+    ASSERT_TRUE(dir.WriteBitmap("good.bmp", 8, 6));
+    ASSERT_TRUE(dir.WriteBitmap("mask.bmp", 8, 6));
+    ASSERT_TRUE(dir.WriteBitmap("small.bmp", 4, 6));
+    ASSERT_TRUE(dir.WriteBitmap("short.bmp", 8, 4));
+    ASSERT_TRUE(dir.WriteText("words.bmp", "not a picture at all"));
+    ASSERT_TRUE(dir.WriteText("rle.bmp", BitmapFile(8, 6, 8, 1, 64)));
+    ASSERT_TRUE(dir.WriteText("depth.bmp", BitmapFile(8, 6, 2, 0, 64)));
+    ASSERT_TRUE(dir.WriteText("huge.bmp", BitmapFile(4097, 6, 24, 0, 16)));
+    ASSERT_TRUE(dir.WriteText("cut.bmp", BitmapFile(8, 6, 24, 0, 100)));
+    ASSERT_TRUE(dir.WriteText("empty.bmp", BitmapFile(0, 6, 24, 0, 16)));
+    ASSERT_TRUE(dir.WriteText("good.png", Text(png_bytes::Assemble(PngChunks()))));
+    ASSERT_TRUE(dir.WriteText("undecodable.png", UndecodablePng()));
+    std::vector<png_bytes::Chunk> chunks = PngChunks();
+    std::string badHeader = Text(png_bytes::Assemble(chunks));
+    badHeader[29] ^= 0x01;  // the header chunk's checksum
+    ASSERT_TRUE(dir.WriteText("header.png", badHeader));
+    std::string badData = Text(png_bytes::Assemble(chunks));
+    badData[badData.size() - 13] ^= 0x01;  // the image data's checksum: proven when shown
+    ASSERT_TRUE(dir.WriteText("datasum.png", badData));
+    const std::string whole = Text(png_bytes::Assemble(chunks));
+    ASSERT_TRUE(dir.WriteText("noend.png", whole.substr(0, whole.size() - 12)));
+    ASSERT_TRUE(dir.WriteText("big.png", Text(png_bytes::Assemble(
+        {png_bytes::Header(5000, 2, 8, 6), chunks[1], png_bytes::End()}))));
+    ASSERT_TRUE(dir.WriteText("nodata.png", Text(png_bytes::Assemble({chunks[0], png_bytes::End()}))));
+    ASSERT_TRUE(dir.WriteText("order.png", Text(png_bytes::Assemble(
+        {chunks[0], chunks[1], png_bytes::Chunk{"tEXt", {'a', 0, 'b'}}, chunks[1], png_bytes::End()}))));
+    ASSERT_TRUE(dir.MakeDirectory("folder.bmp"));
+
+    const Case cases[] = {
+        {"Good", "\tImageFile:good.bmp\n", VerdictReason::Used, PictureFault::None},
+        {"Masked", "\tImageFile:good.bmp\n\tMaskFile:{dir}mask.bmp\n", VerdictReason::Used, PictureFault::None},
+        {"Animated", "\tImageFile:good.bmp\n\tFrames:4\n", VerdictReason::Used, PictureFault::None},
+        {"Png", "\tImageFile:good.png\n\tMaskFile:missing.bmp\n", VerdictReason::Used, PictureFault::None},
+        {"Undecodable", "\tImageFile:undecodable.png\n", VerdictReason::Used, PictureFault::None},
+        {"DataChecksum", "\tImageFile:datasum.png\n", VerdictReason::Used, PictureFault::None},
+        {"NoImage", "\tMaskFile:mask.bmp\n", VerdictReason::NoImageFile, PictureFault::None},
+        {"Missing", "\tImageFile:missing.bmp\n", VerdictReason::ImageUnreadable, PictureFault::CannotOpen},
+        {"Folder", "\tImageFile:folder.bmp\n", VerdictReason::ImageUnreadable, PictureFault::CannotOpen},
+        {"Words", "\tImageFile:words.bmp\n", VerdictReason::ImageUnreadable, PictureFault::UnknownFormat},
+        {"Rle", "\tImageFile:rle.bmp\n", VerdictReason::ImageUnreadable, PictureFault::BitmapCompressed},
+        {"Depth", "\tImageFile:depth.bmp\n", VerdictReason::ImageUnreadable, PictureFault::BitmapDepth},
+        {"Huge", "\tImageFile:huge.bmp\n", VerdictReason::ImageUnreadable, PictureFault::SizeTooLarge},
+        {"Empty", "\tImageFile:empty.bmp\n", VerdictReason::ImageUnreadable, PictureFault::SizeZero},
+        {"Cut", "\tImageFile:cut.bmp\n", VerdictReason::ImageUnreadable, PictureFault::PixelsCutShort},
+        {"Header", "\tImageFile:header.png\n", VerdictReason::ImageUnreadable, PictureFault::PngChunk},
+        {"NoEnd", "\tImageFile:noend.png\n", VerdictReason::ImageUnreadable, PictureFault::PngCutShort},
+        {"BigPng", "\tImageFile:big.png\n", VerdictReason::ImageUnreadable, PictureFault::SizeTooLarge},
+        {"NoData", "\tImageFile:nodata.png\n", VerdictReason::ImageUnreadable, PictureFault::PngCutShort},
+        {"Order", "\tImageFile:order.png\n", VerdictReason::ImageUnreadable, PictureFault::PngOrder},
+        {"NoMask", "\tImageFile:good.bmp\n\tMaskFile:{dir}none.bmp\n", VerdictReason::MaskUnreadable,
+         PictureFault::CannotOpen},
+        {"BadMask", "\tImageFile:good.bmp\n\tMaskFile:{dir}rle.bmp\n", VerdictReason::MaskUnreadable,
+         PictureFault::BitmapCompressed},
+        {"SmallMask", "\tImageFile:good.bmp\n\tMaskFile:{dir}small.bmp\n", VerdictReason::MaskSizeDiffers,
+         PictureFault::None},
+        {"ThreeFrames", "\tImageFile:good.bmp\n\tFrames:3\n", VerdictReason::FramesDoNotSplit, PictureFault::None},
+        {"TooManyFrames", "\tImageFile:good.bmp\n\tFrames:65\n", VerdictReason::FramesDoNotSplit,
+         PictureFault::None},
+        {"ShortMask", "\tImageFile:good.bmp\n\tMaskFile:{dir}short.bmp\n", VerdictReason::MaskSizeDiffers,
+         PictureFault::None},
+        {"LongValue", "\tImageFile:good.bmp\n\tTransColor:1,2,3", VerdictReason::ValueTooLong, PictureFault::None},
+    };
+    std::string file;
+    for (const Case& c : cases) {
+        file += std::string(c.name) + "\n" + WithDirectory(c.keys, dir.Text());
+        if (std::string(c.name) == "LongValue") file += std::string(300, ' ') + "\n";
+    }
+    const std::string longName(kMaxDefinitionField + 1, 'n');
+    file += longName + "\n\tImageFile:good.bmp\n";
+    file += "Pathy\n\tImageFile:" + std::string(kMaxDefinitionField, 'p') + ".bmp\n";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, file));
+
+    CharacterVerdicts verdicts;
+    CharacterCatalogue catalogue;
+    catalogue.Verdicts = &verdicts;
+    ReadDefinitionFile(catalogue, dir.c_str());
+
+    const size_t count = std::size(cases);
+    ASSERT_EQ(verdicts.size(), count + 2);
+    int32_t used = 0;
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(verdicts[i].Name, cases[i].name);
+        EXPECT_EQ(verdicts[i].Source, kDefinitionFileName);
+        EXPECT_EQ(verdicts[i].Entry, static_cast<int32_t>(i + 1));
+        EXPECT_EQ(verdicts[i].Reason, cases[i].reason);
+        EXPECT_EQ(verdicts[i].Fault, cases[i].fault);
+        if (cases[i].reason == VerdictReason::Used) {
+            // What is used is in the catalogue, in order.
+            CharacterRecord* record = catalogue.RecordAt(used++);
+            ASSERT_NE(record, nullptr);
+            EXPECT_STREQ(record->Name, cases[i].name);
+        }
+    }
+    EXPECT_EQ(catalogue.Count, used);
+    EXPECT_EQ(verdicts[count].Reason, VerdictReason::NameTooLong);
+    EXPECT_EQ(verdicts[count + 1].Reason, VerdictReason::ImagePathTooLong);
+    // The sizes behind the verdicts are kept for the report.
+    EXPECT_EQ(verdicts[22].Width, 8);
+    EXPECT_EQ(verdicts[22].MaskWidth, 4);
+    EXPECT_EQ(verdicts[23].Frames, 3);
+    catalogue.ClearCatalogue();
+}
+
+TEST_F(PackVerdicts, ModulesAndTheBuiltInCharacterHaveTheirVerdictsToo) {
+    ASSERT_TRUE(dir.WriteText("chars.dll", "MZ"));
+    fake::AddModule((dir / "chars.dll").c_str(),
+                    {{1, "2,0,x,3,5,6,7"}, {2, "A/A"}, {3, "B/B"}, {6, "/nameless"}, {7, "C/A/NOMASK"}},
+                    {{"A", fake::FilledGrid(4, 4, 0)}});
+    ASSERT_TRUE(dir.WriteText("nolist.dll", "MZ"));
+    fake::AddModule((dir / "nolist.dll").c_str(), {{2, "A/A"}});
+    ASSERT_TRUE(dir.WriteText("plain.dll", "not a module"));
+
+    CharacterVerdicts verdicts;
+    CharacterCatalogue catalogue;
+    catalogue.Verdicts = &verdicts;
+    Settings settings;
+    GatherCharacters(catalogue, settings, fake::ProgramModule(), dir.c_str());
+    EXPECT_EQ(catalogue.Count, 3);
+
+    std::vector<std::string> seen;
+    for (const CharacterVerdict& verdict : verdicts) {
+        seen.push_back(verdict.Source + " " + std::to_string(verdict.Entry) + " " + verdict.Name + " " +
+                       verdict.UnreadableResource + std::to_string(static_cast<int32_t>(verdict.Reason)));
+    }
+    auto line = [](const char* text, VerdictReason reason) {
+        return text + std::to_string(static_cast<int32_t>(reason));
+    };
+    std::vector<std::string> expected = {line("ledgewatch.cfg 0  ", VerdictReason::NoDefinitionFile)};
+    // The search gives the modules in the file system's order.
+    // A character whose picture the module lacks is used, as at a start, and marked.
+    std::vector<std::string> modules = {
+        line("chars.dll 2 A ", VerdictReason::Used), line("chars.dll 3 B B", VerdictReason::Used),
+        line("chars.dll 7 C NOMASK", VerdictReason::Used),
+        line("chars.dll 5  ", VerdictReason::ListedStringMissing),
+        line("chars.dll 6  ", VerdictReason::DescriptionInvalid),
+        line("nolist.dll 0  ", VerdictReason::NoCharacterList),
+        line("plain.dll 0  ", VerdictReason::ModuleUnreadable)};
+    std::sort(modules.begin(), modules.end());
+    ASSERT_EQ(seen.size(), 1 + modules.size());
+    EXPECT_EQ(seen[0], expected[0]);
+    std::vector<std::string> rest(seen.begin() + 1, seen.end());
+    std::sort(rest.begin(), rest.end());
+    EXPECT_EQ(rest, modules);
+    catalogue.ClearCatalogue();
+
+    // With nothing else, the built-in character is the one used.
+    fake::ResetGraphics();
+    character_sources::TempDirectory empty;
+    verdicts.clear();
+    GatherCharacters(catalogue, settings, fake::ProgramModule(), empty.c_str());
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts[1].Source, "");
+    EXPECT_EQ(verdicts[1].Reason, VerdictReason::Used);
+    catalogue.ClearCatalogue();
+}
+
+TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
+    CharacterVerdicts verdicts(6);
+    verdicts[0].Source = kDefinitionFileName;
+    verdicts[0].Entry = 1;
+    verdicts[0].Name = "Pilot";
+    verdicts[1] = verdicts[0];
+    verdicts[1].Entry = 2;
+    verdicts[1].Name = "Scout";
+    verdicts[1].Reason = VerdictReason::ImageUnreadable;
+    verdicts[1].Fault = PictureFault::BitmapCompressed;
+    verdicts[1].File = "C:\\p\\scout.bmp";
+    verdicts[2] = verdicts[1];
+    verdicts[2].Entry = 3;
+    verdicts[2].Reason = VerdictReason::MaskSizeDiffers;
+    verdicts[2].Fault = PictureFault::None;
+    verdicts[2].File = "mask.bmp";
+    verdicts[2].Width = 8;
+    verdicts[2].Height = 6;
+    verdicts[2].MaskWidth = 4;
+    verdicts[2].MaskHeight = 6;
+    verdicts[3].Source = "chars.dll";
+    verdicts[3].Reason = VerdictReason::ModuleUnreadable;
+    verdicts[4].Name = "Bird";
+    verdicts[5].Source = "chars.dll";
+    verdicts[5].Entry = 7;
+    verdicts[5].Name = "C";
+    verdicts[5].UnreadableResource = "NOMASK";
+
+    const std::vector<std::string> lines = CheckReportLines(verdicts, "C:\\p\\");
+    const std::vector<std::string> expected = {
+        "Perchling character check",
+        "Folder: C:\\p\\",
+        "Used: 3, left out: 3",
+        "",
+        "used  ledgewatch.cfg section 1 \"Pilot\"",
+        "left out  ledgewatch.cfg section 2 \"Scout\": the image cannot be read: it is a compressed "
+        "bitmap (save it uncompressed) (file C:\\p\\scout.bmp)",
+        "left out  ledgewatch.cfg section 3 \"Scout\": the mask is not the size of the image "
+        "(image 8 x 6, mask 4 x 6, file mask.bmp)",
+        "left out  chars.dll: does not open as a resource DLL",
+        "used  built-in character \"Bird\"",
+        "used  chars.dll string 7 \"C\": picking it fails; this bitmap resource is missing or cannot be read: "
+        "NOMASK",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+// The whole program started with /CHECK on the in-memory desktop.
+class PackCheckRun : public ProgramRun {
+protected:
+    std::string ReadCheckFile() const {
+        std::ifstream in(directory_.Path() / kCheckFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(PackCheckRun, ReportsEveryEntryInABoxAndAFileAndShowsNoMascot) {
+    ASSERT_TRUE(directory_.WriteBitmap("pilot.bmp"));
+    ASSERT_TRUE(directory_.WriteText(kDefinitionFileName,
+                                     "Pilot\n\tImageFile:pilot.bmp\nScout\n\tImageFile:scout.bmp\n"));
+    ASSERT_TRUE(directory_.WriteText(kCheckFileName, std::string(5000, 'x')));  // overwritten
+    fake::SetCommandLine("perchling.exe --check");
+    EXPECT_EQ(Run(), 0);
+
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
+    EXPECT_TRUE(platform::IsNone(box.owner));
+    EXPECT_EQ(box.caption.value_or(""), "PerchlingWindow");
+    EXPECT_TRUE(platform::IsNone(Program().MascotWindow));
+    EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
+    EXPECT_TRUE(fake::TrayCalls().empty());
+    EXPECT_FALSE(fake::MutexExists("VELTRANO_MUTEX_PERCHLING"));
+
+    const std::string file = ReadCheckFile();
+    ASSERT_EQ(file.rfind("\xEF\xBB\xBF", 0), 0u) << "no UTF-8 mark";
+    // キャラクターの点検 in UTF-8, then the lines with CR LF.
+    EXPECT_NE(file.find("\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xA9\xE3\x82\xAF\xE3\x82\xBF\xE3\x83\xBC"
+                        "\xE3\x81\xAE\xE7\x82\xB9\xE6\xA4\x9C\r\n"),
+              std::string::npos);
+    EXPECT_NE(file.find("ledgewatch.cfg"), std::string::npos);
+    EXPECT_EQ(file.find('x'), std::string::npos);
+    size_t lines = 0;
+    for (size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at) {
+        EXPECT_EQ(file[at - 1], '\r');
+        ++lines;
+    }
+    EXPECT_EQ(lines, 6u);  // heading, folder, counts, blank, two sections
+    // The box shows the same lines, and where the file is.
+    EXPECT_NE(box.text.find("Pilot"), std::string::npos);
+    EXPECT_NE(box.text.find("Scout"), std::string::npos);
+    EXPECT_NE(box.text.find(directory_.Text() + kCheckFileName), std::string::npos);
+    EXPECT_NE(box.text.find(texts::kCheckWritten), std::string::npos);
+}
+
+TEST_F(PackCheckRun, ABoxSaysSoWhenTheFileCannotBeWritten) {
+    ASSERT_TRUE(directory_.MakeDirectory(kCheckFileName));
+    fake::SetCommandLine("perchling.exe /Check");
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_NE(fake::MessageBoxes()[0].text.find(texts::kCheckNotWritten), std::string::npos);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.find(texts::kCheckWritten), std::string::npos);
+}
+
+// A PNG whose chunks hold together but whose image data does not inflate: the gathering,
+// which reads no pixel, takes it; the pick reads it whole and fails as any broken picture.
+TEST_F(PackCheckRun, APictureBrokenOnlyInItsDataFailsWhenPicked) {
+    ASSERT_TRUE(directory_.WriteText("broken.png", UndecodablePng()));
+    ASSERT_TRUE(directory_.WriteBitmap("pilot.bmp"));
+    ASSERT_TRUE(directory_.WriteText(kDefinitionFileName,
+                                     "Broken\n\tImageFile:broken.png\nPilot\n\tImageFile:pilot.bmp\n"));
+    int32_t countAtStart = 0;
+    int32_t startIndex = -1;
+    std::string title;
+    steps_.push_back([&] {
+        countAtStart = Program().Catalogue.Count;
+        startIndex = Program().CurrentIndex;
+        fake::ClearMessageBoxes();
+        platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_SELECTCHARACTER, 0);
+    });
+    steps_.push_back([&] {
+        char text[64] = {};
+        platform::ReadWindowTitle(Program().MascotWindow, text, sizeof text);
+        title = text;
+        EXPECT_EQ(Program().CurrentIndex, 1);
+        EXPECT_STREQ(Program().Catalogue.RecordAt(0)->GetDisplayName(), "Broken ?");
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(countAtStart, 2);
+    // At the start the fallback takes the next character.
+    EXPECT_EQ(startIndex, 1);
+    EXPECT_EQ(title, "Pilot");
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kMascotSelectFailed, 0), 0u);
+}
+
+}  // namespace
