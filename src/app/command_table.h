@@ -68,6 +68,7 @@ constexpr bool AtHome(const CommandState& s) { return s.HomeMode; }
 constexpr bool InFreeMode(const CommandState& s) { return s.FreeMode; }
 constexpr bool SidesSwapped(const CommandState& s) { return s.SideReversedMode; }
 constexpr bool Hidden(const CommandState& s) { return s.HiddenMode; }
+constexpr bool ClicksPassThrough(const CommandState& s) { return s.ClickThrough; }
 
 }  // namespace command_rules
 
@@ -107,6 +108,9 @@ inline constexpr CommandRow kCommandTable[] = {
     {.Id = IDM_HIDE, .Menu = MenuItemKind::Stated, .Checked = &command_rules::Hidden,
      .DoubleClickAction = 4, .DoubleClickLabel = texts::choice::kDoubleClickHideMascot,
      .Action = &command_actions::ToggleHidden},
+    // Never ignored: the tray icon's menu is the way back while the mascot takes no clicks.
+    {.Id = IDM_CLICKTHROUGH, .Menu = MenuItemKind::Stated, .Checked = &command_rules::ClicksPassThrough,
+     .Action = &command_actions::ToggleClickThrough},
     {.Id = IDM_MINIMIZETARGET, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::MinimizeIgnored,
      .DoubleClickAction = 5, .DoubleClickLabel = texts::choice::kDoubleClickMinimizeTarget,
      .Action = &command_actions::MinimizeTarget},
@@ -122,8 +126,6 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
-    {.Id = IDM_CLICKTHROUGH, .Menu = MenuItemKind::Unchanged,
-     .Action = &command_actions::ToggleClickThrough},
 };
 
 // Double-click action 0 gives no command; its label heads the Settings dialog's list.

@@ -118,6 +118,7 @@ CommandState CurrentCommandState() {
     state.TargetCanMinimize = program.TargetCanMinimize;
     state.TargetCanMaximize = program.TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
+    state.ClickThrough = program.LiveSettings.ClickThrough != 0;
     return state;
 }
 

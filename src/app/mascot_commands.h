@@ -17,6 +17,7 @@ struct CommandState {
     bool TargetCanMinimize = false;
     bool TargetCanMaximize = false;
     bool AllowHorzChg = false;
+    bool ClickThrough = false;  // the mouse passes through the mascot
 };
 
 // Whether id is one of the mascot's own commands (the rest select characters).

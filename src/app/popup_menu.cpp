@@ -71,6 +71,7 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     state.HasTarget = in.HasTarget;
     state.TargetCanMinimize = in.TargetCanMinimize;
     state.AllowHorzChg = in.AllowHorzChg;
+    state.ClickThrough = in.ClickThrough;
     // An item is grey exactly when its command would be ignored: one table for both.
     MenuStates states{};
     size_t next = 0;
@@ -106,6 +107,7 @@ MenuInputs CurrentMenuInputs() {
     inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     inputs.HasTarget = !platform::IsNone(program.TargetWindow);
     inputs.TargetCanMinimize = program.TargetCanMinimize;
+    inputs.ClickThrough = program.LiveSettings.ClickThrough != 0;
     return inputs;
 }
 
@@ -156,8 +158,6 @@ void ApplyMenuStates() {
     for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs())) {
         SetItemState(program.PopupMenu, item);
     }
-    SetItemState(program.PopupMenu,
-                 {IDM_CLICKTHROUGH, CheckedWhen(program.LiveSettings.ClickThrough != 0)});
     if (program.CharacterMenu) MarkCharacterItems(program.CharacterMenu.get());
 }
 

@@ -18,6 +18,7 @@ struct MenuInputs {
     bool AllowHorzChg = false;
     bool HasTarget = false;
     bool TargetCanMinimize = false;
+    bool ClickThrough = false;
 };
 
 struct MenuItemState {

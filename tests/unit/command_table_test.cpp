@@ -74,9 +74,9 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         if (row.Menu == MenuItemKind::Default || row.Menu == MenuItemKind::Stated) statedIds.push_back(row.Id);
     }
     ASSERT_EQ(statedIds.size(), kStatedItemCount);
-    EXPECT_EQ(kStatedItemCount, 7u);
+    EXPECT_EQ(kStatedItemCount, 8u);
 
-    for (uint32_t bits = 0; bits < (1u << 8); ++bits) {
+    for (uint32_t bits = 0; bits < (1u << 9); ++bits) {
         MenuInputs in;
         in.FreeAllowed = (bits & 1) != 0;
         in.HomeMode = (bits & 2) != 0;
@@ -86,6 +86,7 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         in.AllowHorzChg = (bits & 32) != 0;
         in.HasTarget = (bits & 64) != 0;
         in.TargetCanMinimize = (bits & 128) != 0;
+        in.ClickThrough = (bits & 256) != 0;
         CommandState guards;
         guards.FreeAllowed = in.FreeAllowed;
         guards.FreeMode = in.FreeMode;
@@ -96,6 +97,7 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         guards.AllowHorzChg = in.AllowHorzChg;
         guards.HasTarget = in.HasTarget;
         guards.TargetCanMinimize = in.TargetCanMinimize;
+        guards.ClickThrough = in.ClickThrough;
         SCOPED_TRACE(bits);
 
         const MenuStates states = ComputeMenuStates(in);
@@ -113,7 +115,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
             const bool checked = (item.Id == IDM_HOME && in.HomeMode) ||
                                  (item.Id == IDM_FREE && in.FreeMode) ||
                                  (item.Id == IDM_SWAPSIDES && in.SideReversedMode) ||
-                                 (item.Id == IDM_HIDE && in.HiddenMode);
+                                 (item.Id == IDM_HIDE && in.HiddenMode) ||
+                                 (item.Id == IDM_CLICKTHROUGH && in.ClickThrough);
             EXPECT_EQ(item.State, checked ? menu::StateChecked : menu::StatePlain) << item.Id;
         }
     }

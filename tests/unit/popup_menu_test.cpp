@@ -43,8 +43,10 @@ MenuInputs Following() {
 struct StateCase {
     const char* name;
     MenuInputs inputs;
-    // Expected states of 40006, 40007, 40021, 40022, 40013, 40012.
+    // Expected states of 40006, 40007, 40021, 40022, 40013, 40012, and 40023, which no
+    // mode greys.
     uint32_t home, free, swap, hide, minimize, close;
+    uint32_t through = P;
 };
 
 std::vector<StateCase> StateCases() {
@@ -88,6 +90,13 @@ std::vector<StateCase> StateCases() {
                          in.AllowHorzChg = false;
                      }),
                      P, P, G, P, P, P});
+    cases.push_back({"clicks passing through", with([](MenuInputs& in) { in.ClickThrough = true; }), P,
+                     P, P, P, P, P, C});
+    cases.push_back({"clicks passing through a hidden mascot", with([](MenuInputs& in) {
+                         in.ClickThrough = true;
+                         in.HiddenMode = true;
+                     }),
+                     G, G, G, C, G, G, C});
     return cases;
 }
 
@@ -96,7 +105,8 @@ TEST(MenuStates, FollowTheModesTheTargetAndTheCharacter) {
         SCOPED_TRACE(c.name);
         const MenuStates states = ComputeMenuStates(c.inputs);
         const std::vector<uint32_t> order = {IDM_ABOUT,         IDM_HOME,    IDM_FREE,        IDM_SWAPSIDES,
-                                             IDM_HIDE, IDM_MINIMIZETARGET, IDM_CLOSETARGET};
+                                             IDM_HIDE,          IDM_CLICKTHROUGH, IDM_MINIMIZETARGET,
+                                             IDM_CLOSETARGET};
         std::vector<uint32_t> ids;
         std::map<uint32_t, uint32_t> byId;
         for (const MenuItemState& item : states) {
@@ -111,6 +121,7 @@ TEST(MenuStates, FollowTheModesTheTargetAndTheCharacter) {
         EXPECT_EQ(byId[IDM_HIDE], c.hide);
         EXPECT_EQ(byId[IDM_MINIMIZETARGET], c.minimize);
         EXPECT_EQ(byId[IDM_CLOSETARGET], c.close);
+        EXPECT_EQ(byId[IDM_CLICKTHROUGH], c.through);
     }
 }
 
