@@ -141,13 +141,6 @@ bool FitShape(platform::Window window, CharacterRecord& record, Point origin) {
     return true;
 }
 
-void SetTrayTip(const char* text) {
-    platform::TrayIconRecord& tray = Program().TrayIcon;
-    tray.flags = platform::tray::FlagTip;
-    CopyTipText(tray.tip, sizeof tray.tip, text);
-    platform::NotifyTray(platform::tray::Modify, tray);
-}
-
 // For a program about to end: the report it shows waits in a message loop of its own,
 // which would run the passes of the mascot's timer, and with no character each pass
 // reports again, one box behind the other.
@@ -181,44 +174,68 @@ void CopyTipText(char* tip, size_t size, const char* text) {
     platform::CopyCp932Prefix(tip, size, text, platform::LoneLeadByte::Keep);
 }
 
+void SetTrayTip(const char* text) {
+    platform::TrayIconRecord& tray = Program().TrayIcon;
+    tray.flags = platform::tray::FlagTip;
+    CopyTipText(tray.tip, sizeof tray.tip, text);
+    platform::NotifyTray(platform::tray::Modify, tray);
+}
+
+namespace {
+
+// The window at screen shows record in place of the current character, if any, whose
+// picture goes once the new one is up.
+bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& screen) {
+    CharacterCatalogue& catalogue = Program().Catalogue;
+    const Rect oldBox = catalogue.Current != nullptr
+                            ? catalogue.Current->BoundingBox
+                            : Rect{0, 0, screen.Width(), screen.Height()};
+    if (!LoadCharacterImage(record)) return false;
+    // At the DPI of the monitor the window is on, or as near it as the memory bound lets
+    // the picture come; a picture that cannot be shown there (no memory for it, a
+    // refused region) fails as one that cannot be loaded.
+    if (!ShowPictureAt(record, ShownScale(platform::ReadWindowDpi(window)))) {
+        record.ReleaseImage();
+        record.LoadFailed = 1;
+        return false;
+    }
+    const Rect& newBox = record.BoundingBox;
+    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
+    if (!FitShape(window, record, origin)) {
+        // Only the current character holds a picture.
+        record.ReleaseImage();
+        return false;
+    }
+
+    platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
+                          newBox.bottom, kFitFlags);
+    platform::WriteWindowTitle(window, record.GetDisplayName());
+    if (catalogue.Current != nullptr) catalogue.Current->ReleaseImage();
+    return true;
+}
+
+}  // namespace
+
 bool SwitchCharacter(platform::Window window, int32_t index) {
     CharacterCatalogue& catalogue = Program().Catalogue;
     if (index < 0 || index >= catalogue.Count) return false;
 
     Rect screen;
     platform::ReadWindowRect(window, screen);
-    const Rect oldBox = catalogue.Current != nullptr
-                            ? catalogue.Current->BoundingBox
-                            : Rect{0, 0, screen.Width(), screen.Height()};
-
     CharacterRecord* record = catalogue.RecordAt(index);
     if (record == nullptr) return false;
     if (record == catalogue.Current) return true;
-    if (!LoadCharacterImage(*record)) return false;
-    // At the DPI of the monitor the window is on, or as near it as the memory bound lets
-    // the picture come; a picture that cannot be shown there (no memory for it, a
-    // refused region) fails as one that cannot be loaded.
-    if (!ShowPictureAt(*record, ShownScale(platform::ReadWindowDpi(window)))) {
-        record->ReleaseImage();
-        record->LoadFailed = 1;
-        return false;
-    }
-    const Rect& newBox = record->BoundingBox;
-    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
-    if (!FitShape(window, *record, origin)) {
-        // Only the current character holds a picture.
-        record->ReleaseImage();
-        return false;
-    }
-
-    platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
-                          newBox.bottom, kFitFlags);
-    platform::WriteWindowTitle(window, record->GetDisplayName());
-    if (catalogue.Current != nullptr) catalogue.Current->ReleaseImage();
+    if (!ShowInPlace(window, *record, screen)) return false;
     catalogue.Current = record;
     // The new character starts at rest, wherever the one before was in its actions.
     Program().Actions = ActionState{};
     return true;
+}
+
+bool ShowInPlaceOfCurrent(platform::Window window, CharacterRecord& record) {
+    Rect screen;
+    platform::ReadWindowRect(window, screen);
+    return ShowInPlace(window, record, screen);
 }
 
 void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, RepositionPass reposition) {

@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+class CharacterRecord;
+
 // Command id 4901 + i selects character i.
 inline constexpr uint32_t kSelectCharacterCommand = 4901;
 
@@ -16,6 +18,11 @@ using RepositionPass = void (*)(platform::Window mascot);
 // keeping the middle of the picture where the old one's was. On failure the
 // previous character stays current and the window keeps its place.
 bool SwitchCharacter(platform::Window window, int32_t index);
+
+// The same for a record of any catalogue (a reload's, about to replace the program's):
+// on success the current character's picture is released and the caller makes record
+// current; on failure nothing has changed.
+bool ShowInPlaceOfCurrent(platform::Window window, CharacterRecord& record);
 
 // The scale a character is shown at on a monitor of monitorDpi: the DPI times the
 // user's size (SizePercent), before the memory bound has its say.
@@ -41,6 +48,9 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
 // The middle-keeping origin: the window at screen position origin holding the old
 // box moves so the new box's middle lands on the old box's middle.
 Point KeepCentre(Point origin, const Rect& oldBox, const Rect& newBox);
+
+// The tray icon's tip becomes text.
+void SetTrayTip(const char* text);
 
 // Copies text into a tip of size bytes (terminator included), cut on a character
 // boundary of the code page.

@@ -1,19 +1,23 @@
 #pragma once
-// The commands the mascot window carries out, and when each is ignored.
+// The commands the mascot window carries out, and when each is ignored; each command is
+// a row of the command table (app/command_table.h).
 #include <cstdint>
 
 #include "platform/types.h"
 
-// What the guards depend on, as plain values.
+// What the guards and the menu's marks depend on, as plain values.
 struct CommandState {
     bool FreePlacement = false;  // free placement in force
     bool FreeAllowed = true;     // of the current character; on while there is none
+    bool FreeMode = false;       // the user's mode, whether or not the character allows it
     bool HomeMode = false;
     bool HiddenMode = false;
+    bool SideReversedMode = false;
     bool HasTarget = false;
     bool TargetCanMinimize = false;
     bool TargetCanMaximize = false;
     bool AllowHorzChg = false;
+    bool ClickThrough = false;  // the mouse passes through the mascot
 };
 
 // Whether id is one of the mascot's own commands (the rest select characters).

@@ -1,10 +1,9 @@
 #pragma once
 // The window the user sees: a topmost popup cut to the character's outline, whose
 // timer runs the reposition passes and which turns mouse actions into commands.
-#include <array>
 #include <cstdint>
 
-#include "common/resource_ids.h"
+#include "app/command_table.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
 
@@ -13,11 +12,9 @@ inline constexpr std::uintptr_t kMascotTimerId = 1;
 // Asks for ticks as fast as the system gives them.
 inline constexpr std::uint32_t kMascotTimerInterval = 1;
 
-// The command of each double-click action (DblClkAction), 0 for none.
-inline constexpr std::array<std::uint16_t, 11> DoubleClickCommands = {
-    0,           IDM_SWAPSIDES,      IDM_HOME,           IDM_FREE,
-    IDM_HIDE,    IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET,
-    IDM_SETTINGS, IDM_ABOUT,         IDM_EXIT};
+// The command of each double-click action (DblClkAction), 0 for none: the command
+// table's.
+inline constexpr auto DoubleClickCommands = DoubleClickCommandsOfTable();
 
 // The command a double-click gives for this action; 0 for none or an unknown action.
 std::uint32_t DoubleClickCommand(std::int32_t action);

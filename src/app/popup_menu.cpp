@@ -1,6 +1,5 @@
 #include "app/popup_menu.h"
 
-#include "app/mascot_commands.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -55,34 +54,45 @@ bool BuildCharacterMenu(platform::Menu popup) {
     opener.type = menu::TypeString;
     opener.submenu = program.CharacterMenu.get();
     opener.text = Say(texts::choice::kCharacterMenuText);
-    platform::InsertMenuEntry(popup, IDM_SETTINGS, false, opener);
+    platform::InsertMenuEntry(popup, IDM_RELOADCHARACTERS, false, opener);
     return true;
 }
 
 }  // namespace
 
 MenuStates ComputeMenuStates(const MenuInputs& in) {
+    CommandState state;
+    state.FreeAllowed = in.FreeAllowed;
+    state.FreeMode = in.FreeMode;
+    state.FreePlacement = FreePlacementInForce(in.FreeMode, in.FreeAllowed);
+    state.HomeMode = in.HomeMode;
+    state.HiddenMode = in.HiddenMode;
+    state.SideReversedMode = in.SideReversedMode;
+    state.HasTarget = in.HasTarget;
+    state.TargetCanMinimize = in.TargetCanMinimize;
+    state.AllowHorzChg = in.AllowHorzChg;
+    state.ClickThrough = in.ClickThrough;
     // An item is grey exactly when its command would be ignored: one table for both.
-    CommandState guards;
-    guards.FreeAllowed = in.FreeAllowed;
-    guards.FreePlacement = FreePlacementInForce(in.FreeMode, in.FreeAllowed);
-    guards.HomeMode = in.HomeMode;
-    guards.HiddenMode = in.HiddenMode;
-    guards.HasTarget = in.HasTarget;
-    guards.TargetCanMinimize = in.TargetCanMinimize;
-    guards.AllowHorzChg = in.AllowHorzChg;
-    const auto greyWhenIgnored = [&guards](uint32_t id, uint32_t otherwise) {
-        return IsCommandIgnored(id, guards) ? menu::StateGrayed : otherwise;
-    };
-    return MenuStates{{
-        {IDM_ABOUT, menu::StateDefault},
-        {IDM_HOME, greyWhenIgnored(IDM_HOME, CheckedWhen(in.HomeMode))},
-        {IDM_FREE, greyWhenIgnored(IDM_FREE, CheckedWhen(in.FreeMode))},
-        {IDM_SWAPSIDES, greyWhenIgnored(IDM_SWAPSIDES, CheckedWhen(in.SideReversedMode))},
-        {IDM_HIDE, greyWhenIgnored(IDM_HIDE, CheckedWhen(in.HiddenMode))},
-        {IDM_MINIMIZETARGET, greyWhenIgnored(IDM_MINIMIZETARGET, menu::StatePlain)},
-        {IDM_CLOSETARGET, greyWhenIgnored(IDM_CLOSETARGET, menu::StatePlain)},
-    }};
+    MenuStates states{};
+    size_t next = 0;
+    for (const CommandRow& row : kCommandTable) {
+        uint32_t itemState = 0;
+        switch (row.Menu) {
+        case MenuItemKind::NoItem:
+        case MenuItemKind::Unchanged:
+            continue;
+        case MenuItemKind::Default:
+            itemState = menu::StateDefault;
+            break;
+        case MenuItemKind::Stated:
+            itemState = row.Ignored != nullptr && row.Ignored(state)
+                            ? menu::StateGrayed
+                            : CheckedWhen(row.Checked != nullptr && row.Checked(state));
+            break;
+        }
+        states[next++] = MenuItemState{row.Id, itemState};
+    }
+    return states;
 }
 
 MenuInputs CurrentMenuInputs() {
@@ -97,6 +107,7 @@ MenuInputs CurrentMenuInputs() {
     inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     inputs.HasTarget = !platform::IsNone(program.TargetWindow);
     inputs.TargetCanMinimize = program.TargetCanMinimize;
+    inputs.ClickThrough = program.LiveSettings.ClickThrough != 0;
     return inputs;
 }
 
@@ -147,8 +158,6 @@ void ApplyMenuStates() {
     for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs())) {
         SetItemState(program.PopupMenu, item);
     }
-    SetItemState(program.PopupMenu,
-                 {IDM_CLICKTHROUGH, CheckedWhen(program.LiveSettings.ClickThrough != 0)});
     if (program.CharacterMenu) MarkCharacterItems(program.CharacterMenu.get());
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/command_table.h"
 #include "platform/types.h"
 
 // What the item states depend on, as plain values.
@@ -17,6 +18,7 @@ struct MenuInputs {
     bool AllowHorzChg = false;
     bool HasTarget = false;
     bool TargetCanMinimize = false;
+    bool ClickThrough = false;
 };
 
 struct MenuItemState {
@@ -24,8 +26,8 @@ struct MenuItemState {
     uint32_t State = 0;  // the whole state: platform::menu::State* values
 };
 
-// The items whose state changes, in the order they are set.
-inline constexpr size_t kStatedItemCount = 7;
+// The items whose state changes, in the order they are set: the command table's.
+inline constexpr size_t kStatedItemCount = CountStatedItems();
 using MenuStates = std::array<MenuItemState, kStatedItemCount>;
 
 // The state of every stated item for these inputs.
@@ -37,7 +39,8 @@ MenuInputs CurrentMenuInputs();
 enum class MenuBuildResult { Built, PopupMissing, CharacterMenuFailed };
 
 // Loads the popup from the program's resources into Program() and, with more than one
-// character in the catalogue, adds the character submenu in front of the settings item.
+// character in the catalogue, adds the character submenu in front of the item that
+// reloads them.
 MenuBuildResult BuildMenus(platform::Module instance);
 // Destroys the character submenu, then the menu resource; either may be missing.
 void DestroyMenus();

@@ -49,7 +49,7 @@ constexpr std::int32_t kLabelReadSize = 260;
 void FillList(Window dialog, std::int32_t id, const ListEntries& entries, std::int32_t selected) {
     const Window list = platform::DialogItem(dialog, id);
     platform::FillDropDownList(list, entries.texts, entries.count);
-    // An index without an item (a double-click value of 9 or 10) leaves the box empty.
+    // An index without an item leaves the box empty.
     platform::SelectDropDownItem(list, selected);
 }
 
@@ -91,14 +91,30 @@ void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
 // The items of an option's list, in the language spoken.
 ListEntries ListTexts(const OptionRow& row) {
     const bool english = SpokenLanguage() == Language::English;
+    if (row.items == OptionItems::DoubleClickCommands) {
+        return NonEmptyTexts(english ? kEnglishDoubleClickTexts : kDoubleClickTexts, kDoubleClickTextCount);
+    }
     return NonEmptyTexts(english ? row.englishTexts : row.texts, row.textCount);
+}
+
+// The item of a list that stands for value, -1 for none: a double-click action the
+// list does not offer (the About box, exit) shows as none chosen.
+std::int32_t ListItem(const OptionRow& row, std::int32_t value) {
+    if (row.items == OptionItems::DoubleClickCommands) return DoubleClickListPosition(value);
+    return OptionListItem(row, value);
+}
+
+// The value a list's item stands for (fallback: current, for a list of listed values).
+std::int32_t ListValue(const OptionRow& row, std::int32_t item, std::int32_t current) {
+    if (row.items == OptionItems::DoubleClickCommands) return DoubleClickActionAt(item);
+    return OptionListValue(row, item, current);
 }
 
 void FillControl(Window dialog, const OptionRow& row, const Settings& s) {
     const std::int32_t value = s.*row.field;
     switch (row.control) {
     case OptionControl::List:
-        FillList(dialog, row.controlId, ListTexts(row), OptionListItem(row, value));
+        FillList(dialog, row.controlId, ListTexts(row), ListItem(row, value));
         break;
     case OptionControl::CheckBox:
         SetCheck(dialog, row.controlId, value);
@@ -112,11 +128,12 @@ void FillControl(Window dialog, const OptionRow& row, const Settings& s) {
 }
 
 // What the control shows, as the row's value: a list without a choice gives -1 where
-// the items are the values (no double-click action), and keeps the value otherwise.
+// the items are the values or the double-click actions (no action), and keeps the
+// value otherwise.
 std::int32_t ControlValue(Window dialog, const OptionRow& row, std::int32_t current) {
     switch (row.control) {
     case OptionControl::List:
-        return OptionListValue(row, ListSelection(dialog, row.controlId), current);
+        return ListValue(row, ListSelection(dialog, row.controlId), current);
     case OptionControl::CheckBox:
         return CheckState(dialog, row.controlId);
     case OptionControl::Slider:

@@ -4,6 +4,7 @@
 // on, Cancel puts back the record as it was when the dialog opened.
 #include <cstdint>
 
+#include "app/command_table.h"
 #include "common/option_table.h"
 #include "common/settings.h"
 #include "platform/types.h"
@@ -12,6 +13,18 @@ std::intptr_t SettingsDialogProcedure(platform::Window dialog, std::uint32_t mes
                                       std::uintptr_t wParam, std::intptr_t lParam);
 
 // --- The dialog's texts and numbers, free of any window -----------------------------
+
+// The double-click list's texts by DblClkAction value, the labels of the command table
+// (the options table's row for DblClkAction takes its items from here); the values
+// without a text are not offered in the list.
+inline constexpr std::int32_t kDoubleClickTextCount = CountDoubleClickActions();
+inline constexpr DoubleClickLabels kDoubleClickLabels = DoubleClickLabelsOfTable(false);
+inline constexpr const char* const (&kDoubleClickTexts)[kDoubleClickTextCount] = kDoubleClickLabels.texts;
+// The same in English, entry for entry.
+inline constexpr DoubleClickLabels kEnglishDoubleClickLabels = DoubleClickLabelsOfTable(true);
+inline constexpr const char* const (&kEnglishDoubleClickTexts)[kDoubleClickTextCount] =
+    kEnglishDoubleClickLabels.texts;
+static_assert(kDoubleClickTextCount <= kMaxListTexts, "a list holds every double-click choice");
 
 // The list entries for a table of texts, empty texts left out, in order.
 struct ListEntries {

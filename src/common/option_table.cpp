@@ -12,21 +12,6 @@ const char* const kCornerTexts[kDisplayCornerTextCount] = {
     texts::kCornerPercent,
 };
 
-const char* const kDoubleClickTexts[kDoubleClickTextCount] = {
-    texts::kDoubleClickNothing,
-    texts::kDoubleClickSwapSides,
-    texts::kDoubleClickHomePosition,
-    texts::kDoubleClickFreePlacement,
-    texts::kDoubleClickHideMascot,
-    texts::kDoubleClickMinimizeTarget,
-    texts::kDoubleClickMaximizeRestore,
-    texts::kDoubleClickCloseTarget,
-    texts::kDoubleClickSettings,
-    // The About box and exit are kept out of the dialog's choice.
-    "",
-    "",
-};
-
 const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
     texts::english::kCornerDefault,
     texts::english::kCornerBottomRight,
@@ -34,20 +19,6 @@ const char* const kEnglishCornerTexts[kDisplayCornerTextCount] = {
     texts::english::kCornerBottomLeft,
     texts::english::kCornerTopLeft,
     texts::english::kCornerPercent,
-};
-
-const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount] = {
-    texts::english::kDoubleClickNothing,
-    texts::english::kDoubleClickSwapSides,
-    texts::english::kDoubleClickHomePosition,
-    texts::english::kDoubleClickFreePlacement,
-    texts::english::kDoubleClickHideMascot,
-    texts::english::kDoubleClickMinimizeTarget,
-    texts::english::kDoubleClickMaximizeRestore,
-    texts::english::kDoubleClickCloseTarget,
-    texts::english::kDoubleClickSettings,
-    "",
-    "",
 };
 
 const char* const kLanguageTexts[kLanguageTextCount] = {
@@ -90,9 +61,10 @@ constexpr OptionRow kRows[] = {
     {.name = "CornerPosition", .field = &Settings::CornerPosition, .clamp = C::Saturate, .low = 0,
      .high = 5, .texts = kCornerTexts, .englishTexts = kEnglishCornerTexts,
      .textCount = kDisplayCornerTextCount, .control = Control::List, .controlId = IDC_CORNERPOSITION},
+    // The actions and their items are the command table's.
     {.name = "DblClkAction", .field = &Settings::DblClkAction, .clamp = C::Saturate, .low = 0,
-     .high = 10, .texts = kDoubleClickTexts, .englishTexts = kEnglishDoubleClickTexts,
-     .textCount = kDoubleClickTextCount, .control = Control::List, .controlId = IDC_DBLCLKACTION},
+     .high = kDoubleClickActionCount - 1, .items = OptionItems::DoubleClickCommands,
+     .control = Control::List, .controlId = IDC_DBLCLKACTION},
     {.name = "XOffset", .field = &Settings::XOffset, .clamp = C::Saturate,
      .lowField = &Settings::XOffsetMin, .highField = &Settings::XOffsetMax,
      .control = Control::Slider, .controlId = IDC_XOFFSET, .labelId = IDC_XOFFSET_TEXT},

@@ -3,30 +3,37 @@
 // stored and in what form, its default, what keeps it in range and the Settings
 // dialog's control that edits it. The defaults, the clamps, the registry's load and
 // save and the dialog all walk this table, so an option is added as one row.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <span>
 
+#include "common/double_click_actions.h"
 #include "common/settings.h"
 
 // --- The Settings dialog's list texts --------------------------------------------------
 inline constexpr int32_t kHomeCornerTextCount = 5;     // HomePosition 0..4
 inline constexpr int32_t kDisplayCornerTextCount = 6;  // CornerPosition 0..5
-inline constexpr int32_t kDoubleClickTextCount = 11;   // DblClkAction 0..10
 inline constexpr int32_t kLanguageTextCount = 3;       // LanguageChoice 0..2
-// The most items a list holds.
-inline constexpr int32_t kMaxListTexts = kDoubleClickTextCount;
+
+// The sizes offered for the character, in percent of the size the monitor's DPI gives.
+inline constexpr int32_t kSizePercents[] = {50, 75, 100, 150, 200, 300, 400};
+inline constexpr int32_t kSizePercentCount = static_cast<int32_t>(std::size(kSizePercents));
+inline constexpr int32_t kDefaultSizePercent = 100;
+
+// The most items a list holds; the double-click list holds one for each action at most.
+inline constexpr int32_t kMaxListTexts =
+    std::max({kDisplayCornerTextCount, kLanguageTextCount, kSizePercentCount, kDoubleClickActionCount});
 
 // The display-corner texts; the home-corner list takes the first five.
 extern const char* const kCornerTexts[kDisplayCornerTextCount];
-// By DblClkAction value; the values without a text are not offered in the list.
-extern const char* const kDoubleClickTexts[kDoubleClickTextCount];
 // The same in English, entry for entry.
 extern const char* const kEnglishCornerTexts[kDisplayCornerTextCount];
-extern const char* const kEnglishDoubleClickTexts[kDoubleClickTextCount];
 // By LanguageChoice value: automatic, Japanese, English.
 extern const char* const kLanguageTexts[kLanguageTextCount];
 extern const char* const kEnglishLanguageTexts[kLanguageTextCount];
+// The size items, the same in either language.
+extern const char* const kSizeTexts[kSizePercentCount];
 
 // The key a row is stored in: the application key holds the state of the last run,
 // its subkey Config the options of the Settings dialog.
@@ -46,6 +53,14 @@ enum class OptionClamp : uint8_t {
 };
 
 enum class OptionControl : uint8_t { None, List, CheckBox, Slider };
+
+// Where a List control's items come from.
+enum class OptionItems : uint8_t {
+    Own,  // the row's texts, below
+    // The double-click choices of the application's command table, which also says
+    // which value each item stands for; the Settings dialog fills them from there.
+    DoubleClickCommands,
+};
 
 struct OptionRow {
     const char* name = nullptr;  // the registry value
@@ -76,6 +91,8 @@ struct OptionRow {
     const char* const* englishTexts = nullptr;
     int32_t textCount = 0;
 
+    OptionItems items = OptionItems::Own;
+
     OptionControl control = OptionControl::None;
     int32_t controlId = 0;  // common/resource_ids.h
     int32_t labelId = 0;    // a slider's number label
@@ -96,10 +113,3 @@ int32_t ClampOption(const OptionRow& row, const Settings& settings, int32_t valu
 // value an item stands for (fallback for no item).
 int32_t OptionListItem(const OptionRow& row, int32_t value);
 int32_t OptionListValue(const OptionRow& row, int32_t item, int32_t fallback);
-
-// The sizes offered for the character, in percent of the size the monitor's DPI gives.
-inline constexpr int32_t kSizePercents[] = {50, 75, 100, 150, 200, 300, 400};
-inline constexpr int32_t kSizePercentCount = static_cast<int32_t>(std::size(kSizePercents));
-inline constexpr int32_t kDefaultSizePercent = 100;
-// Their items in the Settings dialog, the same in either language.
-extern const char* const kSizeTexts[kSizePercentCount];

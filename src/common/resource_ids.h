@@ -46,6 +46,7 @@
 #define IDM_SWAPSIDES 40021
 #define IDM_HIDE 40022
 #define IDM_CLICKTHROUGH 40023
+#define IDM_RELOADCHARACTERS 40030
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 

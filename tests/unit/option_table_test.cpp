@@ -49,8 +49,11 @@ TEST(OptionTable, RowsAreWhole) {
             EXPECT_EQ(OptionRowOfControl(row.controlId), &row);
             EXPECT_EQ(row.key, OptionKey::Config) << "the dialog edits options only";
             EXPECT_EQ(row.control == OptionControl::Slider, row.labelId != 0);
-            // A list brings its items in both languages, one for each value it offers.
-            EXPECT_EQ(row.control == OptionControl::List, row.texts != nullptr);
+            // A list brings its items in both languages, one for each value it offers, or
+            // takes the double-click choices of the command table.
+            const bool ownItems = row.items == OptionItems::Own;
+            EXPECT_EQ(row.control == OptionControl::List && ownItems, row.texts != nullptr);
+            EXPECT_TRUE(ownItems || row.control == OptionControl::List);
             EXPECT_EQ(row.texts != nullptr, row.englishTexts != nullptr);
             if (row.listed != nullptr) {
                 EXPECT_EQ(row.textCount, row.listedCount);

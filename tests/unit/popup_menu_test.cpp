@@ -43,8 +43,10 @@ MenuInputs Following() {
 struct StateCase {
     const char* name;
     MenuInputs inputs;
-    // Expected states of 40006, 40007, 40021, 40022, 40013, 40012.
+    // Expected states of 40006, 40007, 40021, 40022, 40013, 40012, and 40023, which no
+    // mode greys.
     uint32_t home, free, swap, hide, minimize, close;
+    uint32_t through = P;
 };
 
 std::vector<StateCase> StateCases() {
@@ -88,6 +90,13 @@ std::vector<StateCase> StateCases() {
                          in.AllowHorzChg = false;
                      }),
                      P, P, G, P, P, P});
+    cases.push_back({"clicks passing through", with([](MenuInputs& in) { in.ClickThrough = true; }), P,
+                     P, P, P, P, P, C});
+    cases.push_back({"clicks passing through a hidden mascot", with([](MenuInputs& in) {
+                         in.ClickThrough = true;
+                         in.HiddenMode = true;
+                     }),
+                     G, G, G, C, G, G, C});
     return cases;
 }
 
@@ -96,7 +105,8 @@ TEST(MenuStates, FollowTheModesTheTargetAndTheCharacter) {
         SCOPED_TRACE(c.name);
         const MenuStates states = ComputeMenuStates(c.inputs);
         const std::vector<uint32_t> order = {IDM_ABOUT,         IDM_HOME,    IDM_FREE,        IDM_SWAPSIDES,
-                                             IDM_HIDE, IDM_MINIMIZETARGET, IDM_CLOSETARGET};
+                                             IDM_HIDE,          IDM_CLICKTHROUGH, IDM_MINIMIZETARGET,
+                                             IDM_CLOSETARGET};
         std::vector<uint32_t> ids;
         std::map<uint32_t, uint32_t> byId;
         for (const MenuItemState& item : states) {
@@ -111,6 +121,7 @@ TEST(MenuStates, FollowTheModesTheTargetAndTheCharacter) {
         EXPECT_EQ(byId[IDM_HIDE], c.hide);
         EXPECT_EQ(byId[IDM_MINIMIZETARGET], c.minimize);
         EXPECT_EQ(byId[IDM_CLOSETARGET], c.close);
+        EXPECT_EQ(byId[IDM_CLICKTHROUGH], c.through);
     }
 }
 
@@ -186,8 +197,8 @@ TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
         EXPECT_NE(entry.text, texts::kCharacterMenuText);
         ids.push_back(entry.id);
     }
-    EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40011,
-                                          40002, 0, 40001}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030,
+                                          40011, 40002, 0, 40001}));
     DestroyMenus();
     EXPECT_EQ(fake::LiveMenuCount(), 0);
 }
@@ -197,11 +208,12 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ASSERT_TRUE(Program().CharacterMenu);
     const std::vector<fake::MenuEntry> popup = fake::MenuEntries(Program().PopupMenu);
-    ASSERT_EQ(popup.size(), 14u);
+    ASSERT_EQ(popup.size(), 15u);
     EXPECT_EQ(popup[8].type & menu::TypeSeparator, menu::TypeSeparator);
     EXPECT_EQ(popup[9].text, texts::kCharacterMenuText);
     EXPECT_EQ(popup[9].submenu, Program().CharacterMenu.get());
-    EXPECT_EQ(popup[10].id, 40011u);
+    EXPECT_EQ(popup[10].id, 40030u);  // reloading them
+    EXPECT_EQ(popup[11].id, 40011u);
 
     const std::vector<fake::MenuEntry> characters = fake::MenuEntries(Program().CharacterMenu.get());
     ASSERT_EQ(characters.size(), 3u);
@@ -242,7 +254,7 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
 
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, C}, {40007, G}, {40011, P},
-        {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P},
+        {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P}, {40030, P},
     };
     EXPECT_EQ(PopupStates(), expected);
 
@@ -274,7 +286,7 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     ApplyMenuStates();
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, P}, {40007, P}, {40011, P},
-        {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P},
+        {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P},
     };
     EXPECT_EQ(PopupStates(), expected);
 }

@@ -56,9 +56,10 @@ TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     EXPECT_FALSE(Program().CharacterMenu);
     const platform::Menu popup = Program().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 13);
-    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40011, 40002, 0, 40001};
-    for (uint32_t i = 0; i < 13; ++i) {
+    ASSERT_EQ(platform::MenuEntryCount(popup), 14);
+    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030, 40011, 40002, 0,
+                            40001};
+    for (uint32_t i = 0; i < 14; ++i) {
         const platform::MenuItemReading item = Read(popup, i, true);
         if (ids[i] == 0) {
             EXPECT_NE(item.type & menu::TypeSeparator, 0u) << i;
@@ -74,11 +75,12 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     ASSERT_TRUE(Program().CharacterMenu);
     const platform::Menu popup = Program().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 14);
+    ASSERT_EQ(platform::MenuEntryCount(popup), 15);
     const platform::MenuItemReading opener = Read(popup, 9, true);
     EXPECT_STREQ(opener.text, texts::kCharacterMenuText);
     EXPECT_EQ(opener.submenu, Program().CharacterMenu.get());
-    EXPECT_EQ(Read(popup, 10, true).id, static_cast<uint32_t>(IDM_SETTINGS));
+    EXPECT_EQ(Read(popup, 10, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
+    EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 
     ProgramValues& program = Program();
     program.Modes.FreeMode = true;  // free placement: the character allows it
@@ -95,7 +97,7 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
         {IDM_FREE, menu::StateChecked},      {IDM_SWAPSIDES, menu::StateGrayed},
         {IDM_HIDE, menu::StatePlain},        {IDM_MINIMIZETARGET, menu::StateGrayed},
         {IDM_CLOSETARGET, menu::StateGrayed}, {IDM_SETTINGS, menu::StatePlain},
-        {IDM_EXIT, menu::StatePlain},
+        {IDM_EXIT, menu::StatePlain},        {IDM_RELOADCHARACTERS, menu::StatePlain},
     };
     for (const auto& [id, state] : expected) {
         EXPECT_EQ(Read(popup, id, false).state, state) << id;

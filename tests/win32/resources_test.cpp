@@ -127,6 +127,7 @@ const ExpectedItem kPopupItems[] = {
     {IDM_MINIMIZETARGET, L"\u5BFE\u8C61\u3092\u6700\u5C0F\u5316(&N)"},              // 対象を最小化(&N)
     {IDM_CLOSETARGET, L"\u5BFE\u8C61\u3092\u9589\u3058\u308B(&C)"},                 // 対象を閉じる(&C)
     {0, nullptr},
+    {IDM_RELOADCHARACTERS, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC\u3092\u518D\u8AAD\u307F\u8FBC\u307F(&L)"},  // キャラクターを再読み込み(&L)
     {IDM_SETTINGS, L"\u8A2D\u5B9A(&O)"},                                            // 設定(&O)
     {IDM_ABOUT, L"\u30D0\u30FC\u30B8\u30E7\u30F3\u60C5\u5831(&A)"},                 // バージョン情報(&A)
     {0, nullptr},
@@ -154,6 +155,7 @@ const ExpectedItem kEnglishPopupItems[] = {
     {IDM_MINIMIZETARGET, L"Mi&nimize the target"},
     {IDM_CLOSETARGET, L"&Close the target"},
     {0, nullptr},
+    {IDM_RELOADCHARACTERS, L"Re&load characters"},
     {IDM_SETTINGS, L"&Settings"},
     {IDM_ABOUT, L"&About"},
     {0, nullptr},

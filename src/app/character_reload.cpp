@@ -1,0 +1,100 @@
+#include "app/character_reload.h"
+
+#include <cstring>
+#include <utility>
+
+#include "app/popup_menu.h"
+#include "character/gather_characters.h"
+#include "common/interface_language.h"
+#include "common/program_values.h"
+#include "common/report.h"
+#include "common/texts.h"
+#include "platform/window_system.h"
+
+namespace {
+
+// The program's own characters keep its module; the definition file's keep none.
+bool SameSource(const CharacterRecord& a, const CharacterRecord& b) {
+    return std::strcmp(a.ModuleFile, b.ModuleFile) == 0 &&
+           platform::IsNone(a.ModuleHandle) == platform::IsNone(b.ModuleHandle);
+}
+
+// The gathered record at index shown in place of the current character; false when
+// its picture cannot be shown.
+bool ShowGathered(platform::Window mascot, CharacterCatalogue& gathered, int32_t index) {
+    CharacterRecord* record = gathered.RecordAt(index);
+    return record != nullptr && ShowInPlaceOfCurrent(mascot, *record);
+}
+
+// The index shown, trying first (when there is one), then the start index and the ones
+// after it in turn; -1 when none can be shown.
+int32_t ShowFirstThatLoads(platform::Window mascot, CharacterCatalogue& gathered, int32_t first,
+                           int32_t start) {
+    if (first >= 0 && ShowGathered(mascot, gathered, first)) return first;
+    for (int32_t k = 0; k < gathered.Count; ++k) {
+        const int32_t index = (start + k) % gathered.Count;
+        if (index != first && ShowGathered(mascot, gathered, index)) return index;
+    }
+    return -1;
+}
+
+void SwapCatalogues(CharacterCatalogue& a, CharacterCatalogue& b) {
+    std::swap(a.First, b.First);
+    std::swap(a.Last, b.Last);
+    std::swap(a.Current, b.Current);
+    std::swap(a.Count, b.Count);
+}
+
+// The character submenu comes and goes with the number of characters, and lists them
+// in their new order.
+void RebuildMenus() {
+    DestroyMenus();
+    switch (BuildMenus(Program().Instance)) {
+    case MenuBuildResult::PopupMissing:
+        report(platform::LastErrorCode(), Say(texts::choice::kPopupMenuFailed), nullptr);
+        break;
+    case MenuBuildResult::CharacterMenuFailed:
+        report(platform::LastErrorCode(), Say(texts::choice::kCharacterMenuFailed), nullptr);
+        break;
+    case MenuBuildResult::Built:
+        break;
+    }
+}
+
+}  // namespace
+
+int32_t FindSameCharacter(const CharacterCatalogue& catalogue, const CharacterRecord* shown) {
+    if (shown == nullptr) return -1;
+    for (const CharacterRecord* record = catalogue.First; record != nullptr; record = record->Next) {
+        if (std::strcmp(record->Name, shown->Name) == 0 && SameSource(*record, *shown)) {
+            return record->Index;
+        }
+    }
+    return -1;
+}
+
+void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
+    ProgramValues& program = Program();
+    const char* directory = program.ModuleDirectory[0] != '\0' ? program.ModuleDirectory : nullptr;
+    CharacterCatalogue gathered;
+    // GatherCharacters has told the user when there is no character at all.
+    const int32_t start = GatherCharacters(gathered, program.LiveSettings, program.Instance, directory);
+    if (start == kNoCharacters) return;
+
+    const int32_t kept = FindSameCharacter(gathered, program.Catalogue.Current);
+    const int32_t shown = ShowFirstThatLoads(mascot, gathered, kept, start);
+    if (shown < 0) {
+        report(platform::LastErrorCode(), Say(texts::choice::kMascotSelectFailed), nullptr);
+        return;
+    }
+
+    // The shown record's picture is the only one held; the old records go with their
+    // catalogue, the current one's picture already released by the switch.
+    gathered.Current = gathered.RecordAt(shown);
+    SwapCatalogues(program.Catalogue, gathered);
+    gathered.ClearCatalogue();
+    program.CurrentIndex = shown;
+    RebuildMenus();
+    if (reposition != nullptr) reposition(mascot);
+    SetTrayTip(program.Catalogue.Current->GetDisplayName());
+}
