@@ -94,6 +94,8 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     SwapCatalogues(program.Catalogue, gathered);
     gathered.ClearCatalogue();
     program.CurrentIndex = shown;
+    // The strip that was playing belonged to a record that is gone.
+    program.Actions = ActionState{};
     RebuildMenus();
     if (reposition != nullptr) reposition(mascot);
     SetTrayTip(program.Catalogue.Current->GetDisplayName());

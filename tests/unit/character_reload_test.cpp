@@ -228,6 +228,26 @@ TEST_F(CharacterReload, TheCharacterShownStaysWhenItIsStillThere) {
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+// The records an action was playing on are gone with the reload: the character shown
+// afterwards starts at rest, with no frame timer left for a strip it may not have.
+TEST_F(CharacterReload, TheCharacterShownAfterwardsStartsAtRest) {
+    PutDefinitionFile({"A", "B"});
+    steps_.push_back([&] {
+        ASSERT_EQ(Shown(), "A");
+        Program().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
+        Program().Actions.StripFrame = 2;
+        Reload();
+    });
+    steps_.push_back([&] {
+        EXPECT_EQ(Shown(), "A");
+        EXPECT_EQ(Program().Actions.Playing, -1);
+        EXPECT_EQ(Program().Actions.StripFrame, 0);
+        EXPECT_EQ(Program().FrameTimer, 0u);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(CharacterReload, WhenTheCharacterShownIsGoneTheStartRulesChoose) {
     PutModule({"A", "B", "C"});
     PutState("chars.dll", "B");
