@@ -69,6 +69,18 @@ const char* FaultText(PictureFault fault) {
     return "";
 }
 
+const char* StripFaultText(ActionFault fault) {
+    switch (fault) {
+    case ActionFault::None: return Say(choice::kCheckUsed);
+    case ActionFault::Unreadable: return Say(choice::kStripUnreadable);
+    case ActionFault::FrameSize: return Say(choice::kStripFrameSize);
+    case ActionFault::FrameCount: return Say(choice::kStripFrameCount);
+    case ActionFault::Kind: return Say(choice::kStripKind);
+    case ActionFault::TooLarge: return Say(choice::kStripTooLarge);
+    }
+    return "";
+}
+
 std::string SizeText(const texts::Choice& label, int32_t width, int32_t height) {
     return std::string(Say(label)) + " " + std::to_string(width) + " x " + std::to_string(height);
 }
@@ -118,6 +130,27 @@ std::string LineOf(const CharacterVerdict& verdict) {
     return line;
 }
 
+// A strip of a used character, below its line: used with its frames, or left out and why.
+std::string StripLineOf(const CharacterVerdict& verdict, const StripVerdict& strip) {
+    std::string line = std::string("    ") + kActionKeys[static_cast<size_t>(strip.Action)].file + " ";
+    const std::string comma = Say(choice::kCheckComma);
+    const std::string frames = std::string(Say(choice::kCheckFrames)) + " " + std::to_string(strip.Frames);
+    if (strip.Fault == ActionFault::None) return line + Say(choice::kCheckUsed) + " (" + frames + ")";
+    line += std::string(Say(choice::kCheckSkipped)) + ": " + StripFaultText(strip.Fault);
+    if (strip.Picture != PictureFault::None) line += std::string(": ") + FaultText(strip.Picture);
+    std::string details;
+    if (strip.Fault == ActionFault::FrameSize || strip.Fault == ActionFault::FrameCount) {
+        details = SizeText(choice::kCheckStrip, strip.Width, strip.Height) + comma + frames + comma;
+        if (strip.Fault == ActionFault::FrameSize) {
+            details += SizeText(choice::kCheckPictureFrame, strip.FrameWidth, strip.FrameHeight) + comma;
+        }
+    }
+    // A module's strip is one of its bitmap resources; elsewhere a file.
+    const bool module = !verdict.Source.empty() && verdict.Source != kDefinitionFileName;
+    details += std::string(Say(module ? choice::kCheckResource : choice::kCheckFile)) + " " + strip.File;
+    return line + " (" + details + ")";
+}
+
 bool IsCharacter(const CharacterVerdict& verdict) {
     return verdict.Reason != VerdictReason::NoDefinitionFile;
 }
@@ -151,7 +184,10 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
     lines.push_back(std::string(Say(choice::kCheckUsedCount)) + std::to_string(used) +
                     Say(choice::kCheckSkippedCount) + std::to_string(skipped));
     lines.emplace_back();
-    for (const CharacterVerdict& verdict : verdicts) lines.push_back(LineOf(verdict));
+    for (const CharacterVerdict& verdict : verdicts) {
+        lines.push_back(LineOf(verdict));
+        for (const StripVerdict& strip : verdict.Strips) lines.push_back(StripLineOf(verdict, strip));
+    }
     return lines;
 }
 

@@ -9,28 +9,15 @@
 #include "character/frame_outlines.h"
 #include "character/png_picture.h"
 #include "character/shape_outline.h"
-#include "common/dpi_scale.h"
 #include "platform/platform.h"
 
 namespace {
-
-// All strips of one character together stay within the bound the shown picture meets,
-// so no pack can make a load hold more than a scaled picture may.
-constexpr uint64_t kMaxPicturePixels = kMaxScaledCharacterBytes / sizeof(uint32_t);
 
 struct Strip {
     CharacterAction* action = nullptr;
     int32_t width = 0;
     std::vector<uint32_t> pixels;
 };
-
-// Whether a strip of this size holds the action's frames of the main frame size.
-bool FitsFrames(const CharacterAction& action, int32_t width, int32_t height, int32_t frameWidth,
-                int32_t frameHeight) {
-    if (height != frameHeight || width <= 0 || frameWidth <= 0) return false;
-    if (!FramesFit(action.DeclaredFrames, static_cast<uint32_t>(width))) return false;
-    return width / action.DeclaredFrames == frameWidth;
-}
 
 // Appends strips side by side after the main picture's pixels.
 std::vector<uint32_t> JoinPixels(const std::vector<uint32_t>& main, int32_t mainWidth, int32_t height,
@@ -61,16 +48,9 @@ void NumberFrames(CharacterRecord& record, const std::vector<Strip>& strips) {
     record.PictureFrames = next;
 }
 
-bool WithinBound(uint64_t& pixels, int32_t width, int32_t height) {
-    const uint64_t more = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (pixels + more > kMaxPicturePixels) return false;
-    pixels += more;
-    return true;
-}
-
 // A colour-keyed strip as a bitmap: a resource of the record's module, or a file; a PNG
-// with alpha does not go with a keyed picture.
-platform::Bitmap LoadKeyedStrip(const CharacterRecord& record, CharacterAction& action) {
+// with alpha does not go with a keyed picture, so it is not made one (hasAlpha says so).
+platform::Bitmap LoadKeyedStrip(const CharacterRecord& record, const CharacterAction& action, bool& hasAlpha) {
     if (!platform::IsNone(record.ModuleHandle)) {
         if (record.ModuleFile[0] != '\0' && !platform::HasBitmapResource(record.ModuleHandle, action.FileName)) {
             return {};
@@ -80,7 +60,7 @@ platform::Bitmap LoadKeyedStrip(const CharacterRecord& record, CharacterAction& 
     PngPicture png;
     if (!ReadPngPicture(action.FileName, png)) return {};
     if (png.isPng && png.hasAlpha) {
-        action.Fault = ActionFault::Kind;
+        hasAlpha = true;
         return {};
     }
     return png.isPng ? platform::CreateAlphaBitmap(png.pixels) : LoadPictureFile(action.FileName);
@@ -104,6 +84,7 @@ void AppendAlphaStrips(CharacterRecord& record, platform::AlphaPicture& picture)
     record.PictureFrames = record.FrameCount;
     if (!record.NamesActions()) return;
     uint64_t pixels = static_cast<uint64_t>(picture.width) * static_cast<uint64_t>(picture.height);
+    const StripShape frame{record.FrameWidth, picture.height, true};
     std::vector<Strip> strips;
     for (CharacterAction& action : record.Actions) {
         action.Fault = ActionFault::None;
@@ -114,18 +95,9 @@ void AppendAlphaStrips(CharacterRecord& record, platform::AlphaPicture& picture)
             continue;
         }
         // A bitmap or a PNG without alpha is keyed, which a layered picture is not.
-        if (!png.isPng || !png.hasAlpha) {
-            action.Fault = ActionFault::Kind;
-            continue;
-        }
-        if (!FitsFrames(action, png.pixels.width, png.pixels.height, record.FrameWidth, picture.height)) {
-            action.Fault = ActionFault::FrameSize;
-            continue;
-        }
-        if (!WithinBound(pixels, png.pixels.width, png.pixels.height)) {
-            action.Fault = ActionFault::TooLarge;
-            continue;
-        }
+        const StripShape shape{png.pixels.width, png.pixels.height, png.isPng && png.hasAlpha};
+        action.Fault = StripFault(action, shape, frame, pixels);
+        if (action.Fault != ActionFault::None) continue;
         strips.push_back(Strip{&action, png.pixels.width, std::move(png.pixels.pixels)});
     }
     if (strips.empty()) return;
@@ -144,6 +116,7 @@ bool AppendKeyedStrips(CharacterRecord& record, platform::Surface surface) {
         return false;
     }
     uint64_t pixels = static_cast<uint64_t>(mainWidth) * static_cast<uint64_t>(height);
+    const StripShape frame{record.FrameWidth, height, false};
     std::vector<Strip> strips;
     std::vector<platform::RegionHandle> regions;
     Rect box = record.BoundingBox;
@@ -151,22 +124,19 @@ bool AppendKeyedStrips(CharacterRecord& record, platform::Surface surface) {
     for (CharacterAction& action : record.Actions) {
         action.Fault = ActionFault::None;
         if (action.FileName[0] == '\0') continue;
-        platform::BitmapHandle bitmap(LoadKeyedStrip(record, action));
-        if (!bitmap) {
-            if (action.Fault == ActionFault::None) action.Fault = ActionFault::Unreadable;
+        StripShape shape;
+        platform::BitmapHandle bitmap(LoadKeyedStrip(record, action, shape.HasAlpha));
+        if (!bitmap && !shape.HasAlpha) {
+            action.Fault = ActionFault::Unreadable;
             continue;
         }
-        int32_t width = 0;
-        int32_t stripHeight = 0;
-        if (!platform::ReadBitmapSize(bitmap.get(), width, stripHeight) ||
-            !FitsFrames(action, width, stripHeight, record.FrameWidth, height)) {
+        if (bitmap && !platform::ReadBitmapSize(bitmap.get(), shape.Width, shape.Height)) {
             action.Fault = ActionFault::FrameSize;
             continue;
         }
-        if (!WithinBound(pixels, width, stripHeight)) {
-            action.Fault = ActionFault::TooLarge;
-            continue;
-        }
+        action.Fault = StripFault(action, shape, frame, pixels);
+        if (action.Fault != ActionFault::None) continue;
+        const int32_t width = shape.Width;
         Strip strip{&action, width, std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height))};
         if (!platform::ReadBitmapPixels(surface, bitmap.get(), width, height, strip.pixels.data())) {
             action.Fault = ActionFault::Unreadable;

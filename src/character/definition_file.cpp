@@ -105,10 +105,16 @@ bool AddSection(CharacterCatalogue& catalogue, const char* directory, Definition
         verdict.Name = section.Name;
         verdict.Reason = LengthReason(section, directory);
     } else {
-        verdict = CheckSectionPictures(section, directory);
-        if (verdict.Reason == VerdictReason::Used &&
-            catalogue.AddCharacter(description.c_str(), platform::Module{}, "") == nullptr) {
-            verdict.Reason = VerdictReason::DescriptionInvalid;
+        PictureCheck image;
+        verdict = CheckSectionPictures(section, directory, &image);
+        if (verdict.Reason == VerdictReason::Used) {
+            const CharacterRecord* record = catalogue.AddCharacter(description.c_str(), platform::Module{}, "");
+            if (record == nullptr) {
+                verdict.Reason = VerdictReason::DescriptionInvalid;
+            } else if (catalogue.Verdicts != nullptr) {
+                // Only for the check: a start tests the strips when the character is loaded.
+                CheckSectionStrips(*record, image, verdict);
+            }
         }
     }
     verdict.Source = kDefinitionFileName;

@@ -22,12 +22,6 @@ platform::Region CopyOfRegion(platform::Region source) {
 
 }  // namespace
 
-bool FramesFit(int32_t count, uint32_t width) {
-    if (count < 1 || count > kMaxFrames) return false;
-    const uint32_t frames = static_cast<uint32_t>(count);
-    return width >= frames && width % frames == 0;
-}
-
 bool BuildFrameRegions(CharacterRecord& record, platform::Surface surface, uint32_t width,
                        uint32_t height, uint32_t transparent, platform::Bitmap picture) {
     if (platform::IsNone(surface) || platform::IsNone(picture) || width == 0 || height == 0) {

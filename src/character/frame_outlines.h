@@ -6,10 +6,6 @@
 #include "common/character_record.h"
 #include "platform/types.h"
 
-// Whether a picture width splits into count frames of one whole width, and count is one
-// the program takes.
-bool FramesFit(int32_t count, uint32_t width);
-
 // Fills record.FrameRegions with every frame's outline (pixels read in one pass from
 // picture, selected into surface), ShapeRegion with a copy of frame 0's and BoundingBox
 // with the union of all frames' outlines, in a frame's own coordinates: the window is

@@ -85,7 +85,8 @@ PictureCheck CheckPictureFile(const char* path) {
     return check;
 }
 
-CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const char* directory) {
+CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const char* directory,
+                                      PictureCheck* imageCheck) {
     CharacterVerdict verdict;
     verdict.Name = section.Name;
     if (section.ImageFile.empty()) {
@@ -96,6 +97,7 @@ CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const ch
     // the file works whatever the current directory is. The mask is loaded as written.
     verdict.File = std::string(directory) + section.ImageFile;
     const PictureCheck image = CheckPictureFile(verdict.File.c_str());
+    if (imageCheck != nullptr) *imageCheck = image;
     if (image.Fault != PictureFault::None) {
         verdict.Reason = VerdictReason::ImageUnreadable;
         verdict.Fault = image.Fault;
@@ -128,4 +130,14 @@ CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const ch
     }
     verdict.File.clear();
     return verdict;
+}
+
+void CheckSectionStrips(const CharacterRecord& record, const PictureCheck& image, CharacterVerdict& verdict) {
+    auto read = [](void*, const char* file, StripShape& shape, PictureFault& fault) {
+        const PictureCheck check = CheckPictureFile(file);
+        fault = check.Fault;
+        shape = StripShape{check.Width, check.Height, check.IsPng && check.HasAlpha};
+        return fault == PictureFault::None;
+    };
+    CheckActionStrips(record, image.Width, image.Height, image.IsPng && image.HasAlpha, read, nullptr, verdict);
 }

@@ -26,4 +26,10 @@ PictureCheck CheckPictureFile(const char* path);
 // The verdict on a definition-file section's pictures: its image (looked for in the
 // program's directory) and, where it applies, its mask (as written); Used when both are
 // pictures the program reads, of one size, and the frames split the width.
-CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const char* directory);
+// The image's own check goes to image, when given.
+CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const char* directory,
+                                      PictureCheck* image = nullptr);
+
+// For the pack check: the verdict on each strip a used definition-file character's
+// record names, each told by its file's structure as the image is (image: its check).
+void CheckSectionStrips(const CharacterRecord& record, const PictureCheck& image, CharacterVerdict& verdict);

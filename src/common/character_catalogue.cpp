@@ -17,6 +17,11 @@ constexpr int32_t kTableStringSize = pack_rules::kModuleStringBuffer;
 // String ids are 16-bit; a larger or negative number names no string.
 constexpr int32_t kMaxStringId = 0xFFFF;
 
+// A module's strip is a bitmap resource, read by its headers as the main picture is.
+bool ReadModuleStrip(void* module, const char* name, StripShape& shape, platform::PictureFault&) {
+    return platform::HasBitmapResource(*static_cast<platform::Module*>(module), name, &shape.Width, &shape.Height);
+}
+
 }  // namespace
 
 CharacterCatalogue::~CharacterCatalogue() { ClearCatalogue(); }
@@ -78,10 +83,14 @@ int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const c
             ++added;
             // Only for the check: a start tests a module's pictures when one is picked.
             if (Verdicts != nullptr && *moduleFile != '\0') {
-                if (!platform::HasBitmapResource(module, record->ImageName)) {
+                int32_t width = 0;
+                int32_t height = 0;
+                if (!platform::HasBitmapResource(module, record->ImageName, &width, &height)) {
                     verdict.UnreadableResource = record->ImageName;
                 } else if (record->MaskName[0] != '\0' && !platform::HasBitmapResource(module, record->MaskName)) {
                     verdict.UnreadableResource = record->MaskName;
+                } else {
+                    CheckActionStrips(*record, width, height, false, &ReadModuleStrip, &module, verdict);
                 }
             }
         } else {

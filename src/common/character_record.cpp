@@ -1,5 +1,6 @@
 #include "common/character_record.h"
 
+#include "common/dpi_scale.h"
 #include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -293,4 +294,28 @@ void CharacterRecord::ReleaseRecord() {
     }
     // The program's own module is borrowed and never closed.
     ModuleHandle = {};
+}
+
+bool FramesFit(int32_t count, uint32_t width) {
+    if (count < 1 || count > kMaxFrames) return false;
+    const uint32_t frames = static_cast<uint32_t>(count);
+    return width >= frames && width % frames == 0;
+}
+
+ActionFault StripFault(const CharacterAction& action, const StripShape& strip, const StripShape& frame,
+                       uint64_t& pixels) {
+    // A layered picture has no colour key and a keyed one no alpha: one window shows both.
+    if (strip.HasAlpha != frame.HasAlpha) return ActionFault::Kind;
+    if (strip.Width <= 0 || strip.Height <= 0) return ActionFault::FrameSize;
+    if (!FramesFit(action.DeclaredFrames, static_cast<uint32_t>(strip.Width))) return ActionFault::FrameCount;
+    if (strip.Height != frame.Height || strip.Width / action.DeclaredFrames != frame.Width) {
+        return ActionFault::FrameSize;
+    }
+    // All strips of one character together stay within the bound the shown picture
+    // meets, so no pack can make a load hold more than a scaled picture may.
+    constexpr uint64_t kMaxPicturePixels = kMaxScaledCharacterBytes / sizeof(uint32_t);
+    const uint64_t more = static_cast<uint64_t>(strip.Width) * static_cast<uint64_t>(strip.Height);
+    if (pixels + more > kMaxPicturePixels) return ActionFault::TooLarge;
+    pixels += more;
+    return ActionFault::None;
 }

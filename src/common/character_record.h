@@ -32,6 +32,7 @@ enum class ActionFault : int32_t {
     None,
     Unreadable,   // the picture does not open, or is no picture the readers take
     FrameSize,    // its frames are not the main picture's frame size, or its count is wrong
+    FrameCount,   // its count is beyond the limit or does not split its width
     Kind,         // alpha where the main picture is colour-keyed, or the other way round
     TooLarge,     // all strips together would pass the memory bound
 };
@@ -61,6 +62,24 @@ inline constexpr ActionKeys kActionKeys[kActionKinds] = {
     {pack_rules::kClickFileKey, pack_rules::kClickFramesKey, pack_rules::kClickFrameTimeKey},
     {pack_rules::kSleepFileKey, pack_rules::kSleepFramesKey, pack_rules::kSleepFrameTimeKey},
 };
+
+// A strip's picture as its reader or its structure tells it, or the main picture's
+// frame: its size and whether it brings its own alpha.
+struct StripShape {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool HasAlpha = false;
+};
+
+// Whether a picture width splits into count frames of one whole width, and count is one
+// the program takes.
+bool FramesFit(int32_t count, uint32_t width);
+
+// Why a strip of this shape cannot join a picture of these frames, or None; the one rule
+// both the load and the pack check apply. pixels counts what the joined picture holds so
+// far and grows by a strip that is kept.
+ActionFault StripFault(const CharacterAction& action, const StripShape& strip, const StripShape& frame,
+                       uint64_t& pixels);
 
 class CharacterRecord {
 public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/character_record.h"
 #include "platform/picture_fault.h"
 
 enum class VerdictReason : int32_t {
@@ -23,6 +24,20 @@ enum class VerdictReason : int32_t {
     ModuleUnreadable,     // a *.dll that does not open as a resource module
     NoCharacterList,      // a module without string 1, the list of its descriptions
     ListedStringMissing,  // a string the list names is missing or empty
+};
+
+// What the pack check makes of one action strip a used character names: kept (Fault
+// None) or left out, by the rule the load applies to the strip's structure.
+struct StripVerdict {
+    ActionKind Action = ActionKind::Hop;
+    std::string File;  // as the description names it
+    ActionFault Fault = ActionFault::None;
+    platform::PictureFault Picture = platform::PictureFault::None;  // why it is unreadable
+    int32_t Width = 0;  // the strip's size, where it was read
+    int32_t Height = 0;
+    int32_t Frames = 0;  // its count as the description gives it
+    int32_t FrameWidth = 0;  // the main picture's frame
+    int32_t FrameHeight = 0;
 };
 
 struct CharacterVerdict {
@@ -43,6 +58,18 @@ struct CharacterVerdict {
     // bitmap resource it names missing or not one the program reads, that resource's
     // name is here: picking the character will fail.
     std::string UnreadableResource;
+    // Only the pack check fills these, for a used character, in the order of ActionKind.
+    std::vector<StripVerdict> Strips;
 };
 
 using CharacterVerdicts = std::vector<CharacterVerdict>;
+
+// Reads the shape of a strip the record names: false when it is no picture the load
+// takes, fault saying why where that is known.
+using StripReader = bool (*)(void* context, const char* file, StripShape& shape, platform::PictureFault& fault);
+
+// For the pack check: the verdict on each strip a used character's record names, its
+// main picture width x height (all its frames; hasAlpha: shown with its own alpha),
+// each strip read by read and judged by the rule its load applies (StripFault).
+void CheckActionStrips(const CharacterRecord& record, int32_t width, int32_t height, bool hasAlpha,
+                       StripReader read, void* context, CharacterVerdict& verdict);

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/pack_check.h"
+#include "character/character_image.h"
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
 #include "common/character_catalogue.h"
@@ -203,6 +205,130 @@ TEST_F(PackVerdicts, EachBrokenEntryIsLeftOutWithItsReason) {
     catalogue.ClearCatalogue();
 }
 
+struct StripCase {
+    const char* name;
+    const char* keys;  // the section's key lines; each names one strip
+    ActionKind action;
+    ActionFault fault;
+    PictureFault picture;
+};
+
+// Every used character's strips, each judged by its structure as its load would take it:
+// the character stays used whatever its strips are.
+TEST_F(PackVerdicts, EachStripOfAUsedCharacterIsUsedOrLeftOutWithItsReason) {
+    ASSERT_TRUE(dir.WriteBitmap("good.bmp", 8, 6));
+    ASSERT_TRUE(dir.WriteBitmap("pair.bmp", 16, 6));
+    ASSERT_TRUE(dir.WriteBitmap("narrow.bmp", 4, 6));
+    ASSERT_TRUE(dir.WriteBitmap("short.bmp", 8, 4));
+    ASSERT_TRUE(dir.WriteText("words.bmp", "not a picture at all"));
+    ASSERT_TRUE(dir.WriteText("good.png", Text(png_bytes::Assemble(PngChunks()))));
+    ASSERT_TRUE(dir.WriteText("pair.png", Text(png_bytes::RgbaPng(
+        8, 2, std::vector<png_bytes::Rgba>(16, png_bytes::Rgba{1, 2, 3, 255})))));
+    ASSERT_TRUE(dir.WriteText("keyed.png", Text(png_bytes::RgbPng(
+        4, 2, std::vector<png_bytes::Rgba>(8, png_bytes::Rgba{1, 2, 3, 255})))));
+    // As large as a picture may be: the strip alone passes, the two together do not.
+    ASSERT_TRUE(dir.WriteText("vast.png", Text(png_bytes::Assemble(
+        {png_bytes::Header(4096, 4096, 8, 6), PngChunks()[1], png_bytes::End()}))));
+
+    const StripCase cases[] = {
+        {"Used", "\tImageFile:good.bmp\n\tHopFile:pair.bmp\n\tHopFrames:2\n", ActionKind::Hop, ActionFault::None,
+         PictureFault::None},
+        {"AlphaPair", "\tImageFile:good.png\n\tClickFile:pair.png\n\tClickFrames:2\n", ActionKind::Click,
+         ActionFault::None, PictureFault::None},
+        {"Missing", "\tImageFile:good.bmp\n\tDragFile:none.bmp\n", ActionKind::Drag, ActionFault::Unreadable,
+         PictureFault::CannotOpen},
+        {"Words", "\tImageFile:good.bmp\n\tSleepFile:words.bmp\n", ActionKind::Sleep, ActionFault::Unreadable,
+         PictureFault::UnknownFormat},
+        {"Narrow", "\tImageFile:good.bmp\n\tMoveFile:narrow.bmp\n", ActionKind::Move, ActionFault::FrameSize,
+         PictureFault::None},
+        {"Short", "\tImageFile:good.bmp\n\tMoveFile:short.bmp\n", ActionKind::Move, ActionFault::FrameSize,
+         PictureFault::None},
+        {"OneFrameOfTwo", "\tImageFile:good.bmp\n\tHopFile:good.bmp\n\tHopFrames:2\n", ActionKind::Hop,
+         ActionFault::FrameSize, PictureFault::None},
+        {"ThreeFrames", "\tImageFile:good.bmp\n\tHopFile:pair.bmp\n\tHopFrames:3\n", ActionKind::Hop,
+         ActionFault::FrameCount, PictureFault::None},
+        {"AlphaOnKeyed", "\tImageFile:good.bmp\n\tSleepFile:good.png\n", ActionKind::Sleep, ActionFault::Kind,
+         PictureFault::None},
+        {"KeyedOnAlpha", "\tImageFile:good.png\n\tSleepFile:keyed.png\n", ActionKind::Sleep, ActionFault::Kind,
+         PictureFault::None},
+        {"BitmapOnAlpha", "\tImageFile:good.png\n\tDragFile:good.bmp\n", ActionKind::Drag, ActionFault::Kind,
+         PictureFault::None},
+        {"Vast", "\tImageFile:vast.png\n\tHopFile:vast.png\n", ActionKind::Hop, ActionFault::TooLarge,
+         PictureFault::None},
+    };
+    std::string file;
+    for (const StripCase& c : cases) file += std::string(c.name) + "\n" + c.keys;
+    // A character without strips has no strip verdicts; one left out has none either.
+    file += "Plain\n\tImageFile:good.bmp\nGone\n\tImageFile:none.bmp\n\tHopFile:pair.bmp\n";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, file));
+
+    CharacterVerdicts verdicts;
+    CharacterCatalogue catalogue;
+    catalogue.Verdicts = &verdicts;
+    ReadDefinitionFile(catalogue, dir.c_str());
+    const size_t count = std::size(cases);
+    ASSERT_EQ(verdicts.size(), count + 2);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(verdicts[i].Reason, VerdictReason::Used);
+        ASSERT_EQ(verdicts[i].Strips.size(), 1u);
+        const StripVerdict& strip = verdicts[i].Strips[0];
+        EXPECT_EQ(strip.Action, cases[i].action);
+        EXPECT_EQ(strip.Fault, cases[i].fault);
+        EXPECT_EQ(strip.Picture, cases[i].picture);
+        EXPECT_EQ(strip.File.rfind(dir.Text(), 0), 0u) << "looked for beside the program: " << strip.File;
+    }
+    EXPECT_TRUE(verdicts[count].Strips.empty());
+    EXPECT_EQ(verdicts[count + 1].Reason, VerdictReason::ImageUnreadable);
+    EXPECT_TRUE(verdicts[count + 1].Strips.empty());
+    // The sizes behind a verdict of another frame size are kept for the report.
+    const StripVerdict& narrow = verdicts[4].Strips[0];
+    EXPECT_EQ(narrow.Width, 4);
+    EXPECT_EQ(narrow.Height, 6);
+    EXPECT_EQ(narrow.FrameWidth, 8);
+    EXPECT_EQ(narrow.FrameHeight, 6);
+    EXPECT_EQ(verdicts[0].Strips[0].Frames, 2);
+
+    // What the check said of each strip is what the load makes of it.
+    for (size_t i = 0; i + 1 < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        CharacterRecord* record = catalogue.RecordAt(static_cast<int32_t>(i));
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(LoadCharacterImage(*record));
+        EXPECT_EQ(record->Action(cases[i].action).Fault, cases[i].fault);
+        EXPECT_EQ(record->Shows(cases[i].action), cases[i].fault == ActionFault::None);
+        EXPECT_TRUE(record->ReleaseImage());
+    }
+    catalogue.ClearCatalogue();
+}
+
+TEST_F(PackVerdicts, AModulesStripsAreItsBitmapResourcesJudgedAsTheLoadWould) {
+    ASSERT_TRUE(dir.WriteText("chars.dll", "MZ"));
+    fake::AddModule((dir / "chars.dll").c_str(),
+                    {{1, "2"},
+                     {2, "A/STILL///////HopFile:PAIR/HopFrames:2/DragFile:NONE/MoveFile:NARROW/SleepFile:STILL"}},
+                    {{"STILL", fake::FilledGrid(4, 3, 0)},
+                     {"PAIR", fake::FilledGrid(8, 3, 0)},
+                     {"NARROW", fake::FilledGrid(2, 3, 0)}});
+    CharacterVerdicts verdicts;
+    CharacterCatalogue catalogue;
+    catalogue.Verdicts = &verdicts;
+    ASSERT_EQ(catalogue.AddModuleFile(dir.c_str(), "chars.dll"), 1);
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_EQ(verdicts[0].Reason, VerdictReason::Used);
+    std::vector<std::pair<ActionKind, ActionFault>> seen;
+    for (const StripVerdict& strip : verdicts[0].Strips) seen.emplace_back(strip.Action, strip.Fault);
+    const std::vector<std::pair<ActionKind, ActionFault>> expected = {
+        {ActionKind::Hop, ActionFault::None},
+        {ActionKind::Move, ActionFault::FrameSize},
+        {ActionKind::Drag, ActionFault::Unreadable},
+        {ActionKind::Sleep, ActionFault::None},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(verdicts[0].Strips[2].File, "NONE");
+    catalogue.ClearCatalogue();
+}
+
 TEST_F(PackVerdicts, ModulesAndTheBuiltInCharacterHaveTheirVerdictsToo) {
     ASSERT_TRUE(dir.WriteText("chars.dll", "MZ"));
     fake::AddModule((dir / "chars.dll").c_str(),
@@ -283,6 +409,29 @@ TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
     verdicts[5].Entry = 7;
     verdicts[5].Name = "C";
     verdicts[5].UnreadableResource = "NOMASK";
+    // A used character's strips follow its line.
+    StripVerdict hop;
+    hop.File = "C:\\p\\hop.bmp";
+    hop.Frames = 2;
+    StripVerdict move = hop;
+    move.Action = ActionKind::Move;
+    move.Fault = ActionFault::FrameSize;
+    move.File = "C:\\p\\narrow.bmp";
+    move.Width = 4;
+    move.Height = 6;
+    move.Frames = 1;
+    move.FrameWidth = 8;
+    move.FrameHeight = 6;
+    StripVerdict sleep = hop;
+    sleep.Action = ActionKind::Sleep;
+    sleep.Fault = ActionFault::Unreadable;
+    sleep.Picture = PictureFault::CannotOpen;
+    sleep.File = "C:\\p\\sleep.bmp";
+    StripVerdict drag = hop;
+    drag.Action = ActionKind::Drag;
+    drag.Fault = ActionFault::Kind;
+    drag.File = "C:\\p\\drag.png";
+    verdicts[0].Strips = {hop, move, drag, sleep};
 
     const std::vector<std::string> lines = CheckReportLines(verdicts, "C:\\p\\");
     const std::vector<std::string> expected = {
@@ -291,6 +440,13 @@ TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
         "Used: 3, left out: 3",
         "",
         "used  ledgewatch.cfg section 1 \"Pilot\"",
+        "    HopFile: used (frames 2)",
+        "    MoveFile: left out: the strip's frames are not the size of the picture's frames (strip 4 x 6, "
+        "frames 1, the picture's frame 8 x 6, file C:\\p\\narrow.bmp)",
+        "    DragFile: left out: the strip is not of the picture's kind (a PNG with alpha and a colour-keyed "
+        "picture do not mix) (file C:\\p\\drag.png)",
+        "    SleepFile: left out: the strip cannot be read: the file is missing or cannot be opened "
+        "(file C:\\p\\sleep.bmp)",
         "left out  ledgewatch.cfg section 2 \"Scout\": the image cannot be read: it is a compressed "
         "bitmap (save it uncompressed) (file C:\\p\\scout.bmp)",
         "left out  ledgewatch.cfg section 3 \"Scout\": the mask is not the size of the image "

@@ -185,11 +185,16 @@ std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std
     return platform::CopyCp932Prefix(buffer, size, it->second, platform::LoneLeadByte::Keep);
 }
 
-bool HasBitmapResource(Module module, const char* name) {
+bool HasBitmapResource(Module module, const char* name, std::int32_t* width, std::int32_t* height) {
     const fake::detail::Operation call(fake::Call::HasBitmapResource);
     if (call.Refused()) return false;
     const fake::BitmapSource* source = fake::FindBitmapSource(module, name);
-    return source != nullptr && fake::GridOf(*source).width > 0;
+    if (source == nullptr) return false;
+    const auto& grid = fake::GridOf(*source);
+    if (grid.width <= 0) return false;
+    if (width != nullptr) *width = grid.width;
+    if (height != nullptr) *height = grid.height;
+    return true;
 }
 
 Bitmap LoadBitmapResource(Module module, const char* name) {

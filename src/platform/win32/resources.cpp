@@ -133,9 +133,12 @@ std::int32_t LoadModuleString(Module module, std::uint32_t id, char* buffer, std
     return win32::CopyTextFromWide(text, length, buffer, size);
 }
 
-bool HasBitmapResource(Module module, const char* name) {
+bool HasBitmapResource(Module module, const char* name, std::int32_t* width, std::int32_t* height) {
     BitmapLayout layout;
-    return ReadResourceLayout(FindBitmapBytes(module, name), layout);
+    if (!ReadResourceLayout(FindBitmapBytes(module, name), layout)) return false;
+    if (width != nullptr) *width = layout.width;
+    if (height != nullptr) *height = layout.height;
+    return true;
 }
 
 // Never the system's own resource loader: it would decode the module's bytes unchecked.
