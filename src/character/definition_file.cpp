@@ -1,6 +1,5 @@
 #include "character/definition_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -59,29 +58,49 @@ void ApplyKeyLine(const std::string& line, DefinitionSection& section) {
     }
 }
 
-// The keyed fields of the section's actions, each after a "/"; false when a value or a
-// strip's joined path is longer than a field holds.
-bool ActionFields(const DefinitionSection& section, const char* directory, std::string& out) {
-    const size_t directoryLength = std::strlen(directory);
+// A "/" in a value, or in the directory joined to the image, separates description
+// fields there, as in a module's text: the values of such a section are read as the one
+// text they make, the image and each strip joined to the directory, the keyed fields
+// after an empty eighth.
+bool HoldsSeparator(const DefinitionSection& section, const char* directory) {
+    if (std::strchr(directory, '/') != nullptr) return true;
+    const std::string* values[] = {&section.Name,     &section.ImageFile, &section.MaskFile,
+                                   &section.TransColor, &section.BaseSize, &section.ViewSize,
+                                   &section.DefCorner, &section.Frames,   &section.FrameTime,
+                                   &section.HopTime,  &section.SleepMinutes};
+    for (const std::string* value : values) {
+        if (value->find('/') != std::string::npos) return true;
+    }
+    for (const DefinitionSection::ActionValues& action : section.Actions) {
+        for (const std::string* value : {&action.File, &action.Frames, &action.FrameTime}) {
+            if (value->find('/') != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+std::string SeparatedText(const DefinitionSection& section, const char* directory) {
+    std::string keyed;
     auto add = [&](const char* key, const std::string& value, bool path) {
-        if (value.empty()) return true;
-        if (value.size() + (path ? directoryLength : 0) > kMaxDefinitionField) return false;
-        out += "/";
-        out += key;
-        if (path) out += directory;
-        out += value;
-        return true;
+        if (value.empty()) return;
+        keyed += std::string("/") + key + (path ? directory : "") + value;
     };
+    add(kFramesKey, section.Frames, false);
+    add(kFrameTimeKey, section.FrameTime, false);
     for (int32_t i = 0; i < kActionKinds; ++i) {
         const ActionKeys& keys = kActionKeys[i];
         const DefinitionSection::ActionValues& action = section.Actions[i];
-        if (!add(keys.file, action.File, true) || !add(keys.frames, action.Frames, false) ||
-            !add(keys.frameTime, action.FrameTime, false)) {
-            return false;
-        }
+        add(keys.file, action.File, true);
+        add(keys.frames, action.Frames, false);
+        add(keys.frameTime, action.FrameTime, false);
     }
-    return add(pack_rules::kHopTimeKey, section.HopTime, false) &&
-           add(pack_rules::kSleepMinutesKey, section.SleepMinutes, false);
+    add(pack_rules::kHopTimeKey, section.HopTime, false);
+    add(pack_rules::kSleepMinutesKey, section.SleepMinutes, false);
+    std::string text = section.Name + "/" + directory + section.ImageFile + "/" + section.MaskFile +
+                       "/" + section.TransColor + "/" + section.BaseSize + "/" + section.ViewSize +
+                       "/" + section.DefCorner;
+    if (!keyed.empty()) text += "/" + keyed;
+    return text;
 }
 
 // Why a section that does not fit a description was left out: the name first, as the
@@ -100,15 +119,15 @@ bool AddSection(CharacterCatalogue& catalogue, const char* directory, Definition
                 int32_t number) {
     if (section.MaskFile == section.ImageFile) section.MaskFile.clear();
     CharacterVerdict verdict;
-    std::string description;
-    if (!section.ImageFile.empty() && !AssembleDescription(section, directory, description)) {
+    CharacterDescription description;
+    if (!section.ImageFile.empty() && !DescribeSection(section, directory, description)) {
         verdict.Name = section.Name;
         verdict.Reason = LengthReason(section, directory);
     } else {
         PictureCheck image;
         verdict = CheckSectionPictures(section, directory, &image);
         if (verdict.Reason == VerdictReason::Used) {
-            const CharacterRecord* record = catalogue.AddCharacter(description.c_str(), platform::Module{}, "");
+            const CharacterRecord* record = catalogue.AddCharacter(description, platform::Module{}, "");
             if (record == nullptr) {
                 verdict.Reason = VerdictReason::DescriptionInvalid;
             } else if (catalogue.Verdicts != nullptr) {
@@ -244,42 +263,54 @@ bool DefinitionReader::NextSection(DefinitionSection& section) {
     return true;
 }
 
-bool AssembleDescription(const DefinitionSection& section, const char* directory,
-                         std::string& out) {
-    const size_t directoryLength = std::strlen(directory);
-    const std::string* values[] = {&section.Name,      &section.MaskFile, &section.TransColor,
-                                   &section.BaseSize,  &section.ViewSize, &section.DefCorner,
-                                   &section.Frames,    &section.FrameTime};
+bool DescribeSection(const DefinitionSection& section, const char* directory,
+                     CharacterDescription& out) {
+    const std::string* values[] = {&section.Name,     &section.MaskFile, &section.TransColor,
+                                   &section.BaseSize, &section.ViewSize, &section.DefCorner,
+                                   &section.Frames,   &section.FrameTime, &section.HopTime,
+                                   &section.SleepMinutes};
     for (const std::string* value : values) {
         if (value->size() > kMaxDefinitionField) return false;
     }
+    const size_t directoryLength = std::strlen(directory);
     if (directoryLength + section.ImageFile.size() > kMaxDefinitionField) return false;
-    std::string frameFields;
-    std::string actionFields;
-    if (!ActionFields(section, directory, actionFields)) return false;
-    if (!section.Frames.empty() || !section.FrameTime.empty() || !actionFields.empty()) {
-        frameFields = "/";
-        if (!section.Frames.empty()) frameFields += std::string("/") + kFramesKey + section.Frames;
-        if (!section.FrameTime.empty()) {
-            frameFields += std::string("/") + kFrameTimeKey + section.FrameTime;
+    for (const DefinitionSection::ActionValues& action : section.Actions) {
+        if (!action.File.empty() && directoryLength + action.File.size() > kMaxDefinitionField) {
+            return false;
         }
-        frameFields += actionFields;
+        if (action.Frames.size() > kMaxDefinitionField || action.FrameTime.size() > kMaxDefinitionField) {
+            return false;
+        }
     }
 
-    // Room for every field and its separator, so the formatting can never be cut.
-    std::string text(section.Name.size() + directoryLength + section.ImageFile.size() +
-                         section.MaskFile.size() + section.TransColor.size() +
-                         section.BaseSize.size() + section.ViewSize.size() +
-                         section.DefCorner.size() + frameFields.size() + 8,
-                     '\0');
-    const int written = std::snprintf(
-        text.data(), text.size(), "%s/%s%s/%s/%s/%s/%s/%s%s", section.Name.c_str(), directory,
-        section.ImageFile.c_str(), section.MaskFile.c_str(), section.TransColor.c_str(),
-        section.BaseSize.c_str(), section.ViewSize.c_str(), section.DefCorner.c_str(),
-        frameFields.c_str());
-    if (written < 0 || static_cast<size_t>(written) >= text.size()) return false;
-    text.resize(static_cast<size_t>(written));
-    out = std::move(text);
+    if (HoldsSeparator(section, directory)) {
+        // Packs have always been read so; one that fails to parse is refused as invalid.
+        out = CharacterDescription{};
+        ParseDescription(SeparatedText(section, directory).c_str(), out);
+        return true;
+    }
+
+    // A value not given leaves the description's own start, as an empty field would.
+    CharacterDescription description;
+    description.Name = section.Name;
+    description.ImageName = directory + section.ImageFile;
+    description.MaskName = section.MaskFile;
+    DescribeTransColor(description, section.TransColor.c_str());
+    DescribeBaseSize(description, section.BaseSize.c_str());
+    DescribeViewSize(description, section.ViewSize.c_str());
+    DescribeDefCorner(description, section.DefCorner.c_str());
+    if (!section.Frames.empty()) DescribeFrames(description, section.Frames.c_str());
+    if (!section.FrameTime.empty()) DescribeFrameTime(description, section.FrameTime.c_str());
+    for (int32_t i = 0; i < kActionKinds; ++i) {
+        const DefinitionSection::ActionValues& action = section.Actions[i];
+        const auto kind = static_cast<ActionKind>(i);
+        if (!action.File.empty()) description.Actions[static_cast<size_t>(i)].FileName = directory + action.File;
+        if (!action.Frames.empty()) DescribeActionFrames(description, kind, action.Frames.c_str());
+        if (!action.FrameTime.empty()) DescribeActionFrameTime(description, kind, action.FrameTime.c_str());
+    }
+    if (!section.HopTime.empty()) DescribeHopTime(description, section.HopTime.c_str());
+    if (!section.SleepMinutes.empty()) DescribeSleepMinutes(description, section.SleepMinutes.c_str());
+    out = std::move(description);
     return true;
 }
 

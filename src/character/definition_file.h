@@ -75,15 +75,13 @@ private:
     bool havePendingHeader_ = false;
 };
 
-// The description of a section: name/directory+image/mask/colour/base/view/corner,
-// then, only when the section gives them, an empty free-placement field and the keyed
-// frame and action fields (so a section without them is described exactly as before);
-// a strip's file is joined to the directory as the image is.
-// False, leaving out untouched, when the name, a value or the joined image path is
-// longer than a description field holds: a cut path would name another file and a
-// cut name would no longer identify the character.
-bool AssembleDescription(const DefinitionSection& section, const char* directory,
-                         std::string& out);
+// The description of a section: its values as the keys give them, the image and each
+// action's strip joined to the directory; the mask as written; free placement allowed.
+// False, leaving out untouched, when the name, a value or a joined path is longer than
+// a description field holds: a cut path would name another file and a cut name would
+// no longer identify the character.
+bool DescribeSection(const DefinitionSection& section, const char* directory,
+                     CharacterDescription& out);
 
 // Reads directory + ledgewatch.cfg and adds a character for every section whose
 // image (and mask, where it applies) is a picture the program reads, as its structure

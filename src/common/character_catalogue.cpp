@@ -28,8 +28,15 @@ CharacterCatalogue::~CharacterCatalogue() { ClearCatalogue(); }
 
 CharacterRecord* CharacterCatalogue::AddCharacter(const char* description, platform::Module module,
                                                   const char* moduleFile) {
+    CharacterDescription parsed;
+    if (!ParseDescription(description, parsed)) return nullptr;
+    return AddCharacter(parsed, module, moduleFile);
+}
+
+CharacterRecord* CharacterCatalogue::AddCharacter(const CharacterDescription& description,
+                                                  platform::Module module, const char* moduleFile) {
     auto record = std::make_unique<CharacterRecord>(Count);
-    if (!record->SetSource(module, moduleFile) || !record->ParseDescription(description)) {
+    if (!record->SetSource(module, moduleFile) || !record->TakeDescription(description)) {
         record->ReleaseRecord();
         return nullptr;
     }

@@ -15,8 +15,12 @@ public:
     CharacterCatalogue(const CharacterCatalogue&) = delete;
     CharacterCatalogue& operator=(const CharacterCatalogue&) = delete;
 
-    // The one way records enter the catalogue: a record that does not parse is
+    // The one way records enter the catalogue: a description the record refuses is
     // dropped and consumes no index. Returns the new record, or none.
+    CharacterRecord* AddCharacter(const CharacterDescription& description, platform::Module module,
+                                  const char* moduleFile);
+    // The same from the text of a module's string table; a text that does not parse is
+    // dropped in the same way.
     CharacterRecord* AddCharacter(const char* description, platform::Module module,
                                   const char* moduleFile);
     // The descriptions listed by string 1 (or listId) of an open module. An empty file

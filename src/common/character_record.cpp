@@ -7,7 +7,6 @@
 #include "platform/resources.h"
 
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -31,24 +30,10 @@ void CopyBounded(char* out, size_t outSize, const char* text, size_t length) {
     out[length] = '\0';
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool Fits(const std::string& text) { return text.size() <= kMaxTextLength; }
 
-int32_t ClampComponent(int32_t value) {
-    if (value < 0) return 0;
-    if (value > 255) return 255;
-    return value;
-}
-
-// Reads the number at the start of the next field and steps past the field. The
-// number ends at the first non-digit, which the separator always is, so reading it in
-// place gives what reading a copy of the field would.
-int32_t NextNumber(const char*& cursor, char separator) {
-    const int32_t value = ReadNumber(cursor);
-    char unused[1];
-    NextField(cursor, unused, sizeof unused, separator);
-    return value;
+void CopyText(char* out, const std::string& text) {
+    CopyBounded(out, kRecordTextSize, text.c_str(), text.size());
 }
 
 }  // namespace
@@ -62,55 +47,41 @@ bool CharacterRecord::SetSource(platform::Module module, const char* moduleFile)
     return true;
 }
 
-// A name or path longer than its field rejects the whole description: a cut path
-// would name another file, and a cut name would no longer identify the character.
-bool CharacterRecord::ParseDescription(const char* text) {
-    if (text == nullptr || *text == '\0') return false;
-
-    // One buffer as long as the whole text, so no field is ever cut while it is read.
-    std::string field(std::strlen(text) + 1, '\0');
-    const char* cursor = text;
-    auto next = [&]() -> const char* {
-        NextField(cursor, field.data(), field.size(), '/');
-        return field.c_str();
-    };
-    auto storeText = [&](char* out) {
-        const size_t length = std::strlen(field.c_str());
-        if (length > kMaxTextLength) return false;
-        CopyBounded(out, kRecordTextSize, field.c_str(), length);
-        return true;
-    };
-
-    if (*next() == '\0' || !storeText(Name)) return false;
-    if (*next() == '\0' || !storeText(ImageName)) return false;
-    if (*next() != '\0' && !storeText(MaskName)) return false;
-    if (*next() != '\0') TransColor = ParseColor(field.c_str());
-    if (*next() != '\0') {
-        BaseAuto = 0;
-        BaseRect = ParseRect(field.c_str());
+bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
+    if (description.Name.empty() || description.ImageName.empty()) return false;
+    if (!Fits(description.Name) || !Fits(description.ImageName) || !Fits(description.MaskName)) {
+        return false;
     }
-    if (*next() != '\0') {
-        ViewRect = ParseRect(field.c_str());
-        ViewAuto = 0;
+    for (const DescribedAction& action : description.Actions) {
+        if (!Fits(action.FileName)) return false;
     }
-    if (*next() != '\0') {
-        const int32_t corner = ReadNumber(field.c_str());
-        DefCorner = corner < 0 ? 0 : (corner > 3 ? 3 : corner);
+    CopyText(Name, description.Name);
+    CopyText(ImageName, description.ImageName);
+    CopyText(MaskName, description.MaskName);
+    TransColor = description.TransColor;
+    BaseRect = description.BaseRect;
+    BaseAuto = description.BaseAuto;
+    ViewRect = description.ViewRect;
+    ViewAuto = description.ViewAuto;
+    DefCorner = description.DefCorner;
+    FreeAllowed = description.FreeAllowed;
+    FrameCount = description.FrameCount;
+    FrameTime = description.FrameTime;
+    for (size_t i = 0; i < Actions.size(); ++i) {
+        const DescribedAction& described = description.Actions[i];
+        CharacterAction& action = Actions[i];
+        CopyText(action.FileName, described.FileName);
+        action.DeclaredFrames = described.Frames;
+        action.FrameTime = described.FrameTime;
     }
-    if (*next() != '\0') FreeAllowed = ReadNumber(field.c_str()) == 0 ? 1 : 0;
-    // The fields after these name their key, so a field that older descriptions may
-    // carry here still means nothing, and an unknown key is passed over.
-    while (*cursor != '\0') {
-        const char* item = next();
-        if (StartsWithKey(item, kFramesKey)) {
-            FrameCount = ParseFrameCount(item + sizeof kFramesKey - 1);
-        } else if (StartsWithKey(item, kFrameTimeKey)) {
-            FrameTime = ParseFrameTime(item + sizeof kFrameTimeKey - 1);
-        } else if (!ParseActionField(item)) {
-            return false;
-        }
-    }
+    HopTime = description.HopTime;
+    SleepMinutes = description.SleepMinutes;
     return true;
+}
+
+bool CharacterRecord::ParseDescription(const char* text) {
+    CharacterDescription description;
+    return ::ParseDescription(text, description) && TakeDescription(description);
 }
 
 bool CharacterRecord::NamesActions() const {
@@ -118,36 +89,6 @@ bool CharacterRecord::NamesActions() const {
         if (action.FileName[0] != '\0') return true;
     }
     return false;
-}
-
-// One keyed field of an action; unknown keys are passed over. False only for a strip's
-// name longer than the record holds, which rejects the description as a long image does.
-bool CharacterRecord::ParseActionField(const char* item) {
-    for (size_t i = 0; i < Actions.size(); ++i) {
-        const ActionKeys& keys = kActionKeys[i];
-        CharacterAction& action = Actions[i];
-        if (StartsWithKey(item, keys.file)) {
-            const char* value = item + std::strlen(keys.file);
-            const size_t length = std::strlen(value);
-            if (length > kMaxTextLength) return false;
-            CopyBounded(action.FileName, sizeof action.FileName, value, length);
-            return true;
-        }
-        if (StartsWithKey(item, keys.frameTime)) {
-            action.FrameTime = ParseFrameTime(item + std::strlen(keys.frameTime));
-            return true;
-        }
-        if (StartsWithKey(item, keys.frames)) {
-            action.DeclaredFrames = ParseFrameCount(item + std::strlen(keys.frames));
-            return true;
-        }
-    }
-    if (StartsWithKey(item, pack_rules::kHopTimeKey)) {
-        HopTime = ParseHopTime(item + sizeof pack_rules::kHopTimeKey - 1);
-    } else if (StartsWithKey(item, pack_rules::kSleepMinutesKey)) {
-        SleepMinutes = ParseSleepMinutes(item + sizeof pack_rules::kSleepMinutesKey - 1);
-    }
-    return true;
 }
 
 // The " ?" must stay visible however long the name is: it is the only sign in the
@@ -166,87 +107,6 @@ const char* CharacterRecord::GetDisplayName() {
     std::memcpy(DisplayName, Name, kept);
     std::memcpy(DisplayName + kept, kFailedMark, kFailedMarkLength + 1);
     return DisplayName;
-}
-
-void NextField(const char*& cursor, char* out, size_t outSize, char separator) {
-    size_t copied = 0;
-    while (*cursor != '\0' && *cursor != separator) {
-        if (copied + 1 < outSize) out[copied++] = *cursor;
-        ++cursor;
-    }
-    if (outSize > 0) out[copied] = '\0';
-    // Stopped on the separator, or on the terminating zero, which is never passed.
-    if (*cursor != '\0') ++cursor;
-}
-
-int32_t ReadNumber(const char* text) {
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    while (IsSpace(*text)) ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    // Beyond the 32-bit range the value only saturates; stop growing past that point.
-    int64_t magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        if (magnitude <= kMax + 1) magnitude = magnitude * 10 + (*text - '0');
-    }
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value > kMax) return static_cast<int32_t>(kMax);
-    if (value < kMin) return static_cast<int32_t>(kMin);
-    return static_cast<int32_t>(value);
-}
-
-Rect ParseRect(const char* text) {
-    Rect rect;
-    rect.left = NextNumber(text, ',');
-    rect.top = NextNumber(text, '+');
-    rect.right = NextNumber(text, ',');
-    rect.bottom = NextNumber(text, '\0');
-    return rect;
-}
-
-namespace {
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool StartsWithKey(const char* text, const char* key) {
-    for (; *key != '\0'; ++key, ++text) {
-        if (AsciiLower(*text) != AsciiLower(*key)) return false;
-    }
-    return true;
-}
-
-int32_t ParseFrameCount(const char* text) {
-    const int32_t count = ReadNumber(text);
-    return count > 0 ? count : 1;
-}
-
-int32_t ParseFrameTime(const char* text) {
-    const int32_t milliseconds = ReadNumber(text);
-    if (milliseconds <= 0) return kDefaultFrameTime;
-    return milliseconds < kMinFrameTime ? kMinFrameTime : milliseconds;
-}
-
-int32_t ParseHopTime(const char* text) {
-    const int32_t milliseconds = ReadNumber(text);
-    if (milliseconds <= 0) return kDefaultHopTime;
-    return milliseconds > kMaxHopTime ? kMaxHopTime : milliseconds;
-}
-
-// A day at most: the idle time is counted in milliseconds of 32 bits.
-int32_t ParseSleepMinutes(const char* text) {
-    constexpr int32_t kMaxSleepMinutes = 24 * 60;
-    const int32_t minutes = ReadNumber(text);
-    if (minutes <= 0) return kDefaultSleepMinutes;
-    return minutes > kMaxSleepMinutes ? kMaxSleepMinutes : minutes;
-}
-
-uint32_t ParseColor(const char* text) {
-    const int32_t red = ClampComponent(NextNumber(text, ','));
-    const int32_t green = ClampComponent(NextNumber(text, ','));
-    const int32_t blue = ClampComponent(NextNumber(text, '\0'));
-    return static_cast<uint32_t>(red) + static_cast<uint32_t>(green) * 256u +
-           static_cast<uint32_t>(blue) * 65536u;
 }
 
 bool HoldsCharacterModule(const CharacterRecord& record) {

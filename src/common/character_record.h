@@ -5,27 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/character_description.h"
 #include "platform/geometry.h"
 #include "platform/handles.h"
-#include "platform/pack_rules.h"
-
-inline constexpr int32_t kRecordTextSize = 261;
-inline constexpr uint32_t kNoTransColor = 0xFFFFFFFFu;
-
-// An animated character's picture holds its frames side by side, all of one width.
-inline constexpr const auto& kFramesKey = pack_rules::kFramesKey;
-inline constexpr const auto& kFrameTimeKey = pack_rules::kFrameTimeKey;
-inline constexpr int32_t kMaxFrames = pack_rules::kMaxFrames;
-inline constexpr int32_t kDefaultFrameTime = pack_rules::kDefaultFrameTime;
-// Faster than the system's timers can fire, and no eye follows it.
-inline constexpr int32_t kMinFrameTime = pack_rules::kMinFrameTime;
-
-// What the character does, each shown by a strip of its own.
-enum class ActionKind : int32_t { Hop, Move, Drag, Click, Sleep };
-inline constexpr int32_t kActionKinds = 5;
-inline constexpr int32_t kMaxHopTime = pack_rules::kMaxHopTime;
-inline constexpr int32_t kDefaultHopTime = pack_rules::kDefaultHopTime;
-inline constexpr int32_t kDefaultSleepMinutes = pack_rules::kDefaultSleepMinutes;
 
 // Why an action's strip was left out of a load (the character still loads without it).
 enum class ActionFault : int32_t {
@@ -47,20 +29,6 @@ struct CharacterAction {
     int32_t FirstFrame = 0;
     int32_t Frames = 0;
     ActionFault Fault = ActionFault::None;
-};
-
-// The key names of each action, in the order of ActionKind.
-struct ActionKeys {
-    const char* file;
-    const char* frames;
-    const char* frameTime;
-};
-inline constexpr ActionKeys kActionKeys[kActionKinds] = {
-    {pack_rules::kHopFileKey, pack_rules::kHopFramesKey, pack_rules::kHopFrameTimeKey},
-    {pack_rules::kMoveFileKey, pack_rules::kMoveFramesKey, pack_rules::kMoveFrameTimeKey},
-    {pack_rules::kDragFileKey, pack_rules::kDragFramesKey, pack_rules::kDragFrameTimeKey},
-    {pack_rules::kClickFileKey, pack_rules::kClickFramesKey, pack_rules::kClickFrameTimeKey},
-    {pack_rules::kSleepFileKey, pack_rules::kSleepFramesKey, pack_rules::kSleepFrameTimeKey},
 };
 
 // A strip's picture as its reader or its structure tells it, or the main picture's
@@ -96,12 +64,15 @@ public:
     // Whether the description names any action at all.
     bool NamesActions() const;
 
-    // Description and identity.
+    // Description and identity. A description whose name, image, mask or a strip is
+    // longer than the record holds is refused whole, and so is one without a name or an
+    // image: a cut path would name another file, and a cut name would no longer identify
+    // the character.
     bool SetSource(platform::Module module, const char* moduleFile);
+    bool TakeDescription(const CharacterDescription& description);
+    // A description in the text of a module's string table (ParseDescription), taken.
     bool ParseDescription(const char* text);
     const char* GetDisplayName();
-
-    bool ParseActionField(const char* item);
 
     // The picture held while current (loaded by the characters' image loading).
     bool ReleaseImage();
@@ -169,21 +140,3 @@ public:
 bool HoldsCharacterModule(const CharacterRecord& record);
 // Closes a character module after a load; reports when the system refuses.
 bool CloseCharacterModule(CharacterRecord& record);
-
-// The tokenizer shared by the parsers: copies the field at cursor into out (cut to
-// outSize-1 bytes, always terminated) and steps past the separator.
-void NextField(const char*& cursor, char* out, size_t outSize, char separator);
-// Reads as atol does, saturated to the 32-bit range.
-int32_t ReadNumber(const char* text);
-Rect ParseRect(const char* text);
-uint32_t ParseColor(const char* text);
-// Whether text starts with key (its colon included), in any ASCII letter case.
-bool StartsWithKey(const char* text, const char* key);
-// A frame count: 1 unless a positive number (a count beyond kMaxFrames fails the load).
-int32_t ParseFrameCount(const char* text);
-// Milliseconds per frame: the default unless positive, at least kMinFrameTime.
-int32_t ParseFrameTime(const char* text);
-// A hop's whole time: the default unless positive, at most kMaxHopTime.
-int32_t ParseHopTime(const char* text);
-// Minutes without input before sleep: the default unless positive, at most a day.
-int32_t ParseSleepMinutes(const char* text);

@@ -92,9 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (reader.NextSection(section)) {
             ++sections;
             FUZZ_CHECK(!section.Name.empty() && section.Name[0] != '\t' && section.Name[0] != '#');
-            std::string description;
-            if (AssembleDescription(section, ProgramDirectory().c_str(), description)) {
-                FUZZ_CHECK(description.size() <= 7 * kMaxDefinitionField + 7);
+            CharacterDescription description;
+            if (DescribeSection(section, ProgramDirectory().c_str(), description)) {
+                FUZZ_CHECK(description.Name.size() <= kMaxDefinitionField);
+                FUZZ_CHECK(description.ImageName.size() <= kMaxDefinitionField);
+                FUZZ_CHECK(description.MaskName.size() <= kMaxDefinitionField);
+                for (const DescribedAction& action : description.Actions) {
+                    FUZZ_CHECK(action.FileName.size() <= kMaxDefinitionField);
+                }
             }
         }
     }

@@ -172,45 +172,61 @@ TEST(DefinitionReader, AFileWithoutHeaderHasNoSection) {
     EXPECT_TRUE(Sections("").empty());
 }
 
-TEST(AssembleDescription, JoinsOnlyTheImageToTheDirectory) {
+TEST(DescribeSection, JoinsOnlyTheImageToTheDirectory) {
     DefinitionSection section;
     section.Name = "Pilot";
     section.ImageFile = "pilot.bmp";
     section.TransColor = "255,0,255";
     section.BaseSize = "10,60+50,64";
     section.DefCorner = "2";
-    std::string out;
-    ASSERT_TRUE(AssembleDescription(section, "C:\\Tools\\Mascot\\", out));
-    EXPECT_EQ(out, "Pilot/C:\\Tools\\Mascot\\pilot.bmp//255,0,255/10,60+50,64//2");
+    CharacterDescription out;
+    ASSERT_TRUE(DescribeSection(section, "C:\\Tools\\Mascot\\", out));
+    EXPECT_EQ(out.Name, "Pilot");
+    EXPECT_EQ(out.ImageName, "C:\\Tools\\Mascot\\pilot.bmp");
+    EXPECT_EQ(out.MaskName, "");
+    EXPECT_EQ(out.TransColor, 0x00FF00FFu);
+    EXPECT_EQ(out.BaseRect, (Rect{10, 60, 50, 64}));
+    EXPECT_EQ(out.BaseAuto, 0);
+    EXPECT_EQ(out.ViewAuto, 1);
+    EXPECT_EQ(out.DefCorner, 2);
+    EXPECT_EQ(out.FreeAllowed, 1);
 
     section.MaskFile = "mask.bmp";
     section.ViewSize = "1,2+3,4";
-    ASSERT_TRUE(AssembleDescription(section, "D:\\", out));
-    EXPECT_EQ(out, "Pilot/D:\\pilot.bmp/mask.bmp/255,0,255/10,60+50,64/1,2+3,4/2");
+    ASSERT_TRUE(DescribeSection(section, "D:\\", out));
+    EXPECT_EQ(out.ImageName, "D:\\pilot.bmp");
+    EXPECT_EQ(out.MaskName, "mask.bmp");
+    EXPECT_EQ(out.ViewRect, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(out.ViewAuto, 0);
 }
 
-// A section without frame keys is described exactly as before; with them, the empty
-// free-placement field and the keyed fields follow.
-TEST(AssembleDescription, AddsTheFrameKeysOnlyWhenGiven) {
+// A section without frame keys is a still character at the default frame time.
+TEST(DescribeSection, AddsTheFrameKeysOnlyWhenGiven) {
     DefinitionSection section;
     section.Name = "Flier";
     section.ImageFile = "flier.bmp";
-    std::string out;
-    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
-    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp/////");
+    CharacterDescription out;
+    ASSERT_TRUE(DescribeSection(section, "C:\\m\\", out));
+    EXPECT_EQ(out.FrameCount, 1);
+    EXPECT_EQ(out.FrameTime, kDefaultFrameTime);
+    EXPECT_EQ(out.FreeAllowed, 1);
 
     section.Frames = "4";
-    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
-    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp///////Frames:4");
+    ASSERT_TRUE(DescribeSection(section, "C:\\m\\", out));
+    EXPECT_EQ(out.FrameCount, 4);
+    EXPECT_EQ(out.FrameTime, kDefaultFrameTime);
     section.FrameTime = "100";
-    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
-    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp///////Frames:4/FrameTime:100");
+    ASSERT_TRUE(DescribeSection(section, "C:\\m\\", out));
+    EXPECT_EQ(out.FrameCount, 4);
+    EXPECT_EQ(out.FrameTime, 100);
     section.Frames.clear();
-    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
-    EXPECT_EQ(out, "Flier/C:\\m\\flier.bmp///////FrameTime:100");
+    ASSERT_TRUE(DescribeSection(section, "C:\\m\\", out));
+    EXPECT_EQ(out.FrameCount, 1);
+    EXPECT_EQ(out.FrameTime, 100);
+    EXPECT_EQ(out.FreeAllowed, 1);
 
     section.FrameTime = std::string(261, '1');
-    EXPECT_FALSE(AssembleDescription(section, "C:\\m\\", out));
+    EXPECT_FALSE(DescribeSection(section, "C:\\m\\", out));
 }
 
 DefinitionSection MakeSection(std::string name, std::string image, std::string mask = "",
@@ -224,7 +240,7 @@ DefinitionSection MakeSection(std::string name, std::string image, std::string m
     return section;
 }
 
-TEST(AssembleDescription, RejectsWhatAFieldCannotHold) {
+TEST(DescribeSection, RejectsWhatAFieldCannotHold) {
     const std::string dir = "C:\\m\\";  // 5 bytes
     struct Case {
         const char* name;
@@ -241,10 +257,11 @@ TEST(AssembleDescription, RejectsWhatAFieldCannotHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string out = "untouched";
-        EXPECT_EQ(AssembleDescription(c.section, dir.c_str(), out), c.accepted);
+        CharacterDescription out;
+        out.Name = "untouched";
+        EXPECT_EQ(DescribeSection(c.section, dir.c_str(), out), c.accepted);
         if (!c.accepted) {
-            EXPECT_EQ(out, "untouched");
+            EXPECT_EQ(out.Name, "untouched");
         }
     }
 }
@@ -395,13 +412,65 @@ TEST_F(DefinitionFileTest, ReadsBytesFromMemoryTheSameWay) {
     EXPECT_STREQ(catalogue.RecordAt(1)->Name, "C");
 }
 
+// A "/" in a value separates description fields there, as it always has: the fields
+// after it shift, and a corner followed by "/1" locks free placement.
+TEST_F(DefinitionFileTest, ASlashInAValueSeparatesFieldsAsItAlwaysHas) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    const std::string text = "Sla/sh\n\tImageFile:a.bmp\n"
+                             "Locked\n\tImageFile:a.bmp\n\tDefCorner:2/1\n\tFrames:2/HopFile:h.bmp\n";
+    EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 2);
+    ASSERT_EQ(catalogue.Count, 2);
+    const CharacterRecord& shifted = *catalogue.RecordAt(0);
+    EXPECT_STREQ(shifted.Name, "Sla");
+    EXPECT_STREQ(shifted.ImageName, "sh");
+    EXPECT_EQ(std::string(shifted.MaskName), dir / "a.bmp");
+    const CharacterRecord& locked = *catalogue.RecordAt(1);
+    EXPECT_STREQ(locked.Name, "Locked");
+    EXPECT_EQ(std::string(locked.ImageName), dir / "a.bmp");
+    EXPECT_EQ(locked.DefCorner, 2);
+    EXPECT_EQ(locked.FreeAllowed, 0);
+    EXPECT_EQ(locked.FrameCount, 2);
+    EXPECT_STREQ(locked.Action(ActionKind::Hop).FileName, "h.bmp");
+}
+
+// The same character written as a section and as a module's description is one and
+// the same description.
+TEST(DescribeSection, AgreesWithTheModuleText) {
+    struct Case {
+        const char* section;
+        const char* text;
+    } cases[] = {
+        {"Pilot\n\tImageFile:pilot.bmp\n\tTransColor:255,0,255\n\tBaseSize:10,60+50,64\n\tDefCorner:2\n",
+         "Pilot/C:\\m\\pilot.bmp//255,0,255/10,60+50,64//2"},
+        {"Flier\n\tImageFile:f.bmp\n\tMaskFile:m.bmp\n\tViewSize:1,2+3,4\n\tFrames:4\n\tFrameTime:10\n",
+         "Flier/C:\\m\\f.bmp/m.bmp///1,2+3,4///Frames:4/FrameTime:10"},
+        {"Odd\n\tImageFile:o.bmp\n\tTransColor:300,-5\n\tBaseSize:5\n\tDefCorner:7\n\tFrames:zero\n"
+         "\tFrameTime:-1\n",
+         "Odd/C:\\m\\o.bmp//300,-5/5//7//Frames:zero/FrameTime:-1"},
+        {"Pel\n\tImageFile:pel.png\n\tHopFile:hop.png\n\tHopFrames:6\n\tHOPTIME:300\n"
+         "\tsleepfile:sleep.png\n\tSleepMinutes:1\n\tClickFrameTime:60\n\tMoveFrames:-2\n",
+         "Pel/C:\\m\\pel.png///////HopFile:C:\\m\\hop.png/HopFrames:6/MoveFrames:-2/ClickFrameTime:60/"
+         "SleepFile:C:\\m\\sleep.png/HopTime:300/SleepMinutes:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto sections = Sections(c.section);
+        ASSERT_EQ(sections.size(), 1u);
+        CharacterDescription fromSection;
+        ASSERT_TRUE(DescribeSection(sections[0], "C:\\m\\", fromSection));
+        CharacterDescription fromText;
+        ASSERT_TRUE(ParseDescription(c.text, fromText));
+        EXPECT_TRUE(fromSection == fromText);
+    }
+}
+
 }  // namespace
 
 namespace {
 
-// Action keys come as keyed fields after the frame keys, each strip joined to the
-// directory as the image is; a section without them is described as before.
-TEST(AssembleDescription, AddsTheActionKeysWithTheirStripsJoinedToTheDirectory) {
+// Action keys reach the description, each strip joined to the directory as the image
+// is; a section without them has none.
+TEST(DescribeSection, AddsTheActionKeysWithTheirStripsJoinedToTheDirectory) {
     const char text[] =
         "Pel\n\tImageFile:pel.png\n\tHopFile:hop.png\n\tHopFrames:6\n\tHOPTIME:300\n"
         "\tsleepfile:sleep.png\n\tSleepMinutes:1\n\tClickFrameTime:60\n";
@@ -409,17 +478,22 @@ TEST(AssembleDescription, AddsTheActionKeysWithTheirStripsJoinedToTheDirectory) 
     DefinitionReader reader(&RefillFrom, &bytes);
     DefinitionSection section;
     ASSERT_TRUE(reader.NextSection(section));
-    std::string out;
-    ASSERT_TRUE(AssembleDescription(section, "C:\\m\\", out));
-    EXPECT_EQ(out, "Pel/C:\\m\\pel.png///////HopFile:C:\\m\\hop.png/HopFrames:6/"
-                   "ClickFrameTime:60/SleepFile:C:\\m\\sleep.png/HopTime:300/SleepMinutes:1");
+    CharacterDescription out;
+    ASSERT_TRUE(DescribeSection(section, "C:\\m\\", out));
+    EXPECT_EQ(out.ImageName, "C:\\m\\pel.png");
+    EXPECT_EQ(out.Actions[0].FileName, "C:\\m\\hop.png");
+    EXPECT_EQ(out.Actions[0].Frames, 6);
+    EXPECT_EQ(out.Actions[1].FileName, "");
+    EXPECT_EQ(out.Actions[3].FrameTime, 60);
+    EXPECT_EQ(out.FreeAllowed, 1);
     CharacterRecord record(0);
-    ASSERT_TRUE(record.ParseDescription(out.c_str()));
+    ASSERT_TRUE(record.TakeDescription(out));
     EXPECT_STREQ(record.Action(ActionKind::Sleep).FileName, "C:\\m\\sleep.png");
     EXPECT_EQ(record.HopTime, 300);
+    EXPECT_EQ(record.SleepMinutes, 1);
 
     section.Actions[0].File = std::string(256, 'h');
-    EXPECT_FALSE(AssembleDescription(section, "C:\\m\\", out)) << "a joined strip path too long";
+    EXPECT_FALSE(DescribeSection(section, "C:\\m\\", out)) << "a joined strip path too long";
 }
 
 }  // namespace
