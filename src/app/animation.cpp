@@ -7,6 +7,7 @@
 #include "common/program_values.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ AnimationFacts CurrentAnimationFacts() {
     const CharacterRecord* current = program.Catalogue.Current;
     facts.frameCount = current != nullptr && current->FrameWidth > 0 ? current->FrameCount : 1;
     facts.hidden = program.Modes.HiddenMode;
-    facts.hiddenForFullscreen = program.HiddenForFullscreen;
+    facts.hiddenForFullscreen = Tracking().HiddenForFullscreen;
     // A strip of one frame that loops needs no timer: it shows until the action ends. A
     // click's strip ends on the timer, however many frames it has.
     const int32_t playing = program.Actions.Playing;

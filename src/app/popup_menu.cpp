@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "platform/window_system.h"
 #include "tracking/free_placement.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ MenuInputs CurrentMenuInputs() {
     inputs.HiddenMode = program.Modes.HiddenMode;
     inputs.SideReversedMode = program.Modes.SideReversedMode;
     inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
-    inputs.HasTarget = !platform::IsNone(program.TargetWindow);
-    inputs.TargetCanMinimize = program.TargetCanMinimize;
+    inputs.HasTarget = !platform::IsNone(Tracking().TargetWindow);
+    inputs.TargetCanMinimize = Tracking().TargetCanMinimize;
     inputs.ClickThrough = program.LiveSettings.ClickThrough != 0;
     return inputs;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The program-wide values, one each per process, kept together in one record that every
-// layer reaches through Program(). They are deliberately global: the window procedures
-// and the system's callbacks (timer, window events, tray) carry no pointer of ours, and a
-// mascot exists once per process. Tests start each case from ResetProgramValues(), which puts
-// the whole record back to its initial state.
+// The program-wide values that several layers share, one each per process, reached
+// through Program(). They are deliberately global: the window procedures and the
+// system's callbacks (timer, window events, tray) carry no pointer of ours, and a mascot
+// exists once per process. What only one layer uses is kept in that layer's own record
+// (Tracking(): tracking/tracking_values.h). Tests start each case from
+// ResetProgramValues() (app/app_values.h), which puts every record back to its initial
+// state.
 #include <cstdint>
 
 #include "common/character_catalogue.h"
@@ -93,15 +95,6 @@ struct ProgramValues {
     // window system owns it; it is kept only to know that a shape is set.
     platform::Region WindowRegion{};
 
-    // The monitors with their work areas and DPIs, read at start and again whenever the
-    // system says they changed; none before the first reading.
-    platform::MonitorList Monitors;
-
-    // The target of the last reposition pass.
-    platform::Window TargetWindow{};
-    bool TargetCanMinimize = false;
-    bool TargetCanMaximize = false;
-
     // The mascot window's heartbeat: the id its timer runs under, 0 while none runs.
     std::uintptr_t MascotTimer = 0;
     // The animated character's frame timer: its id while it runs (0 while none does) and
@@ -109,17 +102,6 @@ struct ProgramValues {
     std::uintptr_t FrameTimer = 0;
     uint32_t FrameTimerInterval = 0;
     ActionState Actions;
-    // The mascot is hidden because fullscreen work is in front (the user's hidden mode
-    // is not changed by it).
-    bool HiddenForFullscreen = false;
-    // The system's last answer on fullscreen work, and the ticks until it is asked again.
-    bool SystemFullscreen = false;
-    int32_t FullscreenQueryCountdown = 0;
-    // A pass is under way: one started by a window event inside it (in a message box's
-    // own loop) must not run a second one.
-    bool PassRunning = false;
-    // The watch on other programs' windows that runs a pass as soon as one changes.
-    platform::EventHookHandle WindowEventWatch;
     // Shown over the mascot: the hand while it can be dragged, the arrow otherwise.
     // Shared cursors of the system and of the program's resources; never destroyed.
     platform::Cursor DragCursor{};
@@ -127,6 +109,7 @@ struct ProgramValues {
 };
 
 ProgramValues& Program();
-// Everything back to how it is before the entry runs: each handle held here is
-// released, the catalogue destroyed. A test starts each case from there.
-void ResetProgramValues();
+// This record back to how it is before the entry runs: each handle held here is
+// released, the catalogue destroyed. Tests reset every layer's record at once with
+// ResetProgramValues (app/app_values.h).
+void ResetSharedValues();

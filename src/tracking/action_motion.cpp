@@ -5,6 +5,7 @@
 
 #include "common/program_values.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int64_t Distance96(Point from, Point to, uint32_t dpi) {
 
 bool Shown() {
     const ProgramValues& program = Program();
-    return !program.Modes.HiddenMode && !program.HiddenForFullscreen;
+    return !program.Modes.HiddenMode && !Tracking().HiddenForFullscreen;
 }
 
 void StartHop(ActionState& state, Point from, Point to, const CharacterRecord& character, uint32_t now) {

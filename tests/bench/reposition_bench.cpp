@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_window.h"
 #include "common/character_record.h"
@@ -29,6 +30,7 @@
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -127,7 +129,7 @@ void Pass(benchmark::State& state, Desk desk) {
         reposition(scene.mascot);
     }
     state.counters["allocs/pass"] = static_cast<double>(allocations) / kCountedPasses;
-    state.counters["target"] = platform::IsNone(Program().TargetWindow) ? 0 : 1;
+    state.counters["target"] = platform::IsNone(Tracking().TargetWindow) ? 0 : 1;
 }
 
 void BM_RepositionForeground(benchmark::State& state) { Pass(state, Desk::Foreground); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_window.h"
 #include "common/character_record.h"

@@ -11,6 +11,7 @@
 
 #include "app/actions.h"
 #include "app/animation.h"
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"

@@ -13,6 +13,7 @@
 #include "common/texts.h"
 #include "support/mascot_scene.h"
 #include "support/refusal_sweep.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST_F(AnimationScene, FullscreenWorkStopsTheFramesUntilItEnds) {
 TEST_F(AnimationScene, AFrameTickWhileSteppedAsideStopsTheTimer) {
     Select(0);
     ASSERT_EQ(FrameTimerInterval(), 100u);
-    Program().HiddenForFullscreen = true;
+    Tracking().HiddenForFullscreen = true;
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(FrameTimerInterval(), 0u);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/mascot_window.h"
 #include "app/popup_menu.h"
 #include "character/gather_characters.h"

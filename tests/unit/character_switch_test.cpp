@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/mascot_window.h"
 #include "common/program_values.h"
 #include "common/texts.h"

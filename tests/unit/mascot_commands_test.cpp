@@ -10,6 +10,7 @@
 #include "platform/message_words.h"
 #include "support/mascot_scene.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ protected:
         const platform::Window target = AddWindow("Document", {100, 100, 600, 400}, targetStyle);
         fake::SetForeground(target);
         reposition(mascot);
-        EXPECT_EQ(Program().TargetWindow, target);
+        EXPECT_EQ(Tracking().TargetWindow, target);
         return target;
     }
 };
@@ -141,7 +142,7 @@ TEST_F(MascotCommandsTest, CloseAndMinimizeTheTarget) {
     const uint32_t bystanderStyle = platform::ReadWindowStyle(bystander);
     for (const uint32_t id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET}) Command(id);
     fake::PumpMessages();
-    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Tracking().TargetWindow, target);
     EXPECT_EQ(platform::ReadWindowStyle(bystander), bystanderStyle);
     EXPECT_TRUE(fake::ForeignMessages(bystander).empty());
     EXPECT_TRUE(fake::MessageBoxes().empty());

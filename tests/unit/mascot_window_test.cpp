@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/app_values.h"
 #include "common/resource_ids.h"
 #include "platform/fake/fake_refusals.h"
 #include "support/mascot_scene.h"

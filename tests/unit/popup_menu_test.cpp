@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/controller_window.h"
 #include "character/character_image.h"
 #include "common/program_values.h"
@@ -20,6 +21,7 @@
 #include "platform/fake/fake_windows.h"
 #include "platform/message_words.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -280,8 +282,8 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     EXPECT_EQ(PopupStates()[40006], G);
 
     program.Modes.HiddenMode = false;
-    program.TargetWindow = fake::AddForeignWindow({});
-    program.TargetCanMinimize = true;
+    Tracking().TargetWindow = fake::AddForeignWindow({});
+    Tracking().TargetCanMinimize = true;
     program.LiveSettings.AllowHorzChg = 1;
     ApplyMenuStates();
     const std::map<uint32_t, uint32_t> expected = {

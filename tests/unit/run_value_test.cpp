@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/app_values.h"
 #include "app/settings_dialog.h"
 #include "app/uninstall.h"
 #include "common/program_values.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"

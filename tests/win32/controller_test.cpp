@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/controller_window.h"
 #include "app/popup_menu.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -85,8 +87,8 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     ProgramValues& program = Program();
     program.Modes.FreeMode = true;  // free placement: the character allows it
     program.LiveSettings.AllowHorzChg = 1;
-    program.TargetWindow = platform::DesktopWindow();
-    program.TargetCanMinimize = true;
+    Tracking().TargetWindow = platform::DesktopWindow();
+    Tracking().TargetCanMinimize = true;
     program.Catalogue.Current = program.Catalogue.RecordAt(1);
     program.CurrentIndex = 1;
     program.Catalogue.RecordAt(2)->LoadFailed = 1;

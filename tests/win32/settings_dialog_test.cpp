@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "app/app_values.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/window_system.h"

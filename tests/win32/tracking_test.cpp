@@ -11,12 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/mascot_commands.h"
 #include "app/mascot_window.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/platform.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ protected:
     // The suite's one mascot stays; what a case changed goes back.
     void TearDown() override {
         for (const platform::Window window : windows) platform::DestroyWindowOf(window);
-        Program().TargetWindow = platform::Window{};
+        Tracking().TargetWindow = platform::Window{};
         Program().Modes = RuntimeModes{};
         DrainPending();
     }
@@ -173,9 +175,9 @@ TEST_F(TrackingWin32Test, EligibilityOfRealWindows) {
 TEST_F(TrackingWin32Test, PassPutsTheMascotOnTheTargetsCorner) {
     const platform::Window target = AddTarget();  // at (200, 150)-(700, 450)
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, target);
-    EXPECT_TRUE(Program().TargetCanMinimize);
-    EXPECT_TRUE(Program().TargetCanMaximize);
+    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_TRUE(Tracking().TargetCanMinimize);
+    EXPECT_TRUE(Tracking().TargetCanMaximize);
     EXPECT_EQ(Origin(mascot), (Point{191, 81}));
     EXPECT_EQ(Origin(mascot), BuiltInPerchOn({200, 150, 700, 450}));
     EXPECT_NE(platform::ReadWindowExStyle(mascot) & exstyle::Topmost, 0u);
@@ -368,7 +370,7 @@ TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
 TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone) {
     const platform::Window target = AddTarget();
     reposition(mascot);
-    ASSERT_EQ(Program().TargetWindow, target);
+    ASSERT_EQ(Tracking().TargetWindow, target);
     const HWND hwnd = Hwnd(target);
     for (const WORD id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET, IDM_SWAPSIDES,
                           IDM_HIDE, IDM_HOME}) {
@@ -389,7 +391,7 @@ TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone)
 TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     const platform::Window target = AddTarget();
     reposition(mascot);
-    ASSERT_EQ(Program().TargetWindow, target);
+    ASSERT_EQ(Tracking().TargetWindow, target);
     const HWND hwnd = Hwnd(target);
 
     HandleMascotCommand(mascot, IDM_MAXIMIZETARGET);
@@ -400,7 +402,7 @@ TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     HandleMascotCommand(mascot, IDM_MINIMIZETARGET);
     EXPECT_TRUE(IsIconic(hwnd));
     reposition(mascot);
-    EXPECT_NE(Program().TargetWindow, target);
+    EXPECT_NE(Tracking().TargetWindow, target);
 }
 
 }  // namespace
