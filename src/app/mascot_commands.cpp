@@ -1,6 +1,7 @@
 #include "app/mascot_commands.h"
 
 #include "app/about_box.h"
+#include "app/app_values.h"
 #include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
@@ -24,7 +25,7 @@ void OpenDialog(platform::Window& dialog, std::uint32_t templateId, platform::Di
         platform::BringToForeground(dialog);
         return;
     }
-    dialog = platform::CreateDialogFrom(Program().Instance, templateId, platform::Window{},
+    dialog = platform::CreateDialogFrom(App().Instance, templateId, platform::Window{},
                                         procedure, 0);
 }
 

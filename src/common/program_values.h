@@ -3,7 +3,7 @@
 // through Program(). They are deliberately global: the window procedures and the
 // system's callbacks (timer, window events, tray) carry no pointer of ours, and a mascot
 // exists once per process. What only one layer uses is kept in that layer's own record
-// (Tracking(): tracking/tracking_values.h). Tests start each case from
+// (Tracking(): tracking/tracking_values.h; App(): app/app_values.h). Tests start each case from
 // ResetProgramValues() (app/app_values.h), which puts every record back to its initial
 // state.
 #include <cstdint>
@@ -55,15 +55,13 @@ struct ActionState {
 };
 
 struct ProgramValues {
-    platform::Module Instance{};
-    bool SecondaryInstance = false;
-    // The named mutex a primary instance holds for its whole run; none in a second copy.
-    platform::MutexHandle InstanceMarker;
     // The program's directory ending in a backslash, in the program's text form (any
     // name, the characters CP932 lacks escaped: platform/text_form.h); empty when its
     // path could not be read or does not fit. Character modules are opened from here by
     // full path.
     char ModuleDirectory[kRecordTextSize] = {};
+    // The program's windows. The application makes them; tracking passes over them (never
+    // the target, never fullscreen work) and runs the window events' passes for the mascot.
     platform::Window ControllerWindow{};
     platform::Window MascotWindow{};
     platform::Window AboutDialog{};
@@ -73,39 +71,12 @@ struct ProgramValues {
     Language Spoken = Language::Japanese;
 
     Settings LiveSettings;
-    Settings Snapshot;
     RuntimeModes Modes;
 
     CharacterCatalogue Catalogue;
-    int32_t CurrentIndex = -1;
 
-    platform::TrayIconRecord TrayIcon;
-    // The picture the tray icon record names.
-    platform::IconHandle TrayIconImage;
-    // The task bar announces with this message that it was made anew (after the shell
-    // restarted), without the icons it had; 0 when it could not be registered.
-    uint32_t TaskbarCreatedMessage = 0;
-
-    // The loaded menu resource, its first popup (the menu shown, part of the resource)
-    // and the character submenu, which exists only with more than one character.
-    platform::MenuHandle MenuResource;
-    platform::Menu PopupMenu{};
-    platform::MenuHandle CharacterMenu;
-    // The shape last given to the mascot window, none before the first switch. The
-    // window system owns it; it is kept only to know that a shape is set.
-    platform::Region WindowRegion{};
-
-    // The mascot window's heartbeat: the id its timer runs under, 0 while none runs.
-    std::uintptr_t MascotTimer = 0;
-    // The animated character's frame timer: its id while it runs (0 while none does) and
-    // the interval it was started with.
-    std::uintptr_t FrameTimer = 0;
-    uint32_t FrameTimerInterval = 0;
+    // Written by the application's strips, clicks and drags and by the pass's hops.
     ActionState Actions;
-    // Shown over the mascot: the hand while it can be dragged, the arrow otherwise.
-    // Shared cursors of the system and of the program's resources; never destroyed.
-    platform::Cursor DragCursor{};
-    platform::Cursor ArrowCursor{};
 };
 
 ProgramValues& Program();

@@ -69,13 +69,13 @@ public:
         ResetProgramValues();
         fake::SetWorkArea(Rect{0, 0, 1024, 738});
         ProgramValues& program = Program();
-        program.Instance = fake::ProgramModule();
+        App().Instance = fake::ProgramModule();
         program.LiveSettings.AllowVirtChg = 1;
         program.LiveSettings.AllowHorzChg = 1;
         program.LiveSettings.XPosition = 400;
         program.LiveSettings.YPosition = 200;
         const platform::Window controller = fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}});
-        mascot = CreateMascotWindow(program.Instance, controller);
+        mascot = CreateMascotWindow(App().Instance, controller);
         ready = !platform::IsNone(mascot) &&
                 program.Catalogue.AddBuiltInCharacters(fake::ProgramModule()) == 1 &&
                 SwitchCharacter(mascot, 0) && program.Catalogue.Current != nullptr;

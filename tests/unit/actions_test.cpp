@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/animation.h"
+#include "app/app_values.h"
 #include "character/picture_scale.h"
 #include "common/resource_ids.h"
 #include "support/mascot_scene.h"
@@ -90,7 +91,7 @@ protected:
     // Where placement puts the mascot on window: the plain character, of the same
     // picture, is put there at once.
     Point SpotOn(platform::Window window) {
-        const int32_t shown = Program().CurrentIndex;
+        const int32_t shown = App().CurrentIndex;
         fake::SetForeground(window);
         Select(1);
         Heartbeat();

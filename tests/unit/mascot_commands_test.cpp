@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_values.h"
 #include "common/resource_ids.h"
 #include "platform/message_words.h"
 #include "support/mascot_scene.h"
@@ -207,7 +208,7 @@ TEST_F(MascotCommandsTest, SwapSidesAndHide) {
 // command could pick: nothing of what any of them does happens.
 TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
     const platform::Window target = Perch();
-    ASSERT_EQ(Program().CurrentIndex, -1);  // shown, but never selected by command
+    ASSERT_EQ(App().CurrentIndex, -1);  // shown, but never selected by command
     for (const uint32_t id : kAllIds) Command(id, 1);
     fake::PumpMessages();
 
@@ -218,7 +219,7 @@ TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
     EXPECT_TRUE(fake::Dialogs().empty());
     EXPECT_EQ(Program().ControllerWindow, controller);
     EXPECT_TRUE(platform::IsLiveWindow(controller));
-    EXPECT_EQ(Program().CurrentIndex, -1);
+    EXPECT_EQ(App().CurrentIndex, -1);
 
     // Any other code is a command.
     Command(IDM_MINIMIZETARGET, 2);

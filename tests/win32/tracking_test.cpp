@@ -85,7 +85,7 @@ protected:
     static void SetUpTestSuite() {
         ResetProgramValues();
         ProgramValues& program = Program();
-        program.Instance = OwnModule();
+        App().Instance = OwnModule();
         program.LiveSettings.XPosition = 300;
         program.LiveSettings.YPosition = 300;
         platform::WindowClass targetClass;
@@ -99,7 +99,7 @@ protected:
         mascot = CreateMascotWindow(OwnModule(), platform::Window{});
         ASSERT_FALSE(platform::IsNone(mascot));
         // As start-up selects the first character.
-        program.CurrentIndex = -1;
+        App().CurrentIndex = -1;
         platform::SendToWindow(mascot, platform::msg::Command, IDM_SELECTCHARACTER, 0);
         ASSERT_NE(program.Catalogue.Current, nullptr);
     }
@@ -144,9 +144,9 @@ TEST_F(TrackingWin32Test, CreatedAsAPopupOfTheClassWithTheDragCursor) {
     EXPECT_STREQ(className, kMascotClassName);
     EXPECT_NE(platform::ReadWindowExStyle(mascot) & exstyle::Topmost, 0u);
     EXPECT_EQ(platform::ReadWindowStyle(mascot) & (style::Caption | style::Child), 0u);
-    EXPECT_FALSE(platform::IsNone(Program().DragCursor));
-    EXPECT_FALSE(platform::IsNone(Program().ArrowCursor));
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_FALSE(platform::IsNone(App().DragCursor));
+    EXPECT_FALSE(platform::IsNone(App().ArrowCursor));
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
 }
 
 TEST_F(TrackingWin32Test, EligibilityOfRealWindows) {
@@ -190,7 +190,7 @@ TEST_F(TrackingWin32Test, TimerDrivesPassesWhileTheLoopRuns) {
     ASSERT_NE(Origin(mascot), expected);
 
     EXPECT_TRUE(PumpUntil([&] { return Origin(mascot) == expected; }));
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
 
     // Again after a second move: the timer keeps running.
     ASSERT_TRUE(platform::MoveWindowTo(target, 320, 260, 400, 300, true));
@@ -281,7 +281,7 @@ void CALLBACK ClockTick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST_F(TrackingWin32Test, ABoxShownInsideAPassStartsNoSecondPass) {
-    ASSERT_EQ(Program().MascotTimer, kMascotTimerId);
+    ASSERT_EQ(App().MascotTimer, kMascotTimerId);
     characterToRestore = Program().Catalogue.Current;
     Program().Catalogue.Current = nullptr;  // every pass reports in a message box
     const UINT_PTR clock = SetTimer(nullptr, 0, 10, &ClockTick);
@@ -303,7 +303,7 @@ TEST_F(TrackingWin32Test, ABoxShownInsideAPassStartsNoSecondPass) {
     KillTimer(nullptr, clock);
     Program().Catalogue.Current = characterToRestore;
     characterToRestore = nullptr;
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId) << "the timer runs again after the boxes";
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId) << "the timer runs again after the boxes";
 }
 
 // --- Mouse and commands ------------------------------------------------------------------
