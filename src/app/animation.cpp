@@ -43,7 +43,7 @@ AnimationFacts CurrentAnimationFacts() {
     facts.hiddenForFullscreen = Tracking().HiddenForFullscreen;
     // A strip of one frame that loops needs no timer: it shows until the action ends. A
     // click's strip ends on the timer, however many frames it has.
-    const int32_t playing = program.Actions.Playing;
+    const int32_t playing = App().Actions.Playing;
     facts.acting = current != nullptr && current->FrameWidth > 0 && playing >= 0 &&
                    (current->Action(static_cast<ActionKind>(playing)).Frames > 1 ||
                     playing == static_cast<int32_t>(ActionKind::Click));
@@ -76,7 +76,7 @@ void SyncFrameTimer(platform::Window mascot) {
         return;
     }
     const CharacterRecord& current = *program.Catalogue.Current;
-    const int32_t playing = program.Actions.Playing;
+    const int32_t playing = App().Actions.Playing;
     const uint32_t interval = static_cast<uint32_t>(
         playing >= 0 ? current.Action(static_cast<ActionKind>(playing)).FrameTime : current.FrameTime);
     if (App().FrameTimer != 0 && App().FrameTimerInterval == interval) return;
@@ -110,7 +110,7 @@ void AdvanceFrame(platform::Window mascot) {
         StopFrameTimer(mascot);
         return;
     }
-    if (Program().Actions.Playing >= 0) {
+    if (App().Actions.Playing >= 0) {
         AdvanceActionFrame(mascot);
         return;
     }

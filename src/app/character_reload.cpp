@@ -11,6 +11,7 @@
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/window_system.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     gathered.ClearCatalogue();
     App().CurrentIndex = shown;
     // The strip that was playing belonged to a record that is gone.
-    program.Actions = ActionState{};
+    App().Actions = ActionState{};
+    Tracking().Motion = MotionState{};
     RebuildMenus();
     if (reposition != nullptr) reposition(mascot);
     SetTrayTip(program.Catalogue.Current->GetDisplayName());

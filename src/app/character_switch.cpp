@@ -16,6 +16,7 @@
 #include "platform/handles.h"
 #include "platform/message_words.h"
 #include "tracking/monitor_watch.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -229,7 +230,8 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     if (!ShowInPlace(window, *record, screen)) return false;
     catalogue.Current = record;
     // The new character starts at rest, wherever the one before was in its actions.
-    Program().Actions = ActionState{};
+    App().Actions = ActionState{};
+    Tracking().Motion = MotionState{};
     return true;
 }
 

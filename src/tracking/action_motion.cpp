@@ -31,7 +31,7 @@ bool Shown() {
     return !program.Modes.HiddenMode && !Tracking().HiddenForFullscreen;
 }
 
-void StartHop(ActionState& state, Point from, Point to, const CharacterRecord& character, uint32_t now) {
+void StartHop(MotionState& state, Point from, Point to, const CharacterRecord& character, uint32_t now) {
     state.Hopping = true;
     state.HopFrom = from;
     state.HopTo = to;
@@ -68,7 +68,7 @@ void FollowWithActions(platform::Window mascot, const CharacterRecord& character
     const bool hops = character.Shows(ActionKind::Hop);
     const bool moves = character.Shows(ActionKind::Move);
     if (!hops && !moves) return;
-    ActionState& state = Program().Actions;
+    MotionState& state = Tracking().Motion;
     const bool sameTarget = state.Seen && state.SeenTarget == target;
     const bool targetMoved = sameTarget && perched && !(state.SeenFrame == targetFrame);
     const bool spotChanged =

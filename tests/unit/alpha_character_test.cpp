@@ -485,14 +485,14 @@ TEST_F(AlphaCharacterTest, AnActionStripWithAlphaShowsLayeredAndOneOfAnotherKind
         EXPECT_EQ(record.Action(ActionKind::Hop).Fault, ActionFault::FrameSize);
         EXPECT_EQ(record.Action(ActionKind::Sleep).Fault, ActionFault::Kind);
         NoteButtonUp(mascot);
-        EXPECT_EQ(Program().Actions.Playing, static_cast<int32_t>(ActionKind::Click));
+        EXPECT_EQ(App().Actions.Playing, static_cast<int32_t>(ActionKind::Click));
         const int32_t frameWidth = static_cast<int32_t>(kWidth * dpi / 96);
         EXPECT_EQ(fake::LastLayeredUpdate().sourceX, frameWidth);
         AdvanceFrame(mascot);
         EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 2 * frameWidth);
         EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
         AdvanceFrame(mascot);
-        EXPECT_EQ(Program().Actions.Playing, -1);
+        EXPECT_EQ(App().Actions.Playing, -1);
         EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
         Program().Catalogue.Current->ReleaseImage();
         Program().Catalogue.Current = nullptr;

@@ -235,14 +235,14 @@ TEST_F(CharacterReload, TheCharacterShownAfterwardsStartsAtRest) {
     PutDefinitionFile({"A", "B"});
     steps_.push_back([&] {
         ASSERT_EQ(Shown(), "A");
-        Program().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
-        Program().Actions.StripFrame = 2;
+        App().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
+        App().Actions.StripFrame = 2;
         Reload();
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "A");
-        EXPECT_EQ(Program().Actions.Playing, -1);
-        EXPECT_EQ(Program().Actions.StripFrame, 0);
+        EXPECT_EQ(App().Actions.Playing, -1);
+        EXPECT_EQ(App().Actions.StripFrame, 0);
         EXPECT_EQ(App().FrameTimer, 0u);
     });
     EXPECT_EQ(Run(), 0);
