@@ -1,6 +1,7 @@
 #include "app/actions.h"
 
 #include "app/animation.h"
+#include "common/program_values.h"
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 
@@ -50,15 +51,16 @@ bool ShowsAnyAction(const CharacterRecord& character) {
     return false;
 }
 
-int32_t WantedAction(const CharacterRecord& character, const ActionState& state) {
+int32_t WantedAction(const CharacterRecord& character, const ActionState& state,
+                     const MotionState& motion) {
     const struct {
         bool doing;
         ActionKind kind;
     } order[] = {
         {state.Dragging, ActionKind::Drag},
-        {state.Hopping, ActionKind::Hop},
+        {motion.Hopping, ActionKind::Hop},
         {state.Clicked, ActionKind::Click},
-        {state.TargetMoving, ActionKind::Move},
+        {motion.TargetMoving, ActionKind::Move},
         {state.Sleeping, ActionKind::Sleep},
     };
     for (const auto& entry : order) {
@@ -70,16 +72,16 @@ int32_t WantedAction(const CharacterRecord& character, const ActionState& state)
 void SyncActions(platform::Window mascot) {
     CharacterRecord* character = CurrentWithActions();
     if (character == nullptr) return;
-    ActionState& state = Program().Actions;
+    ActionState& state = App().Actions;
     FollowInput(*character, state);
-    const int32_t wanted = WantedAction(*character, state);
+    const int32_t wanted = WantedAction(*character, state, Tracking().Motion);
     if (wanted != state.Playing) Show(mascot, *character, state, wanted);
     SyncFrameTimer(mascot);
 }
 
 void AdvanceActionFrame(platform::Window mascot) {
     CharacterRecord* character = CurrentWithActions();
-    ActionState& state = Program().Actions;
+    ActionState& state = App().Actions;
     if (character == nullptr || state.Playing < 0) return;
     const ActionKind kind = static_cast<ActionKind>(state.Playing);
     const CharacterAction& action = character->Action(kind);
@@ -117,7 +119,7 @@ bool WindowOrigin(platform::Window mascot, Point& origin) {
 void NoteButtonUp(platform::Window mascot) {
     CharacterRecord* character = CurrentWithActions();
     if (character == nullptr) return;
-    ActionState& state = Program().Actions;
+    ActionState& state = App().Actions;
     if (state.AfterDoubleClick) {
         state.AfterDoubleClick = false;
         return;
@@ -128,7 +130,7 @@ void NoteButtonUp(platform::Window mascot) {
 void NoteDoubleClick(platform::Window mascot) {
     CharacterRecord* character = CurrentWithActions();
     if (character == nullptr) return;
-    ActionState& state = Program().Actions;
+    ActionState& state = App().Actions;
     // The double click is the user's command; the first click's strip gives way to it.
     state.Clicked = false;
     state.AfterDoubleClick = true;
@@ -141,7 +143,7 @@ void NoteDoubleClick(platform::Window mascot) {
 void NoteDrag(platform::Window mascot, bool dragging) {
     CharacterRecord* character = CurrentWithActions();
     if (character == nullptr) return;
-    ActionState& state = Program().Actions;
+    ActionState& state = App().Actions;
     const bool wasDragging = state.Dragging;
     state.Dragging = dragging && FreePlacementInForce();
     if (state.Dragging && !WindowOrigin(mascot, state.DragFrom)) state.DragFrom = Point{};

@@ -4,16 +4,19 @@
 // without actions never gets here past one look at its strips.
 #include <cstdint>
 
+#include "app/app_values.h"
 #include "common/character_record.h"
-#include "common/program_values.h"
 #include "platform/types.h"
+#include "tracking/tracking_values.h"
 
 // Milliseconds between two questions for the user's last input.
 inline constexpr uint32_t kInputQueryInterval = 1000;
 
 // The action whose strip should show now (an ActionKind), -1 for none: dragging first,
-// then a hop, a click, a moving target and sleep.
-int32_t WantedAction(const CharacterRecord& character, const ActionState& state);
+// then a hop, a click, a moving target and sleep (the hop and the moving target as the
+// pass saw them).
+int32_t WantedAction(const CharacterRecord& character, const ActionState& state,
+                     const MotionState& motion);
 // Whether the character shows any action at all.
 bool ShowsAnyAction(const CharacterRecord& character);
 

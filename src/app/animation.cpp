@@ -1,5 +1,6 @@
 #include "app/animation.h"
 #include "app/actions.h"
+#include "app/app_values.h"
 
 #include <cstddef>
 
@@ -7,6 +8,7 @@
 #include "common/program_values.h"
 #include "platform/handles.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -38,10 +40,10 @@ AnimationFacts CurrentAnimationFacts() {
     const CharacterRecord* current = program.Catalogue.Current;
     facts.frameCount = current != nullptr && current->FrameWidth > 0 ? current->FrameCount : 1;
     facts.hidden = program.Modes.HiddenMode;
-    facts.hiddenForFullscreen = program.HiddenForFullscreen;
+    facts.hiddenForFullscreen = Tracking().HiddenForFullscreen;
     // A strip of one frame that loops needs no timer: it shows until the action ends. A
     // click's strip ends on the timer, however many frames it has.
-    const int32_t playing = program.Actions.Playing;
+    const int32_t playing = App().Actions.Playing;
     facts.acting = current != nullptr && current->FrameWidth > 0 && playing >= 0 &&
                    (current->Action(static_cast<ActionKind>(playing)).Frames > 1 ||
                     playing == static_cast<int32_t>(ActionKind::Click));
@@ -60,11 +62,11 @@ int32_t FrameOffset(const CharacterRecord& record) {
 }
 
 void StopFrameTimer(platform::Window mascot) {
-    ProgramValues& program = Program();
-    if (program.FrameTimer == 0) return;
-    platform::StopTimer(mascot, program.FrameTimer);
-    program.FrameTimer = 0;
-    program.FrameTimerInterval = 0;
+    AppValues& app = App();
+    if (app.FrameTimer == 0) return;
+    platform::StopTimer(mascot, app.FrameTimer);
+    app.FrameTimer = 0;
+    app.FrameTimerInterval = 0;
 }
 
 void SyncFrameTimer(platform::Window mascot) {
@@ -74,13 +76,13 @@ void SyncFrameTimer(platform::Window mascot) {
         return;
     }
     const CharacterRecord& current = *program.Catalogue.Current;
-    const int32_t playing = program.Actions.Playing;
+    const int32_t playing = App().Actions.Playing;
     const uint32_t interval = static_cast<uint32_t>(
         playing >= 0 ? current.Action(static_cast<ActionKind>(playing)).FrameTime : current.FrameTime);
-    if (program.FrameTimer != 0 && program.FrameTimerInterval == interval) return;
+    if (App().FrameTimer != 0 && App().FrameTimerInterval == interval) return;
     // Starting it again under the same id replaces the running one.
-    program.FrameTimer = platform::StartTimer(mascot, kFrameTimerId, interval);
-    program.FrameTimerInterval = program.FrameTimer != 0 ? interval : 0;
+    App().FrameTimer = platform::StartTimer(mascot, kFrameTimerId, interval);
+    App().FrameTimerInterval = App().FrameTimer != 0 ? interval : 0;
 }
 
 bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
@@ -96,7 +98,7 @@ bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) 
         }
         // The window discards the shape it held when it takes the new one.
         if (!platform::SetWindowShape(mascot, region.get(), true)) return false;
-        Program().WindowRegion = region.release();  // the window system owns it now
+        App().WindowRegion = region.release();  // the window system owns it now
     }
     record.CurrentFrame = frame;
     platform::InvalidateWindow(mascot);
@@ -108,7 +110,7 @@ void AdvanceFrame(platform::Window mascot) {
         StopFrameTimer(mascot);
         return;
     }
-    if (Program().Actions.Playing >= 0) {
+    if (App().Actions.Playing >= 0) {
         AdvanceActionFrame(mascot);
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/app_values.h"
 #include "app/popup_menu.h"
 #include "character/gather_characters.h"
 #include "common/interface_language.h"
@@ -10,6 +11,7 @@
 #include "common/report.h"
 #include "common/texts.h"
 #include "platform/window_system.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void SwapCatalogues(CharacterCatalogue& a, CharacterCatalogue& b) {
 // in their new order.
 void RebuildMenus() {
     DestroyMenus();
-    switch (BuildMenus(Program().Instance)) {
+    switch (BuildMenus(App().Instance)) {
     case MenuBuildResult::PopupMissing:
         report(platform::LastErrorCode(), Say(texts::choice::kPopupMenuFailed), nullptr);
         break;
@@ -78,7 +80,7 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     const char* directory = program.ModuleDirectory[0] != '\0' ? program.ModuleDirectory : nullptr;
     CharacterCatalogue gathered;
     // GatherCharacters has told the user when there is no character at all.
-    const int32_t start = GatherCharacters(gathered, program.LiveSettings, program.Instance, directory);
+    const int32_t start = GatherCharacters(gathered, program.LiveSettings, App().Instance, directory);
     if (start == kNoCharacters) return;
 
     const int32_t kept = FindSameCharacter(gathered, program.Catalogue.Current);
@@ -93,9 +95,10 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     gathered.Current = gathered.RecordAt(shown);
     SwapCatalogues(program.Catalogue, gathered);
     gathered.ClearCatalogue();
-    program.CurrentIndex = shown;
+    App().CurrentIndex = shown;
     // The strip that was playing belonged to a record that is gone.
-    program.Actions = ActionState{};
+    App().Actions = ActionState{};
+    Tracking().Motion = MotionState{};
     RebuildMenus();
     if (reposition != nullptr) reposition(mascot);
     SetTrayTip(program.Catalogue.Current->GetDisplayName());

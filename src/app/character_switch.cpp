@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/animation.h"
+#include "app/app_values.h"
 #include "character/character_image.h"
 #include "character/shown_picture.h"
 #include "common/dpi_scale.h"
@@ -15,6 +16,7 @@
 #include "platform/handles.h"
 #include "platform/message_words.h"
 #include "tracking/monitor_watch.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ void RestoreShape(platform::Window window, platform::RegionHandle& region) {
         return;
     }
     if (platform::SetWindowShape(window, region.get(), true)) {
-        Program().WindowRegion = region.release();  // the window system owns it now
+        App().WindowRegion = region.release();  // the window system owns it now
     }
     // The outline given back is frame 0's: an animated character goes on from there, so
     // the picture painted matches the shape.
@@ -60,11 +62,11 @@ void RestoreShape(platform::Window window, platform::RegionHandle& region) {
 
 // Cuts the window to the record's outline; false when the window has no new shape.
 bool GiveShape(platform::Window window, CharacterRecord& record) {
-    ProgramValues& program = Program();
-    if (!platform::IsNone(program.WindowRegion)) {
+    AppValues& app = App();
+    if (!platform::IsNone(app.WindowRegion)) {
         // The old region belongs to the window; removing the shape discards it.
         platform::SetWindowShape(window, platform::Region{}, true);
-        program.WindowRegion = platform::Region{};
+        app.WindowRegion = platform::Region{};
     }
     platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));
     if (!region) {
@@ -80,7 +82,7 @@ bool GiveShape(platform::Window window, CharacterRecord& record) {
         RestoreShape(window, region);
         return false;
     }
-    program.WindowRegion = region.release();  // the window system owns it now
+    app.WindowRegion = region.release();  // the window system owns it now
     return true;
 }
 
@@ -105,10 +107,10 @@ void ApplyClickThrough(platform::Window window, bool alphaPicture) {
 // origin; the mouse hits it where the alpha is not zero, so the window holds no region.
 // When the window refuses the picture it keeps its old style and shape.
 bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Point origin) {
-    ProgramValues& program = Program();
+    AppValues& app = App();
     // A colour-keyed shape layered only to let the clicks through takes a picture only
     // once it has left that layer.
-    if (IsLayered(window) && !platform::IsNone(program.WindowRegion)) {
+    if (IsLayered(window) && !platform::IsNone(app.WindowRegion)) {
         platform::SetWindowLayered(window, false);
     }
     const bool wasLayered = IsLayered(window);
@@ -123,10 +125,10 @@ bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Po
         return false;
     }
     ApplyClickThrough(window, true);
-    if (!platform::IsNone(program.WindowRegion)) {
+    if (!platform::IsNone(app.WindowRegion)) {
         // The old region belongs to the window; removing the shape discards it.
         platform::SetWindowShape(window, platform::Region{}, true);
-        program.WindowRegion = platform::Region{};
+        app.WindowRegion = platform::Region{};
     }
     return true;
 }
@@ -145,10 +147,10 @@ bool FitShape(platform::Window window, CharacterRecord& record, Point origin) {
 // which would run the passes of the mascot's timer, and with no character each pass
 // reports again, one box behind the other.
 void StopHeartbeat(platform::Window mascot) {
-    ProgramValues& program = Program();
-    if (program.MascotTimer == 0) return;
-    platform::StopTimer(mascot, program.MascotTimer);
-    program.MascotTimer = 0;
+    AppValues& app = App();
+    if (app.MascotTimer == 0) return;
+    platform::StopTimer(mascot, app.MascotTimer);
+    app.MascotTimer = 0;
 }
 
 // The first selection must end with some character shown: try the others in turn.
@@ -175,7 +177,7 @@ void CopyTipText(char* tip, size_t size, const char* text) {
 }
 
 void SetTrayTip(const char* text) {
-    platform::TrayIconRecord& tray = Program().TrayIcon;
+    platform::TrayIconRecord& tray = App().TrayIcon;
     tray.flags = platform::tray::FlagTip;
     CopyTipText(tray.tip, sizeof tray.tip, text);
     platform::NotifyTray(platform::tray::Modify, tray);
@@ -228,7 +230,8 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     if (!ShowInPlace(window, *record, screen)) return false;
     catalogue.Current = record;
     // The new character starts at rest, wherever the one before was in its actions.
-    Program().Actions = ActionState{};
+    App().Actions = ActionState{};
+    Tracking().Motion = MotionState{};
     return true;
 }
 
@@ -242,9 +245,9 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     ProgramValues& program = Program();
     const int32_t index = static_cast<int32_t>(platform::LowWord(commandId)) -
                           static_cast<int32_t>(kSelectCharacterCommand);
-    if (index == program.CurrentIndex || index < 0 || index >= program.Catalogue.Count) return;
+    if (index == App().CurrentIndex || index < 0 || index >= program.Catalogue.Count) return;
 
-    const bool firstSelection = program.CurrentIndex < 0;
+    const bool firstSelection = App().CurrentIndex < 0;
     uint32_t finalFlags = kKeepFlags;
     // A start in the hidden mode stays hidden; any later pick shows the mascot again.
     if (!(firstSelection && program.Modes.HiddenMode)) {
@@ -274,7 +277,7 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     // off the monitors there are now.
     if (firstSelection) KeepFreePlaceOnMonitors(mascot);
     if (reposition != nullptr) reposition(mascot);
-    program.CurrentIndex = shown;
+    App().CurrentIndex = shown;
     SetTrayTip(program.Catalogue.Current->GetDisplayName());
     platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
 }

@@ -1,5 +1,6 @@
 #include "app/controller_window.h"
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/popup_menu.h"
 #include "common/program_values.h"
@@ -56,25 +57,25 @@ platform::Window CreateControllerWindow(platform::Module instance) {
         0, kControllerClassName, kControllerClassName, platform::style::Popup | platform::style::Caption,
         0, 0, 0, 0, platform::Window{}, instance);
     if (platform::IsNone(window)) return window;
-    Program().TaskbarCreatedMessage = platform::RegisterNamedMessage(kTaskbarCreated);
+    App().TaskbarCreatedMessage = platform::RegisterNamedMessage(kTaskbarCreated);
     platform::ShowWindowAs(window, platform::show::Hide);
     platform::UpdateWindowNow(window);
     return window;
 }
 
 void AddTrayIcon(platform::Module instance, platform::Window controller) {
-    ProgramValues& program = Program();
-    const uint32_t iconId = program.SecondaryInstance ? IDI_PERCHLING_SECONDARY : IDI_PERCHLING;
-    program.TrayIconImage.reset(platform::LoadIconImage(instance, iconId, kTrayIconSize, kTrayIconSize));
+    AppValues& app = App();
+    const uint32_t iconId = app.SecondaryInstance ? IDI_PERCHLING_SECONDARY : IDI_PERCHLING;
+    app.TrayIconImage.reset(platform::LoadIconImage(instance, iconId, kTrayIconSize, kTrayIconSize));
 
-    platform::TrayIconRecord& record = program.TrayIcon;
+    platform::TrayIconRecord& record = app.TrayIcon;
     record = platform::TrayIconRecord{};
     record.window = controller;
     record.id = kTrayIconId;
     record.flags = platform::tray::FlagMessage | platform::tray::FlagTip;
-    if (program.TrayIconImage) record.flags |= platform::tray::FlagIcon;
+    if (app.TrayIconImage) record.flags |= platform::tray::FlagIcon;
     record.callbackMessage = msg::TrayCallback;
-    record.icon = program.TrayIconImage.get();
+    record.icon = app.TrayIconImage.get();
     CopyTipText(record.tip, sizeof record.tip, kTrayTip);
     platform::NotifyTray(platform::tray::Add, record);
 }
@@ -82,7 +83,7 @@ void AddTrayIcon(platform::Module instance, platform::Window controller) {
 // A task bar made anew has none of the old icons: the icon goes back with the tip and
 // picture it has now (a character switch may have changed the tip since it was added).
 void ReAddTrayIcon() {
-    platform::TrayIconRecord record = Program().TrayIcon;
+    platform::TrayIconRecord record = App().TrayIcon;
     if (platform::IsNone(record.window)) return;
     record.flags = platform::tray::FlagMessage | platform::tray::FlagTip;
     if (!platform::IsNone(record.icon)) record.flags |= platform::tray::FlagIcon;
@@ -90,9 +91,9 @@ void ReAddTrayIcon() {
 }
 
 void RemoveTrayIcon() {
-    ProgramValues& program = Program();
-    platform::NotifyTray(platform::tray::Delete, program.TrayIcon);
-    program.TrayIconImage.reset();
+    AppValues& app = App();
+    platform::NotifyTray(platform::tray::Delete, app.TrayIcon);
+    app.TrayIconImage.reset();
 }
 
 std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std::uintptr_t wParam,
@@ -112,7 +113,7 @@ std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std
         platform::PostQuit(0);
         return 0;
     default:
-        if (message != 0 && message == Program().TaskbarCreatedMessage) {
+        if (message != 0 && message == App().TaskbarCreatedMessage) {
             ReAddTrayIcon();
             FollowMonitorChange(Program().MascotWindow);
             return 0;

@@ -1,6 +1,7 @@
 #include "app/mascot_commands.h"
 
 #include "app/about_box.h"
+#include "app/app_values.h"
 #include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "tracking/free_placement.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ void OpenDialog(platform::Window& dialog, std::uint32_t templateId, platform::Di
         platform::BringToForeground(dialog);
         return;
     }
-    dialog = platform::CreateDialogFrom(Program().Instance, templateId, platform::Window{},
+    dialog = platform::CreateDialogFrom(App().Instance, templateId, platform::Window{},
                                         procedure, 0);
 }
 
@@ -61,15 +63,15 @@ void OpenSettings(platform::Window) {
 }
 
 void CloseTarget(platform::Window) {
-    platform::PostToWindow(Program().TargetWindow, platform::msg::Close, 0, 0);
+    platform::PostToWindow(Tracking().TargetWindow, platform::msg::Close, 0, 0);
 }
 
 void MinimizeTarget(platform::Window) {
-    platform::ShowWindowAs(Program().TargetWindow, platform::show::Minimize);
+    platform::ShowWindowAs(Tracking().TargetWindow, platform::show::Minimize);
 }
 
 void MaximizeOrRestoreTarget(platform::Window) {
-    const platform::Window target = Program().TargetWindow;
+    const platform::Window target = Tracking().TargetWindow;
     const bool maximized = (platform::ReadWindowStyle(target) & platform::style::Maximize) != 0;
     platform::ShowWindowAs(target, maximized ? platform::show::Restore : platform::show::ShowMaximized);
 }
@@ -114,9 +116,9 @@ CommandState CurrentCommandState() {
     state.HomeMode = program.Modes.HomeMode;
     state.HiddenMode = program.Modes.HiddenMode;
     state.SideReversedMode = program.Modes.SideReversedMode;
-    state.HasTarget = !platform::IsNone(program.TargetWindow);
-    state.TargetCanMinimize = program.TargetCanMinimize;
-    state.TargetCanMaximize = program.TargetCanMaximize;
+    state.HasTarget = !platform::IsNone(Tracking().TargetWindow);
+    state.TargetCanMinimize = Tracking().TargetCanMinimize;
+    state.TargetCanMaximize = Tracking().TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     state.ClickThrough = program.LiveSettings.ClickThrough != 0;
     return state;

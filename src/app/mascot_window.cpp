@@ -4,6 +4,7 @@
 
 #include "app/actions.h"
 #include "app/animation.h"
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_commands.h"
 #include "common/program_values.h"
@@ -20,29 +21,29 @@ namespace msg = platform::msg;
 
 std::intptr_t OnCreate(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                        std::intptr_t lParam) {
-    Program().MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
+    App().MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return platform::CallDefaultProcedure(window, message, wParam, lParam);
 }
 
 std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
-    ProgramValues& program = Program();
-    if (program.FrameTimer != 0 && wParam == program.FrameTimer) {
+    AppValues& app = App();
+    if (app.FrameTimer != 0 && wParam == app.FrameTimer) {
         AdvanceFrame(window);
         return 0;
     }
-    if (program.MascotTimer == 0 || wParam != program.MascotTimer) {
+    if (app.MascotTimer == 0 || wParam != app.MascotTimer) {
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
     // Stopped for the length of the pass: a message box shown inside it runs its own
     // message loop, which must not start a second pass.
-    platform::StopTimer(window, program.MascotTimer);
+    platform::StopTimer(window, app.MascotTimer);
     RunPass(window);
     // The pass may have started a hop or seen the target move.
     SyncActions(window);
     // The pass may have stepped aside for fullscreen work or come back from it.
     SyncFrameTimer(window);
-    program.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
+    app.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
 }
 
@@ -60,8 +61,8 @@ void OnPaint(platform::Window window) {
 }
 
 void OnSetCursor() {
-    const ProgramValues& program = Program();
-    const platform::Cursor cursor = DragAllowed() ? program.DragCursor : program.ArrowCursor;
+    const AppValues& app = App();
+    const platform::Cursor cursor = DragAllowed() ? app.DragCursor : app.ArrowCursor;
     if (!platform::IsNone(cursor)) platform::ShowCursorShape(cursor);
 }
 
@@ -96,10 +97,10 @@ std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uin
     }
     // Removing the shape discards the region the window held.
     platform::SetWindowShape(window, platform::Region{}, true);
-    program.WindowRegion = platform::Region{};
-    if (program.MascotTimer != 0) {
-        platform::StopTimer(window, program.MascotTimer);
-        program.MascotTimer = 0;
+    App().WindowRegion = platform::Region{};
+    if (App().MascotTimer != 0) {
+        platform::StopTimer(window, App().MascotTimer);
+        App().MascotTimer = 0;
     }
     StopFrameTimer(window);
     // Losing the mascot ends the program; after the exit command there is no one left
@@ -136,8 +137,8 @@ Point StoredCentre(const Rect& window, const Rect* boundingBox) {
 platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller) {
     ProgramValues& program = Program();
     program.ControllerWindow = controller;
-    program.DragCursor = platform::LoadProgramCursor(instance, IDCUR_DRAGHAND);
-    program.ArrowCursor = platform::LoadArrowCursor();
+    App().DragCursor = platform::LoadProgramCursor(instance, IDCUR_DRAGHAND);
+    App().ArrowCursor = platform::LoadArrowCursor();
 
     platform::WindowClass windowClass;
     windowClass.name = kMascotClassName;

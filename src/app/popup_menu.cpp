@@ -1,11 +1,13 @@
 #include "app/popup_menu.h"
 
+#include "app/app_values.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
 #include "platform/window_system.h"
 #include "tracking/free_placement.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ void MarkCharacterItems(platform::Menu characters) {
         platform::MenuItem change;
         change.mask = menu::MaskState | menu::MaskType;
         change.type = menu::TypeString | menu::TypeRadioCheck;
-        change.state = CheckedWhen(i == program.CurrentIndex);
+        change.state = CheckedWhen(i == App().CurrentIndex);
         // The display name carries the failed-load mark, so it is read afresh each time.
         change.text = record->GetDisplayName();
         platform::UpdateMenuEntry(characters, static_cast<uint32_t>(i), true, change);
@@ -37,8 +39,8 @@ void MarkCharacterItems(platform::Menu characters) {
 
 bool BuildCharacterMenu(platform::Menu popup) {
     ProgramValues& program = Program();
-    program.CharacterMenu.reset(platform::CreatePopupMenuOf());
-    if (!program.CharacterMenu) return false;
+    App().CharacterMenu.reset(platform::CreatePopupMenuOf());
+    if (!App().CharacterMenu) return false;
     for (int32_t i = 0; i < program.Catalogue.Count; ++i) {
         CharacterRecord* record = program.Catalogue.RecordAt(i);
         if (record == nullptr) continue;
@@ -47,12 +49,12 @@ bool BuildCharacterMenu(platform::Menu popup) {
         item.type = menu::TypeString;
         item.id = IDM_SELECTCHARACTER + static_cast<uint32_t>(i);
         item.text = record->GetDisplayName();
-        platform::InsertMenuEntry(program.CharacterMenu.get(), static_cast<uint32_t>(i), true, item);
+        platform::InsertMenuEntry(App().CharacterMenu.get(), static_cast<uint32_t>(i), true, item);
     }
     platform::MenuItem opener;
     opener.mask = menu::MaskSubMenu | menu::MaskType;
     opener.type = menu::TypeString;
-    opener.submenu = program.CharacterMenu.get();
+    opener.submenu = App().CharacterMenu.get();
     opener.text = Say(texts::choice::kCharacterMenuText);
     platform::InsertMenuEntry(popup, IDM_RELOADCHARACTERS, false, opener);
     return true;
@@ -105,20 +107,20 @@ MenuInputs CurrentMenuInputs() {
     inputs.HiddenMode = program.Modes.HiddenMode;
     inputs.SideReversedMode = program.Modes.SideReversedMode;
     inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
-    inputs.HasTarget = !platform::IsNone(program.TargetWindow);
-    inputs.TargetCanMinimize = program.TargetCanMinimize;
+    inputs.HasTarget = !platform::IsNone(Tracking().TargetWindow);
+    inputs.TargetCanMinimize = Tracking().TargetCanMinimize;
     inputs.ClickThrough = program.LiveSettings.ClickThrough != 0;
     return inputs;
 }
 
 MenuBuildResult BuildMenus(platform::Module instance) {
     ProgramValues& program = Program();
-    program.MenuResource.reset(platform::LoadMenuResource(instance, PopupMenuName()));
-    program.PopupMenu = program.MenuResource ? platform::SubMenuAt(program.MenuResource.get(), 0)
+    App().MenuResource.reset(platform::LoadMenuResource(instance, PopupMenuName()));
+    App().PopupMenu = App().MenuResource ? platform::SubMenuAt(App().MenuResource.get(), 0)
                                              : platform::Menu{};
-    if (platform::IsNone(program.PopupMenu)) return MenuBuildResult::PopupMissing;
+    if (platform::IsNone(App().PopupMenu)) return MenuBuildResult::PopupMissing;
     if (program.Catalogue.Count <= 1) return MenuBuildResult::Built;
-    return BuildCharacterMenu(program.PopupMenu) ? MenuBuildResult::Built
+    return BuildCharacterMenu(App().PopupMenu) ? MenuBuildResult::Built
                                                  : MenuBuildResult::CharacterMenuFailed;
 }
 
@@ -143,25 +145,25 @@ void DetachSubmenu(platform::Menu popup, platform::Menu submenu) {
 }  // namespace
 
 void DestroyMenus() {
-    ProgramValues& program = Program();
-    if (program.CharacterMenu && !platform::IsNone(program.PopupMenu)) {
-        DetachSubmenu(program.PopupMenu, program.CharacterMenu.get());
+    AppValues& app = App();
+    if (app.CharacterMenu && !platform::IsNone(app.PopupMenu)) {
+        DetachSubmenu(app.PopupMenu, app.CharacterMenu.get());
     }
-    program.CharacterMenu.reset();
-    program.PopupMenu = platform::Menu{};
-    program.MenuResource.reset();
+    app.CharacterMenu.reset();
+    app.PopupMenu = platform::Menu{};
+    app.MenuResource.reset();
 }
 
 void ApplyMenuStates() {
-    const ProgramValues& program = Program();
-    if (platform::IsNone(program.PopupMenu)) return;
+    const AppValues& app = App();
+    if (platform::IsNone(app.PopupMenu)) return;
     for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs())) {
-        SetItemState(program.PopupMenu, item);
+        SetItemState(app.PopupMenu, item);
     }
-    if (program.CharacterMenu) MarkCharacterItems(program.CharacterMenu.get());
+    if (app.CharacterMenu) MarkCharacterItems(app.CharacterMenu.get());
 }
 
 void ShowPopupMenu(int32_t x, int32_t y) {
     ApplyMenuStates();
-    platform::TrackPopup(Program().PopupMenu, menu::TrackRightButton, x, y, Program().MascotWindow);
+    platform::TrackPopup(App().PopupMenu, menu::TrackRightButton, x, y, Program().MascotWindow);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/app_values.h"
 #include "app/command_line.h"
 #include "app/controller_window.h"
 #include "app/mascot_window.h"
@@ -39,13 +40,13 @@ bool Fail(const char* text) {
 // A named mutex marks the running primary instance. Opening and creating are two
 // steps, so two copies started at the same moment may both run as primary; that only
 // means both may save their state.
-void CheckInstance(ProgramValues& program) {
+void CheckInstance(AppValues& app) {
     platform::MutexHandle running(platform::OpenNamedMutex(kInstanceMarkerName));
-    program.SecondaryInstance = static_cast<bool>(running);
+    app.SecondaryInstance = static_cast<bool>(running);
     // A failed creation leaves no marker, and the run goes on as primary.
-    program.InstanceMarker.reset(program.SecondaryInstance
-                                     ? platform::Mutex{}
-                                     : platform::CreateNamedMutex(kInstanceMarkerName));
+    app.InstanceMarker.reset(app.SecondaryInstance
+                                 ? platform::Mutex{}
+                                 : platform::CreateNamedMutex(kInstanceMarkerName));
 }
 
 // Where the definition file and the character modules are looked for; none when the
@@ -85,7 +86,7 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
     StartFollowingWindowEvents();
 
     // The select command ignores the index already current, and the start may be 0.
-    program.CurrentIndex = -1;
+    App().CurrentIndex = -1;
     // Sent, so the first character is shown (or the program closed) before the loop runs.
     platform::SendToWindow(program.MascotWindow, msg::Command,
                            IDM_SELECTCHARACTER + static_cast<uint32_t>(start), 0);
@@ -118,10 +119,11 @@ int32_t RunMessageLoop() {
 
 // Saves the state and takes down what start-up made; skips what was never made.
 void ShutDown(ProgramValues& program) {
+    AppValues& app = App();
     StopFollowingWindowEvents();
     if (CharacterRecord* current = program.Catalogue.Current; current != nullptr) {
         current->ReleaseImage();
-        if (!program.SecondaryInstance) {
+        if (!app.SecondaryInstance) {
             const RuntimeModes& modes = program.Modes;
             SaveState(program.LiveSettings, current->ModuleFile, current->GetDisplayName(),
                       modes.HomeMode, modes.FreeMode,
@@ -132,19 +134,19 @@ void ShutDown(ProgramValues& program) {
     DestroyMenus();
     // Also when the icon was never added: the call then just fails.
     RemoveTrayIcon();
-    if (program.InstanceMarker && !program.SecondaryInstance) {
-        platform::ReleaseNamedMutex(program.InstanceMarker.get());
+    if (app.InstanceMarker && !app.SecondaryInstance) {
+        platform::ReleaseNamedMutex(app.InstanceMarker.get());
     }
     // Closed here rather than by the process's end, so the marker is gone exactly when
     // the primary instance has finished.
-    program.InstanceMarker.reset();
+    app.InstanceMarker.reset();
 }
 
 // One run of the mascot: the instance check, the settings, start-up, the message loop
 // and shut-down.
 int32_t RunMascot(platform::Module instance, bool useRegistry) {
     ProgramValues& program = Program();
-    CheckInstance(program);
+    CheckInstance(App());
     LoadSettings(program.LiveSettings, useRegistry);
     SpeakChosenLanguage(program.LiveSettings.LanguageChoice);
     program.Modes = StartRuntimeModes(program.LiveSettings);
@@ -182,7 +184,7 @@ bool DirectoryOfPath(const char* path, char* directory, size_t size) {
 
 int32_t RunProgram(platform::Module instance) {
     ProgramValues& program = Program();
-    program.Instance = instance;
+    App().Instance = instance;
 
     TokenList tokens;
     Tokenize(tokens, platform::CommandLineText());

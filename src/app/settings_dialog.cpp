@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/about_box.h"
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/popup_menu.h"
 #include "app/start_with_windows.h"
@@ -177,12 +178,12 @@ std::intptr_t OnInitDialog(Window dialog) {
     CentreOnMascotMonitor(dialog);
     FillControls(dialog, program.LiveSettings);
     // A second copy never saves its state at exit, so it does not offer to switch saving.
-    if (program.SecondaryInstance) {
+    if (App().SecondaryInstance) {
         platform::EnableWindowInput(platform::DialogItem(dialog, IDC_SAVESTATUS), false);
         platform::EnableWindowInput(platform::DialogItem(dialog, IDC_STARTWITHWINDOWS), false);
     }
     // The whole record, positions included: Cancel puts back everything as it was.
-    program.Snapshot = program.LiveSettings;
+    App().Snapshot = program.LiveSettings;
     platform::ShowWindowAs(dialog, platform::show::Show);
     return kTrue;
 }
@@ -194,7 +195,7 @@ void SpeakChoice(std::int32_t choice) {
     SpeakChosenLanguage(choice);
     if (SpokenLanguage() == before) return;
     DestroyMenus();
-    if (BuildMenus(Program().Instance) != MenuBuildResult::Built) {
+    if (BuildMenus(App().Instance) != MenuBuildResult::Built) {
         report(0, Say(texts::choice::kPopupMenuFailed), nullptr);
     }
 }
@@ -202,7 +203,7 @@ void SpeakChoice(std::int32_t choice) {
 // The Run key is the truth of starting with Windows: it changes only on OK, and only
 // when the box says otherwise than the key; a second copy leaves it to the first.
 void ConfirmStartWithWindows(Window dialog) {
-    if (Program().SecondaryInstance) return;
+    if (App().SecondaryInstance) return;
     const bool wanted = CheckState(dialog, IDC_STARTWITHWINDOWS) != 0;
     if (wanted == StartsWithWindows()) return;
     if (!SetStartWithWindows(wanted)) {
@@ -227,7 +228,7 @@ void OnConfirm(Window dialog) {
 }
 
 void OnCancel(Window dialog) {
-    Program().LiveSettings = Program().Snapshot;
+    Program().LiveSettings = App().Snapshot;
     ShowOnMascot();
     platform::DestroyWindowOf(dialog);
 }

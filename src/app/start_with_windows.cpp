@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/app_values.h"
 #include "common/program_values.h"
 #include "platform/process.h"
 #include "settings/run_value.h"
@@ -15,7 +16,7 @@ struct ProgramPath {
 
 ProgramPath OwnPath() {
     ProgramPath path;
-    path.known = platform::ModuleFilePath(Program().Instance, path.text, sizeof path.text) > 0;
+    path.known = platform::ModuleFilePath(App().Instance, path.text, sizeof path.text) > 0;
     return path;
 }
 

@@ -15,7 +15,7 @@ ProgramValues& Program() {
     return *Storage();
 }
 
-void ResetProgramValues() {
+void ResetSharedValues() {
     // The fresh values are in place before the old ones go, so whatever the old
     // records release on their way out still finds a program to look at.
     Storage().reset(new ProgramValues);

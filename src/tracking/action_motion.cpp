@@ -5,6 +5,7 @@
 
 #include "common/program_values.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ int64_t Distance96(Point from, Point to, uint32_t dpi) {
 
 bool Shown() {
     const ProgramValues& program = Program();
-    return !program.Modes.HiddenMode && !program.HiddenForFullscreen;
+    return !program.Modes.HiddenMode && !Tracking().HiddenForFullscreen;
 }
 
-void StartHop(ActionState& state, Point from, Point to, const CharacterRecord& character, uint32_t now) {
+void StartHop(MotionState& state, Point from, Point to, const CharacterRecord& character, uint32_t now) {
     state.Hopping = true;
     state.HopFrom = from;
     state.HopTo = to;
@@ -67,7 +68,7 @@ void FollowWithActions(platform::Window mascot, const CharacterRecord& character
     const bool hops = character.Shows(ActionKind::Hop);
     const bool moves = character.Shows(ActionKind::Move);
     if (!hops && !moves) return;
-    ActionState& state = Program().Actions;
+    MotionState& state = Tracking().Motion;
     const bool sameTarget = state.Seen && state.SeenTarget == target;
     const bool targetMoved = sameTarget && perched && !(state.SeenFrame == targetFrame);
     const bool spotChanged =

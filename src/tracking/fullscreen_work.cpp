@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "tracking/monitor_layout.h"
 #include "tracking/monitor_watch.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ namespace {
 constexpr int32_t kTicksPerSystemQuery = 25;
 
 bool SystemReportsFullscreen() {
-    ProgramValues& program = Program();
-    if (program.FullscreenQueryCountdown <= 0) {
-        program.FullscreenQueryCountdown = kTicksPerSystemQuery;
-        program.SystemFullscreen = platform::SystemInFullscreenState();
+    TrackingValues& tracking = Tracking();
+    if (tracking.FullscreenQueryCountdown <= 0) {
+        tracking.FullscreenQueryCountdown = kTicksPerSystemQuery;
+        tracking.SystemFullscreen = platform::SystemInFullscreenState();
     }
-    --program.FullscreenQueryCountdown;
-    return program.SystemFullscreen;
+    --tracking.FullscreenQueryCountdown;
+    return tracking.SystemFullscreen;
 }
 
 }  // namespace
@@ -76,19 +77,19 @@ bool FullscreenWorkInFront(platform::Window window, uint32_t windowStyle) {
 
 bool KeepOutOfFullscreenWork(platform::Window mascot, platform::Window foreground,
                              uint32_t foregroundStyle) {
-    ProgramValues& program = Program();
+    TrackingValues& tracking = Tracking();
     const bool fullscreen = FullscreenWorkInFront(foreground, foregroundStyle);
     if (fullscreen) {
         // Also when it is hidden already: a character switch meanwhile shows the window.
-        program.HiddenForFullscreen = true;
+        tracking.HiddenForFullscreen = true;
         if ((platform::ReadWindowStyle(mascot) & style::Visible) != 0) {
             platform::ShowWindowAs(mascot, platform::show::Hide);
         }
         return true;
     }
-    if (!program.HiddenForFullscreen) return false;
-    program.HiddenForFullscreen = false;
-    if (!program.Modes.HiddenMode) {
+    if (!tracking.HiddenForFullscreen) return false;
+    tracking.HiddenForFullscreen = false;
+    if (!Program().Modes.HiddenMode) {
         namespace swp = platform::swp;
         platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0,
                               swp::NoMove | swp::NoSize | swp::NoActivate | swp::ShowWindow);

@@ -8,6 +8,7 @@
 #include "tracking/free_placement.h"
 #include "tracking/monitor_layout.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ void KeepMonitors() {
         read.monitors[0] = platform::MonitorFacts{whole, area, platform::ReadWindowDpi(desktop), true};
         read.count = 1;
     }
-    Program().Monitors = read;
+    Tracking().Monitors = read;
 }
 
 const platform::MonitorList& KeptMonitors() {
-    if (Program().Monitors.count == 0) KeepMonitors();
-    return Program().Monitors;
+    if (Tracking().Monitors.count == 0) KeepMonitors();
+    return Tracking().Monitors;
 }
 
 bool IsMonitorNotice(std::uint32_t message, std::uintptr_t wParam) {

@@ -7,7 +7,7 @@
 #include "platform/types.h"
 #include "platform/window_system.h"
 
-// Reads the monitors afresh into the program values. When the system names none, the
+// Reads the monitors afresh into tracking's values. When the system names none, the
 // primary's work area stands alone; when that cannot be read either, the list kept so
 // far stays.
 void KeepMonitors();

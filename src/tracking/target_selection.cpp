@@ -14,6 +14,7 @@
 #include "tracking/monitor_watch.h"
 #include "tracking/placement.h"
 #include "tracking/placement_scale.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -121,10 +122,10 @@ TargetChoice HighestQualifying(platform::Window top, platform::Window mascot, Pa
 
 
 void StoreTarget(platform::Window target, uint32_t targetStyle) {
-    ProgramValues& program = Program();
-    program.TargetWindow = target;
-    program.TargetCanMinimize = (targetStyle & style::MinimizeBox) != 0;
-    program.TargetCanMaximize = (targetStyle & style::MaximizeBox) != 0;
+    TrackingValues& tracking = Tracking();
+    tracking.TargetWindow = target;
+    tracking.TargetCanMinimize = (targetStyle & style::MinimizeBox) != 0;
+    tracking.TargetCanMaximize = (targetStyle & style::MaximizeBox) != 0;
 }
 
 PlacementInput PlacementFor(const CharacterRecord& character, const Rect& workArea) {
@@ -204,9 +205,9 @@ void MoveMascot(platform::Window mascot, platform::Window top, const Placement& 
 }
 
 void reposition(platform::Window mascot) {
-    ProgramValues& program = Program();
+    TrackingValues& tracking = Tracking();
     PassJudge judge;
-    if (!judge.Eligible(program.TargetWindow)) program.TargetWindow = platform::Window{};
+    if (!judge.Eligible(tracking.TargetWindow)) tracking.TargetWindow = platform::Window{};
 
     platform::Window foreground = platform::ForegroundWindow();
     // The foreground's style, read for its verdict, also tells whether it may be
@@ -218,13 +219,13 @@ void reposition(platform::Window mascot) {
     TargetChoice choice;
     if (!platform::IsNone(foreground)) {
         choice = {foreground, MascotAbove(top, mascot, foreground)};
-    } else if (!platform::IsNone(program.TargetWindow)) {
-        choice = {program.TargetWindow, MascotAbove(top, mascot, program.TargetWindow)};
+    } else if (!platform::IsNone(tracking.TargetWindow)) {
+        choice = {tracking.TargetWindow, MascotAbove(top, mascot, tracking.TargetWindow)};
     } else {
         choice = HighestQualifying(top, mascot, judge);
     }
 
-    const CharacterRecord* character = program.Catalogue.Current;
+    const CharacterRecord* character = Program().Catalogue.Current;
     if (character == nullptr) {
         report(0, Say(texts::choice::kMascotDataSelectFailed), nullptr);
         return;
@@ -242,9 +243,9 @@ void reposition(platform::Window mascot) {
 }
 
 void RunPass(platform::Window mascot) {
-    ProgramValues& program = Program();
-    if (program.PassRunning) return;
-    program.PassRunning = true;
+    TrackingValues& tracking = Tracking();
+    if (tracking.PassRunning) return;
+    tracking.PassRunning = true;
     reposition(mascot);
-    program.PassRunning = false;
+    tracking.PassRunning = false;
 }

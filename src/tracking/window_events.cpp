@@ -3,13 +3,14 @@
 #include "common/program_values.h"
 #include "platform/platform.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
 void OnWindowEvent(platform::WindowEvent event, platform::Window window) {
     const ProgramValues& program = Program();
     if (platform::IsNone(program.MascotWindow) ||
-        !EventCallsForPass(event, window, program.TargetWindow)) {
+        !EventCallsForPass(event, window, Tracking().TargetWindow)) {
         return;
     }
     RunPass(program.MascotWindow);
@@ -23,7 +24,7 @@ bool EventCallsForPass(platform::WindowEvent event, platform::Window window, pla
 }
 
 void StartFollowingWindowEvents() {
-    Program().WindowEventWatch.reset(platform::WatchWindowEvents(&OnWindowEvent));
+    Tracking().WindowEventWatch.reset(platform::WatchWindowEvents(&OnWindowEvent));
 }
 
-void StopFollowingWindowEvents() { Program().WindowEventWatch.reset(); }
+void StopFollowingWindowEvents() { Tracking().WindowEventWatch.reset(); }

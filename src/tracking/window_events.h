@@ -9,6 +9,6 @@
 // Whether the event can change where the mascot belongs.
 bool EventCallsForPass(platform::WindowEvent event, platform::Window window, platform::Window target);
 
-// Starts watching (kept in the program values until the program ends).
+// Starts watching (kept in tracking's values until the program ends).
 void StartFollowingWindowEvents();
 void StopFollowingWindowEvents();

@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_window.h"
 #include "common/character_record.h"
@@ -29,6 +30,7 @@
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -67,13 +69,13 @@ public:
         ResetProgramValues();
         fake::SetWorkArea(Rect{0, 0, 1024, 738});
         ProgramValues& program = Program();
-        program.Instance = fake::ProgramModule();
+        App().Instance = fake::ProgramModule();
         program.LiveSettings.AllowVirtChg = 1;
         program.LiveSettings.AllowHorzChg = 1;
         program.LiveSettings.XPosition = 400;
         program.LiveSettings.YPosition = 200;
         const platform::Window controller = fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}});
-        mascot = CreateMascotWindow(program.Instance, controller);
+        mascot = CreateMascotWindow(App().Instance, controller);
         ready = !platform::IsNone(mascot) &&
                 program.Catalogue.AddBuiltInCharacters(fake::ProgramModule()) == 1 &&
                 SwitchCharacter(mascot, 0) && program.Catalogue.Current != nullptr;
@@ -127,7 +129,7 @@ void Pass(benchmark::State& state, Desk desk) {
         reposition(scene.mascot);
     }
     state.counters["allocs/pass"] = static_cast<double>(allocations) / kCountedPasses;
-    state.counters["target"] = platform::IsNone(Program().TargetWindow) ? 0 : 1;
+    state.counters["target"] = platform::IsNone(Tracking().TargetWindow) ? 0 : 1;
 }
 
 void BM_RepositionForeground(benchmark::State& state) { Pass(state, Desk::Foreground); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_window.h"
 #include "common/character_record.h"
@@ -38,7 +39,7 @@ protected:
         ResetProgramValues();
         fake::SetWorkArea(kWorkArea);
         ProgramValues& program = Program();
-        program.Instance = fake::ProgramModule();
+        App().Instance = fake::ProgramModule();
         // The program's options as the defaults give them, spelled out where a test
         // depends on them.
         program.LiveSettings.AllowVirtChg = 1;
@@ -46,7 +47,7 @@ protected:
         program.LiveSettings.XPosition = 400;
         program.LiveSettings.YPosition = 200;
         controller = fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}});
-        mascot = CreateMascotWindow(program.Instance, controller);
+        mascot = CreateMascotWindow(App().Instance, controller);
         ASSERT_FALSE(platform::IsNone(mascot));
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/program.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"

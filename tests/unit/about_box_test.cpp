@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_values.h"
 #include "common/resource_ids.h"
 #include "platform/fake/fake_refusals.h"
 #include "platform/message_words.h"
@@ -28,7 +29,7 @@ class AboutBoxTest : public MascotScene {
 protected:
     platform::Window Open() {
         const platform::Window dialog =
-            platform::CreateDialogFrom(Program().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
+            platform::CreateDialogFrom(App().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
         EXPECT_FALSE(platform::IsNone(dialog));
         return dialog;
     }
@@ -114,7 +115,7 @@ TEST_F(AboutBoxMonitors, OpensWhereTheSystemCanTellOrWhereItsTemplatePutsIt) {
         fake::ClearRefusals();
         refusal_sweep::RefuseAll(c.refusals);
         const platform::Window dialog =
-            platform::CreateDialogFrom(Program().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
+            platform::CreateDialogFrom(App().Instance, IDD_ABOUT, {}, &AboutDialogProcedure, 0);
         refusal_sweep::ExpectAllRefused(c.refusals);
         ASSERT_FALSE(platform::IsNone(dialog));
         EXPECT_TRUE(fake::IsWindowVisible(dialog));

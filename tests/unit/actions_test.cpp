@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "app/animation.h"
+#include "app/app_values.h"
 #include "character/picture_scale.h"
 #include "common/resource_ids.h"
 #include "support/mascot_scene.h"
 #include "tracking/action_motion.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -85,12 +87,12 @@ protected:
         return rects;
     }
     const CharacterRecord& Current() const { return *Program().Catalogue.Current; }
-    int32_t Playing() const { return Program().Actions.Playing; }
+    int32_t Playing() const { return App().Actions.Playing; }
 
     // Where placement puts the mascot on window: the plain character, of the same
     // picture, is put there at once.
     Point SpotOn(platform::Window window) {
-        const int32_t shown = Program().CurrentIndex;
+        const int32_t shown = App().CurrentIndex;
         fake::SetForeground(window);
         Select(1);
         Heartbeat();
@@ -175,7 +177,7 @@ TEST_F(ActionScene, AHopTravelsAnArcPlayingItsStripAndLandsOnTheSpot) {
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Current().CurrentFrame, 1) << "the strip loops while the hop lasts";
 
-    const uint32_t duration = Program().Actions.HopDuration;
+    const uint32_t duration = Tracking().Motion.HopDuration;
     EXPECT_EQ(duration, static_cast<uint32_t>(kDefaultHopTime)) << "a long way takes the whole time";
     fake::AdvanceClock(duration / 2);
     Heartbeat();
@@ -194,7 +196,7 @@ TEST_F(ActionScene, AHopTravelsAnArcPlayingItsStripAndLandsOnTheSpot) {
     // Home and back hop too.
     Command(IDM_HOME);
     Heartbeat();
-    EXPECT_TRUE(Program().Actions.Hopping);
+    EXPECT_TRUE(Tracking().Motion.Hopping);
 }
 
 TEST_F(ActionScene, ANewTargetDuringAHopReAimsItFromWhereItIs) {
@@ -211,9 +213,9 @@ TEST_F(ActionScene, ANewTargetDuringAHopReAimsItFromWhereItIs) {
 
     fake::SetForeground(first);
     Heartbeat();
-    EXPECT_TRUE(Program().Actions.Hopping);
-    EXPECT_EQ(Program().Actions.HopFrom, between);
-    EXPECT_EQ(Program().Actions.HopTo, spotFirst);
+    EXPECT_TRUE(Tracking().Motion.Hopping);
+    EXPECT_EQ(Tracking().Motion.HopFrom, between);
+    EXPECT_EQ(Tracking().Motion.HopTo, spotFirst);
     fake::AdvanceClock(kMaxHopTime);
     Heartbeat();
     EXPECT_EQ(Origin(mascot), spotFirst);
@@ -245,7 +247,7 @@ TEST_F(ActionScene, TheMoveStripPlaysWhileTheTargetMoves) {
     Heartbeat();
     EXPECT_EQ(Playing(), Kind(ActionKind::Move));
     EXPECT_EQ(Origin(mascot), (Point{before.x + 30, before.y + 10})) << "it follows within the tick";
-    EXPECT_FALSE(Program().Actions.Hopping);
+    EXPECT_FALSE(Tracking().Motion.Hopping);
     EXPECT_EQ(FrameTimerInterval(), static_cast<uint32_t>(kDefaultFrameTime));
     fake::AdvanceClock(kTargetQuietTime / 2);
     Heartbeat();

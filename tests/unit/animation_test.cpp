@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "character/picture_scale.h"
 #include "common/dpi_scale.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
 #include "support/mascot_scene.h"
 #include "support/refusal_sweep.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ TEST_F(AnimationScene, TheFrameTimerRunsOnlyWhileAnAnimatedCharacterIsShown) {
 
     platform::DestroyWindowOf(mascot);
     EXPECT_TRUE(fake::ActiveTimers().empty());
-    EXPECT_EQ(Program().FrameTimer, 0u);
+    EXPECT_EQ(App().FrameTimer, 0u);
 }
 
 TEST_F(AnimationScene, AStartInTheHiddenModeRunsNoFrames) {
@@ -237,7 +239,7 @@ TEST_F(AnimationScene, FullscreenWorkStopsTheFramesUntilItEnds) {
 TEST_F(AnimationScene, AFrameTickWhileSteppedAsideStopsTheTimer) {
     Select(0);
     ASSERT_EQ(FrameTimerInterval(), 100u);
-    Program().HiddenForFullscreen = true;
+    Tracking().HiddenForFullscreen = true;
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(FrameTimerInterval(), 0u);
@@ -281,14 +283,14 @@ TEST_F(AnimationScene, EachRefusedCallOfAnAnimatedPickAt200PercentShowsAFrameWho
         SetUp();
         fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, 192}});
         Select(1);
-        ASSERT_EQ(Program().CurrentIndex, 1);
+        ASSERT_EQ(App().CurrentIndex, 1);
         stillShape = ShapeRects();
         fake::ClearMessageBoxes();
         bitmaps = fake::LiveBitmapCount();
     };
     const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(0); }, [&](const refusal_sweep::Refused& r) {
         const bool release = refusal_sweep::IsRelease(r.call);
-        if (Program().CurrentIndex == 0) {
+        if (App().CurrentIndex == 0) {
             const CharacterRecord& flier = *Program().Catalogue.Current;
             EXPECT_EQ(Frame(), 0);
             if (flier.Dpi == 192u) {
@@ -300,7 +302,7 @@ TEST_F(AnimationScene, EachRefusedCallOfAnAnimatedPickAt200PercentShowsAFrameWho
             EXPECT_LE(fake::MessageBoxes().size(), release ? 2u : 0u);
             return;
         }
-        ASSERT_EQ(Program().CurrentIndex, 1);
+        ASSERT_EQ(App().CurrentIndex, 1);
         // No region could be made for the new outline: the old one is gone already.
         EXPECT_TRUE(ShapeRects() == stillShape || ShapeRects().empty());
         if (!release) {

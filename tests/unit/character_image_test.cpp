@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "character/character_image.h"
 #include "common/character_record.h"
 #include "common/program_values.h"

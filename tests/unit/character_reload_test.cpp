@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/mascot_window.h"
 #include "app/popup_menu.h"
 #include "character/gather_characters.h"
@@ -98,8 +99,8 @@ protected:
     // without a submenu.
     static std::vector<std::string> SubmenuTexts() {
         std::vector<std::string> names;
-        if (!Program().CharacterMenu) return names;
-        for (const fake::MenuEntry& entry : fake::MenuEntries(Program().CharacterMenu.get())) {
+        if (!App().CharacterMenu) return names;
+        for (const fake::MenuEntry& entry : fake::MenuEntries(App().CharacterMenu.get())) {
             names.push_back(entry.text);
         }
         return names;
@@ -108,7 +109,7 @@ protected:
         ApplyMenuStates();
         int32_t bulleted = -1;
         int32_t position = 0;
-        for (const fake::MenuEntry& entry : fake::MenuEntries(Program().CharacterMenu.get())) {
+        for (const fake::MenuEntry& entry : fake::MenuEntries(App().CharacterMenu.get())) {
             if ((entry.state & platform::menu::StateChecked) != 0) bulleted = position;
             ++position;
         }
@@ -118,7 +119,7 @@ protected:
     static std::vector<std::string> LowerPopupTexts() {
         std::vector<std::string> texts;
         int32_t separators = 0;
-        for (const fake::MenuEntry& entry : fake::MenuEntries(Program().PopupMenu)) {
+        for (const fake::MenuEntry& entry : fake::MenuEntries(App().PopupMenu)) {
             if ((entry.type & platform::menu::TypeSeparator) != 0) {
                 ++separators;
                 continue;
@@ -162,7 +163,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         // The built-in character is there only when nothing else is: the start rules
         // choose, and nothing stored gives the first.
         EXPECT_EQ(Program().Catalogue.Count, 3);
-        EXPECT_EQ(Program().CurrentIndex, 0);
+        EXPECT_EQ(App().CurrentIndex, 0);
         EXPECT_EQ(Shown(), "A");
         EXPECT_EQ(Title(Program().MascotWindow), "A");
         EXPECT_STREQ(fake::TrayCalls().back().record.tip, "A");
@@ -211,7 +212,7 @@ TEST_F(CharacterReload, TheCharacterShownStaysWhenItIsStillThere) {
     });
     steps_.push_back([&] {
         ASSERT_EQ(Program().Catalogue.Count, 5);
-        EXPECT_EQ(Program().CurrentIndex, 4);
+        EXPECT_EQ(App().CurrentIndex, 4);
         EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(4));
         EXPECT_STREQ(Program().Catalogue.Current->ModuleFile, "chars.dll");
         EXPECT_EQ(Title(Program().MascotWindow), "C");
@@ -221,7 +222,7 @@ TEST_F(CharacterReload, TheCharacterShownStaysWhenItIsStillThere) {
         Reload();
     });
     steps_.push_back([&] {
-        EXPECT_EQ(Program().CurrentIndex, 4);
+        EXPECT_EQ(App().CurrentIndex, 4);
         EXPECT_STREQ(Program().Catalogue.Current->ModuleFile, "chars.dll");
     });
     EXPECT_EQ(Run(), 0);
@@ -234,15 +235,15 @@ TEST_F(CharacterReload, TheCharacterShownAfterwardsStartsAtRest) {
     PutDefinitionFile({"A", "B"});
     steps_.push_back([&] {
         ASSERT_EQ(Shown(), "A");
-        Program().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
-        Program().Actions.StripFrame = 2;
+        App().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
+        App().Actions.StripFrame = 2;
         Reload();
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "A");
-        EXPECT_EQ(Program().Actions.Playing, -1);
-        EXPECT_EQ(Program().Actions.StripFrame, 0);
-        EXPECT_EQ(Program().FrameTimer, 0u);
+        EXPECT_EQ(App().Actions.Playing, -1);
+        EXPECT_EQ(App().Actions.StripFrame, 0);
+        EXPECT_EQ(App().FrameTimer, 0u);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(BoxTexts().empty());
@@ -262,14 +263,14 @@ TEST_F(CharacterReload, WhenTheCharacterShownIsGoneTheStartRulesChoose) {
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "B");  // the stored one again
-        EXPECT_EQ(Program().CurrentIndex, 1);
+        EXPECT_EQ(App().CurrentIndex, 1);
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B"}));
         PutModule({"A"});
         Reload();
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "A");  // nothing stored is there: the first
-        EXPECT_EQ(Program().CurrentIndex, 0);
+        EXPECT_EQ(App().CurrentIndex, 0);
         EXPECT_TRUE(SubmenuTexts().empty());
     });
     EXPECT_EQ(Run(), 0);
@@ -292,7 +293,7 @@ TEST_F(CharacterReload, ACharacterThatCannotBeShownGivesWayToTheNextOnes) {
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "D");
-        EXPECT_EQ(Program().CurrentIndex, 2);
+        EXPECT_EQ(App().CurrentIndex, 2);
         ApplyMenuStates();
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A ?", "B ?", "D"}));
     });
@@ -316,7 +317,7 @@ TEST_F(CharacterReload, WhenNoneCanBeShownTheCharactersStayAsTheyWere) {
         EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
         EXPECT_EQ(Program().Catalogue.Current, shown);
         EXPECT_EQ(Program().Catalogue.Count, 3);
-        EXPECT_EQ(Program().CurrentIndex, 0);
+        EXPECT_EQ(App().CurrentIndex, 0);
         EXPECT_EQ(Title(Program().MascotWindow), "A");
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
@@ -330,7 +331,7 @@ TEST_F(CharacterReload, OnASecondCopyAndWhileHidden) {
     fake::SetMutexHeldElsewhere(kMarker, true);
     fake::PutRegistryDword(kConfig, "SaveStatus", 1);
     steps_.push_back([&] {
-        ASSERT_TRUE(Program().SecondaryInstance);
+        ASSERT_TRUE(App().SecondaryInstance);
         Post(IDM_HIDE);
     });
     steps_.push_back([&] {
@@ -366,13 +367,13 @@ protected:
     void Arrange() {
         TearDown();
         ProgramValues& program = Program();
-        program.Instance = fake::ProgramModule();
+        App().Instance = fake::ProgramModule();
         std::snprintf(program.ModuleDirectory, sizeof program.ModuleDirectory, "%s", directory_.c_str());
-        mascot_ = CreateMascotWindow(program.Instance, fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}}));
+        mascot_ = CreateMascotWindow(App().Instance, fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}}));
         ASSERT_FALSE(platform::IsNone(mascot_));
         PutModule({"A", "B"});
-        ASSERT_EQ(GatherCharacters(program.Instance, program.ModuleDirectory), 0);
-        ASSERT_EQ(BuildMenus(program.Instance), MenuBuildResult::Built);
+        ASSERT_EQ(GatherCharacters(App().Instance, program.ModuleDirectory), 0);
+        ASSERT_EQ(BuildMenus(App().Instance), MenuBuildResult::Built);
         platform::SendToWindow(mascot_, msg::Command, IDM_SELECTCHARACTER, 0);
         ASSERT_STREQ(program.Catalogue.Current->Name, "A");
         PutModule({"A", "B", "C"});
@@ -408,7 +409,7 @@ TEST_F(RefusedReload, EachRefusedCallLeavesOneCharacterShownAndNothingBehind) {
         ProgramValues& program = Program();
         CharacterRecord* current = program.Catalogue.Current;
         ASSERT_NE(current, nullptr);
-        EXPECT_EQ(program.Catalogue.RecordAt(program.CurrentIndex), current);
+        EXPECT_EQ(program.Catalogue.RecordAt(App().CurrentIndex), current);
         int32_t holding = 0;
         for (CharacterRecord* record = program.Catalogue.First; record != nullptr; record = record->Next) {
             if (record->ImageSurface || record->Bitmap) ++holding;
@@ -424,15 +425,15 @@ TEST_F(RefusedReload, EachRefusedCallLeavesOneCharacterShownAndNothingBehind) {
         }
         EXPECT_EQ(Title(mascot_), current->GetDisplayName());
         const bool told = !fake::MessageBoxes().empty();
-        if (program.CharacterMenu) {
+        if (App().CharacterMenu) {
             // As at the start, a refused insertion leaves its item out.
             const int32_t missing = r.call == fake::Call::InsertMenuEntry && r.happened ? 1 : 0;
-            EXPECT_EQ(static_cast<int32_t>(fake::MenuEntries(program.CharacterMenu.get()).size()),
+            EXPECT_EQ(static_cast<int32_t>(fake::MenuEntries(App().CharacterMenu.get()).size()),
                       program.Catalogue.Count - missing);
         } else {
             EXPECT_TRUE(told || program.Catalogue.Count <= 1) << "the submenu went without a word";
         }
-        EXPECT_FALSE(platform::IsNone(program.PopupMenu) && !told);
+        EXPECT_FALSE(platform::IsNone(App().PopupMenu) && !told);
     });
     EXPECT_GT(runs, 10);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/mascot_window.h"
 #include "common/program_values.h"
 #include "common/texts.h"
@@ -47,7 +48,7 @@ struct RepositionCall {
 };
 std::vector<RepositionCall> repositions;
 void RecordReposition(platform::Window window) {
-    repositions.push_back({window, Program().CurrentIndex});
+    repositions.push_back({window, App().CurrentIndex});
 }
 
 class CharacterSwitchTest : public ::testing::Test {
@@ -192,7 +193,7 @@ TEST_F(CharacterSwitchTest, TheFirstSelectionShowsNamesAndPlacesTheCharacter) {
     AddCharacters({"Pilot/P/"}, {{"P", Picture(70, 100, {10, 20, 60, 90})}});
     Select(0);
     ProgramValues& program = Program();
-    EXPECT_EQ(program.CurrentIndex, 0);
+    EXPECT_EQ(App().CurrentIndex, 0);
     EXPECT_EQ(program.Catalogue.Current, program.Catalogue.First);
     // The middle of the box lands on the stored position; the size is the box's far corner.
     EXPECT_EQ(WindowRect(), (Rect{400 - 35, 200 - 55, 400 - 35 + 60, 200 - 55 + 90}));
@@ -220,7 +221,7 @@ TEST_F(CharacterSwitchTest, TheNewPictureKeepsTheOldMiddle) {
     ASSERT_EQ(Program().Catalogue.Current->BoundingBox, (Rect{0, 0, 100, 80}));
     ASSERT_TRUE(platform::MoveWindowTo(mascot, 500, 300, 100, 80, false));
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(App().CurrentIndex, 1);
     EXPECT_EQ(WindowRect(), (Rect{515, 285, 515 + 60, 285 + 90}));
     EXPECT_EQ(Title(), "New");
     EXPECT_STREQ(fake::TrayCalls().back().record.tip, "New");
@@ -233,7 +234,7 @@ TEST_F(CharacterSwitchTest, AStartInTheHiddenModeStaysHidden) {
     AddThree();
     Program().Modes.HiddenMode = true;
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(App().CurrentIndex, 1);
     EXPECT_TRUE(Program().Modes.HiddenMode);
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
     EXPECT_EQ(repositions.size(), 1u);
@@ -264,17 +265,17 @@ TEST_F(CharacterSwitchTest, CommandsForNoOtherCharacterDoNothing) {
     EXPECT_EQ(WindowRect(), before);
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
     EXPECT_TRUE(Program().Modes.HiddenMode);
-    EXPECT_EQ(Program().CurrentIndex, 0);
+    EXPECT_EQ(App().CurrentIndex, 0);
 
     // Only the low 16 bits carry the command.
     SelectCharacterCommand(mascot, 0x10000u + kSelectCharacterCommand + 2, &RecordReposition);
-    EXPECT_EQ(Program().CurrentIndex, 2);
+    EXPECT_EQ(App().CurrentIndex, 2);
 }
 
 TEST_F(CharacterSwitchTest, TheFirstSelectionFallsBackToTheNextCharacters) {
     AddThree({"A", "B"});
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 2);
+    EXPECT_EQ(App().CurrentIndex, 2);
     EXPECT_EQ(Title(), "C");
     EXPECT_STREQ(fake::TrayCalls().back().record.tip, "C");
     EXPECT_TRUE(fake::MessageBoxes().empty());
@@ -300,14 +301,14 @@ TEST_F(CharacterSwitchTest, TheFallbackTriesTheNextCharactersInTurn) {
         SetUp();
         AddThree(c.missing);
         Select(c.wanted);
-        EXPECT_EQ(Program().CurrentIndex, c.shown);
+        EXPECT_EQ(App().CurrentIndex, c.shown);
     }
 }
 
 TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {
     AddThree({"A", "B", "C"});
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, -1);
+    EXPECT_EQ(App().CurrentIndex, -1);
     EXPECT_EQ(Program().Catalogue.Current, nullptr);
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kMascotSelectFailedEnding, 0), 0u);
@@ -322,8 +323,8 @@ TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {
 // for as long as the first stays open.
 TEST_F(CharacterSwitchTest, TheClosingReportWaitsWithoutTheHeartbeat) {
     AddThree({"A", "B", "C"});
-    Program().MascotTimer = platform::StartTimer(mascot, kMascotTimerId, kMascotTimerInterval);
-    ASSERT_NE(Program().MascotTimer, 0u);
+    App().MascotTimer = platform::StartTimer(mascot, kMascotTimerId, kMascotTimerInterval);
+    ASSERT_NE(App().MascotTimer, 0u);
     std::vector<size_t> timersWhileShown;
     fake::SetMessageBoxHandler([&](const fake::MessageBoxRecord&) {
         timersWhileShown.push_back(fake::ActiveTimers().size());
@@ -331,7 +332,7 @@ TEST_F(CharacterSwitchTest, TheClosingReportWaitsWithoutTheHeartbeat) {
     Select(0);
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(timersWhileShown, std::vector<size_t>{0});
-    EXPECT_EQ(Program().MascotTimer, 0u);
+    EXPECT_EQ(App().MascotTimer, 0u);
 }
 
 TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
@@ -344,7 +345,7 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     Program().Modes.HiddenMode = true;
 
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 0);
+    EXPECT_EQ(App().CurrentIndex, 0);
     EXPECT_STREQ(Program().Catalogue.Current->Name, "A");
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
@@ -363,7 +364,7 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     fake::AddModule(kModulePath, {{1, "2,3,4"}, {2, "A/A"}, {3, "B/B"}, {4, "C/C"}},
                     {{"B", Picture(20, 10, {2, 2, 18, 8})}});
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(App().CurrentIndex, 1);
     EXPECT_EQ(Title(), "B");
 }
 
@@ -387,14 +388,14 @@ TEST_F(CharacterSwitchTest, RegionFailuresLeaveNothingBehind) {
             SCOPED_TRACE(std::string(fake::CallName(regionCalls[c])) + " from call " + std::to_string(nth));
             ++rounds;
             Select(0);
-            ASSERT_EQ(Program().CurrentIndex, 0);
+            ASSERT_EQ(App().CurrentIndex, 0);
             fake::ClearMessageBoxes();
             fake::ClearRefusals();
             fake::RefuseCallsFrom(regionCalls[c], nth);
             Select(1);
             const bool refused = fake::RefusedCount(regionCalls[c]) > 0;
             fake::ClearRefusals();
-            const int32_t now = Program().CurrentIndex;
+            const int32_t now = App().CurrentIndex;
             ASSERT_TRUE(now == 0 || now == 1);
             EXPECT_EQ(now == 1, !refused) << "a refused region operation fails the switch";
             CharacterRecord* current = Program().Catalogue.Current;
@@ -445,7 +446,7 @@ TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsThe
         SetUp();
         addTwo();
         Select(0);
-        ASSERT_EQ(Program().CurrentIndex, 0);
+        ASSERT_EQ(App().CurrentIndex, 0);
         fake::ClearMessageBoxes();
         regions = fake::LiveRegionCount();
         bitmaps = fake::LiveBitmapCount();
@@ -457,7 +458,7 @@ TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsThe
             EXPECT_EQ(fake::LiveRegionCount(), regions - (ShapeRects().empty() ? 1 : 0));
             EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         }
-        if (Program().CurrentIndex == 1) {
+        if (App().CurrentIndex == 1) {
             EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(1));
             if (r.call != fake::Call::SetWindowShape) {
                 EXPECT_EQ(ShapeRects(), shapeB);
@@ -467,7 +468,7 @@ TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsThe
             EXPECT_LE(boxes.size(), refusal_sweep::IsRelease(r.call) ? 2u : 0u);
             return;
         }
-        ASSERT_EQ(Program().CurrentIndex, 0) << "the pick neither kept A nor showed B";
+        ASSERT_EQ(App().CurrentIndex, 0) << "the pick neither kept A nor showed B";
         EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(0));
         EXPECT_EQ(Title(), "A");
         EXPECT_EQ(WindowRect(), rectA);
@@ -530,7 +531,7 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         Select(1);
         refusal_sweep::ExpectAllRefused(c.refusals);
         fake::ClearRefusals();
-        EXPECT_EQ(Program().CurrentIndex, 0);
+        EXPECT_EQ(App().CurrentIndex, 0);
         EXPECT_EQ(Title(), "A");
         EXPECT_EQ(WindowRect(), rectA);
         EXPECT_EQ(ShapeRects(), c.outlineKept ? shapeA : std::vector<Rect>{});
@@ -545,7 +546,7 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         EXPECT_EQ(fake::LiveBitmapCount(), 1);
         // The next pick works.
         Select(1);
-        EXPECT_EQ(Program().CurrentIndex, 1);
+        EXPECT_EQ(App().CurrentIndex, 1);
     }
 }
 

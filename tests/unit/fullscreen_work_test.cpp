@@ -6,6 +6,7 @@
 
 #include "platform/fake/fake_refusals.h"
 #include "support/mascot_scene.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(FullscreenWorkScene, AFrontWindowTheSystemCannotDescribeIsJudgedByWhatItT
         EXPECT_EQ(fake::RefusedCount(c.call), 1);
         fake::ClearRefusals();
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(Program().HiddenForFullscreen, !c.shown);
+        EXPECT_EQ(Tracking().HiddenForFullscreen, !c.shown);
     }
 }
 

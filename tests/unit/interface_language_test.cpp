@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/controller_window.h"
 #include "app/program.h"
 #include "common/program_values.h"
@@ -120,7 +121,7 @@ TEST_F(SpokenProgram, EachSystemAndChoiceGivesItsLanguageEverywhere) {
         Seen seen;
         steps_ = {
             [&] {
-                seen.firstItem = MenuTexts(Program().PopupMenu).at(0);
+                seen.firstItem = MenuTexts(App().PopupMenu).at(0);
                 seen.characterName = Program().Catalogue.Current->GetDisplayName();
                 seen.tip = fake::TrayIcon(Program().ControllerWindow, kTrayIconId)->tip;
                 Command(IDM_ABOUT);
@@ -189,7 +190,7 @@ TEST_F(SpokenProgram, OkInSettingsSwitchesTheMenuAtOnceAndTheDialogsFromTheirNex
     uint32_t reopened = 0;
     steps_ = {
         [&] {
-            before = MenuTexts(Program().PopupMenu);
+            before = MenuTexts(App().PopupMenu);
             Command(IDM_SETTINGS);
         },
         [&] {
@@ -199,7 +200,7 @@ TEST_F(SpokenProgram, OkInSettingsSwitchesTheMenuAtOnceAndTheDialogsFromTheirNex
             ASSERT_TRUE(fake::ChooseComboItem(dialog, IDC_LANGUAGE, kLanguageChoiceEnglish));
             EXPECT_EQ(SpokenLanguage(), Language::Japanese) << "nothing changes before OK";
             ASSERT_TRUE(fake::PressButton(dialog, platform::kIdOk));
-            after = MenuTexts(Program().PopupMenu);
+            after = MenuTexts(App().PopupMenu);
             Command(IDM_SETTINGS);
         },
         [&] {
@@ -210,7 +211,7 @@ TEST_F(SpokenProgram, OkInSettingsSwitchesTheMenuAtOnceAndTheDialogsFromTheirNex
             // Cancel leaves the language as it is.
             ASSERT_TRUE(fake::ChooseComboItem(dialog, IDC_LANGUAGE, kLanguageChoiceJapanese));
             ASSERT_TRUE(fake::PressButton(dialog, platform::kIdCancel));
-            back = MenuTexts(Program().PopupMenu);
+            back = MenuTexts(App().PopupMenu);
         },
     };
     EXPECT_EQ(Run(), 0);

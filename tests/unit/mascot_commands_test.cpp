@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_values.h"
 #include "common/resource_ids.h"
 #include "platform/message_words.h"
 #include "support/mascot_scene.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ protected:
         const platform::Window target = AddWindow("Document", {100, 100, 600, 400}, targetStyle);
         fake::SetForeground(target);
         reposition(mascot);
-        EXPECT_EQ(Program().TargetWindow, target);
+        EXPECT_EQ(Tracking().TargetWindow, target);
         return target;
     }
 };
@@ -141,7 +143,7 @@ TEST_F(MascotCommandsTest, CloseAndMinimizeTheTarget) {
     const uint32_t bystanderStyle = platform::ReadWindowStyle(bystander);
     for (const uint32_t id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET}) Command(id);
     fake::PumpMessages();
-    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Tracking().TargetWindow, target);
     EXPECT_EQ(platform::ReadWindowStyle(bystander), bystanderStyle);
     EXPECT_TRUE(fake::ForeignMessages(bystander).empty());
     EXPECT_TRUE(fake::MessageBoxes().empty());
@@ -206,7 +208,7 @@ TEST_F(MascotCommandsTest, SwapSidesAndHide) {
 // command could pick: nothing of what any of them does happens.
 TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
     const platform::Window target = Perch();
-    ASSERT_EQ(Program().CurrentIndex, -1);  // shown, but never selected by command
+    ASSERT_EQ(App().CurrentIndex, -1);  // shown, but never selected by command
     for (const uint32_t id : kAllIds) Command(id, 1);
     fake::PumpMessages();
 
@@ -217,7 +219,7 @@ TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
     EXPECT_TRUE(fake::Dialogs().empty());
     EXPECT_EQ(Program().ControllerWindow, controller);
     EXPECT_TRUE(platform::IsLiveWindow(controller));
-    EXPECT_EQ(Program().CurrentIndex, -1);
+    EXPECT_EQ(App().CurrentIndex, -1);
 
     // Any other code is a command.
     Command(IDM_MINIMIZETARGET, 2);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_commands.h"
 #include "app/mascot_window.h"
@@ -81,7 +82,7 @@ protected:
         return shown;
     }
     platform::Window OpenSettings() {
-        dialog = platform::CreateDialogFrom(Program().Instance, IDD_SETTINGS, platform::Window{},
+        dialog = platform::CreateDialogFrom(App().Instance, IDD_SETTINGS, platform::Window{},
                                             &SettingsDialogProcedure, 0);
         EXPECT_FALSE(platform::IsNone(dialog));
         return dialog;
@@ -214,7 +215,7 @@ TEST_F(MascotOptionsTest, AClickThroughTheMascotReachesTheWindowBelow) {
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ApplyMenuStates();
     platform::MenuItemReading item;
-    ASSERT_TRUE(platform::ReadMenuEntry(Program().PopupMenu, IDM_CLICKTHROUGH, false, item));
+    ASSERT_TRUE(platform::ReadMenuEntry(App().PopupMenu, IDM_CLICKTHROUGH, false, item));
     EXPECT_EQ(item.state, platform::menu::StateChecked);
     fake::ChooseNextMenuItem(IDM_CLICKTHROUGH);
     ShowPopupMenu(10, 10);
@@ -223,7 +224,7 @@ TEST_F(MascotOptionsTest, AClickThroughTheMascotReachesTheWindowBelow) {
     EXPECT_EQ(ExStyle(), exstyle::Topmost);
     EXPECT_EQ(fake::WindowAtPoint(on), mascot);
     ApplyMenuStates();
-    ASSERT_TRUE(platform::ReadMenuEntry(Program().PopupMenu, IDM_CLICKTHROUGH, false, item));
+    ASSERT_TRUE(platform::ReadMenuEntry(App().PopupMenu, IDM_CLICKTHROUGH, false, item));
     EXPECT_EQ(item.state, platform::menu::StatePlain);
     DestroyMenus();
 }
@@ -250,7 +251,7 @@ TEST_F(MascotOptionsTest, FreePlacementDragIsOffWhileClicksPassThrough) {
     HandleMascotCommand(mascot, IDM_CLICKTHROUGH);
     EXPECT_NE(platform::SendToWindow(mascot, platform::msg::NcHitTest, 0, 0), platform::kHitCaption);
     platform::SendToWindow(mascot, platform::msg::SetCursor, 0, 0);
-    EXPECT_EQ(fake::CurrentCursor(), Program().ArrowCursor);
+    EXPECT_EQ(fake::CurrentCursor(), App().ArrowCursor);
     // The freely placed mascot stays where it stands.
     const Point before = Origin(mascot);
     fake::SetForeground(AddWindow("Elsewhere", {500, 300, 900, 600}));

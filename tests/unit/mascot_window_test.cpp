@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/app_values.h"
 #include "common/resource_ids.h"
 #include "platform/fake/fake_refusals.h"
 #include "support/mascot_scene.h"
@@ -29,15 +30,15 @@ TEST_F(MascotWindowTest, CreatedHiddenAndEmptyAtTheStoredPointWithItsTimer) {
     EXPECT_EQ(fake::ActiveTimers()[0].window, mascot);
     EXPECT_EQ(fake::ActiveTimers()[0].id, kMascotTimerId);
     EXPECT_EQ(fake::ActiveTimers()[0].interval, 1u);
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
-    EXPECT_FALSE(platform::IsNone(Program().DragCursor));
-    EXPECT_FALSE(platform::IsNone(Program().ArrowCursor));
-    EXPECT_NE(Program().DragCursor, Program().ArrowCursor);
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
+    EXPECT_FALSE(platform::IsNone(App().DragCursor));
+    EXPECT_FALSE(platform::IsNone(App().ArrowCursor));
+    EXPECT_NE(App().DragCursor, App().ArrowCursor);
 }
 
 TEST_F(MascotWindowTest, ClassThatCannotBeRegisteredGivesNoWindow) {
     // The class is taken already by the first window.
-    EXPECT_TRUE(platform::IsNone(CreateMascotWindow(Program().Instance, controller)));
+    EXPECT_TRUE(platform::IsNone(CreateMascotWindow(App().Instance, controller)));
 }
 
 TEST_F(MascotWindowTest, OwnTimerRunsOnePassAndStartsAgainOtherTimersRunNone) {
@@ -48,7 +49,7 @@ TEST_F(MascotWindowTest, OwnTimerRunsOnePassAndStartsAgainOtherTimersRunNone) {
 
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     EXPECT_EQ(fake::MessageBoxes().size(), 1u);
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
     bool running = false;
     for (const fake::TimerRecord& timer : fake::ActiveTimers()) {
         running = running || (timer.window == mascot && timer.id == kMascotTimerId && timer.interval == 1);
@@ -69,7 +70,7 @@ TEST_F(MascotWindowTest, ABoxShownInsideAPassStartsNoSecondPass) {
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     EXPECT_EQ(fake::MessageBoxes()[0].openBoxes, 0);
     // After the box the timer runs again, and the next tick shows the next box.
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     EXPECT_EQ(fake::MessageBoxes().size(), 2u);
 }
@@ -138,7 +139,7 @@ TEST_F(MascotWindowTest, CursorAndHitTestFollowFreePlacement) {
         Program().Modes.FreeMode = c.freeMode;
 
         EXPECT_EQ(platform::SendToWindow(mascot, msg::SetCursor, 0, 0), 0);
-        EXPECT_EQ(fake::CurrentCursor(), c.free ? Program().DragCursor : Program().ArrowCursor);
+        EXPECT_EQ(fake::CurrentCursor(), c.free ? App().DragCursor : App().ArrowCursor);
         const std::intptr_t hit = platform::SendToWindow(mascot, msg::NcHitTest, 0, 0);
         if (c.free) {
             EXPECT_EQ(hit, platform::kHitCaption);
@@ -227,8 +228,8 @@ TEST_F(MascotWindowTest, DestroyStoresTheCentreRemovesShapeAndTimerAndClosesTheC
 
     EXPECT_EQ(Program().LiveSettings.XPosition, 100 + box.left + (box.right - box.left) / 2);
     EXPECT_EQ(Program().LiveSettings.YPosition, 300 + box.top + (box.bottom - box.top) / 2);
-    EXPECT_EQ(Program().MascotTimer, 0u);
-    EXPECT_TRUE(platform::IsNone(Program().WindowRegion));
+    EXPECT_EQ(App().MascotTimer, 0u);
+    EXPECT_TRUE(platform::IsNone(App().WindowRegion));
     EXPECT_EQ(fake::LiveRegionCount(), 1);  // the character's own outline only
     const auto posted = QueuedFor(controller);
     ASSERT_EQ(posted.size(), 1u);
@@ -267,9 +268,9 @@ TEST_F(MascotWindowTest, RefusedPaintCursorAndPlaceLeaveWhatWasThere) {
     controller = fake::AddForeignWindow({"", 0, 0, {0, 0, 0, 0}});
     fake::RefuseCall(fake::Call::LoadProgramCursor);
     fake::RefuseCall(fake::Call::LoadArrowCursor);
-    mascot = CreateMascotWindow(Program().Instance, controller);
+    mascot = CreateMascotWindow(App().Instance, controller);
     ASSERT_FALSE(platform::IsNone(mascot));
-    EXPECT_TRUE(platform::IsNone(Program().DragCursor));
+    EXPECT_TRUE(platform::IsNone(App().DragCursor));
     const platform::Cursor shown = fake::CurrentCursor();
     for (const bool freeMode : {true, false}) {
         Program().Modes.FreeMode = freeMode;
@@ -283,7 +284,7 @@ TEST_F(MascotWindowTest, RefusedPaintCursorAndPlaceLeaveWhatWasThere) {
     EXPECT_EQ(fake::RefusedCount(fake::Call::ReadWindowRect), 1);
     EXPECT_EQ(Program().LiveSettings.XPosition, 400);
     EXPECT_EQ(Program().LiveSettings.YPosition, 200);
-    EXPECT_EQ(Program().MascotTimer, 0u);
+    EXPECT_EQ(App().MascotTimer, 0u);
 }
 
 }  // namespace

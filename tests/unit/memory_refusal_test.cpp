@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "common/dpi_scale.h"
 #include "common/texts.h"
 #include "support/mascot_scene.h"
@@ -120,7 +121,7 @@ protected:
     // refused character in the menu; once memory is there again the pick goes through.
     void ExpectRefusedPickKeepsSmall(int32_t refused, std::size_t refusedFrom) {
         Select(0);
-        ASSERT_EQ(Program().CurrentIndex, 0);
+        ASSERT_EQ(App().CurrentIndex, 0);
         const Rect before = RectOf(mascot);
         const std::vector<Rect> shape = ShapeRects();
         ASSERT_FALSE(shape.empty());
@@ -129,7 +130,7 @@ protected:
             RefusedAllocations refusal(refusedFrom);
             Select(refused);
         }
-        EXPECT_EQ(Program().CurrentIndex, 0);
+        EXPECT_EQ(App().CurrentIndex, 0);
         EXPECT_STREQ(Program().Catalogue.Current->Name, "Small");
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
@@ -146,7 +147,7 @@ protected:
         EXPECT_EQ(fake::LiveBitmapCount(), Program().Catalogue.Current->ShownBitmap ? 2 : 1);
 
         Select(refused);
-        EXPECT_EQ(Program().CurrentIndex, refused);
+        EXPECT_EQ(App().CurrentIndex, refused);
     }
 };
 
@@ -168,7 +169,7 @@ TEST_F(MemoryRefusal, AStartWithMemoryForNoCharacterEndsWithTheMessage) {
         RefusedAllocations refusal(1024);
         Select(2);
     }
-    EXPECT_EQ(Program().CurrentIndex, -1);
+    EXPECT_EQ(App().CurrentIndex, -1);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailedEnding, 0), 0u);
 }

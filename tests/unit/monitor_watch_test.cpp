@@ -8,6 +8,7 @@
 
 #include "support/mascot_scene.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ TEST_F(MonitorWatchTest, ADpiChangeHasTheMonitorsReadAgainWithoutAPass) {
     fake::WindowCalls() = {};
     ASSERT_TRUE(fake::SendDpiChanged(mascot));
     EXPECT_EQ(fake::WindowCalls().monitors, 1);
-    EXPECT_EQ(Program().Monitors.monitors[1].dpi, 192u);
-    EXPECT_EQ(Program().TargetWindow, platform::Window{}) << "no pass ran";
+    EXPECT_EQ(Tracking().Monitors.monitors[1].dpi, 192u);
+    EXPECT_EQ(Tracking().TargetWindow, platform::Window{}) << "no pass ran";
 }
 
 }  // namespace

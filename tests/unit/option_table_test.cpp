@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/app_values.h"
 #include "app/uninstall.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/pack_check.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
@@ -527,7 +528,7 @@ TEST_F(PackCheckRun, APictureBrokenOnlyInItsDataFailsWhenPicked) {
     std::string title;
     steps_.push_back([&] {
         countAtStart = Program().Catalogue.Count;
-        startIndex = Program().CurrentIndex;
+        startIndex = App().CurrentIndex;
         fake::ClearMessageBoxes();
         platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_SELECTCHARACTER, 0);
     });
@@ -535,7 +536,7 @@ TEST_F(PackCheckRun, APictureBrokenOnlyInItsDataFailsWhenPicked) {
         char text[64] = {};
         platform::ReadWindowTitle(Program().MascotWindow, text, sizeof text);
         title = text;
-        EXPECT_EQ(Program().CurrentIndex, 1);
+        EXPECT_EQ(App().CurrentIndex, 1);
         EXPECT_STREQ(Program().Catalogue.RecordAt(0)->GetDisplayName(), "Broken ?");
     });
     EXPECT_EQ(Run(), 0);

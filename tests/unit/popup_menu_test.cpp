@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/controller_window.h"
 #include "character/character_image.h"
 #include "common/program_values.h"
@@ -20,6 +21,7 @@
 #include "platform/fake/fake_windows.h"
 #include "platform/message_words.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -178,7 +180,7 @@ protected:
     }
     std::map<uint32_t, uint32_t> PopupStates() const {
         std::map<uint32_t, uint32_t> states;
-        for (const fake::MenuEntry& entry : fake::MenuEntries(Program().PopupMenu)) {
+        for (const fake::MenuEntry& entry : fake::MenuEntries(App().PopupMenu)) {
             if (entry.id != 0) states[entry.id] = entry.state;
         }
         return states;
@@ -191,9 +193,9 @@ protected:
 TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
     AddCharacters({"Alpha"});
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
-    EXPECT_FALSE(Program().CharacterMenu);
+    EXPECT_FALSE(App().CharacterMenu);
     std::vector<uint32_t> ids;
-    for (const fake::MenuEntry& entry : fake::MenuEntries(Program().PopupMenu)) {
+    for (const fake::MenuEntry& entry : fake::MenuEntries(App().PopupMenu)) {
         EXPECT_NE(entry.text, texts::kCharacterMenuText);
         ids.push_back(entry.id);
     }
@@ -206,16 +208,16 @@ TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
 TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     AddCharacters({"Alpha", "Beta", "Gamma"});
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
-    ASSERT_TRUE(Program().CharacterMenu);
-    const std::vector<fake::MenuEntry> popup = fake::MenuEntries(Program().PopupMenu);
+    ASSERT_TRUE(App().CharacterMenu);
+    const std::vector<fake::MenuEntry> popup = fake::MenuEntries(App().PopupMenu);
     ASSERT_EQ(popup.size(), 15u);
     EXPECT_EQ(popup[8].type & menu::TypeSeparator, menu::TypeSeparator);
     EXPECT_EQ(popup[9].text, texts::kCharacterMenuText);
-    EXPECT_EQ(popup[9].submenu, Program().CharacterMenu.get());
+    EXPECT_EQ(popup[9].submenu, App().CharacterMenu.get());
     EXPECT_EQ(popup[10].id, 40030u);  // reloading them
     EXPECT_EQ(popup[11].id, 40011u);
 
-    const std::vector<fake::MenuEntry> characters = fake::MenuEntries(Program().CharacterMenu.get());
+    const std::vector<fake::MenuEntry> characters = fake::MenuEntries(App().CharacterMenu.get());
     ASSERT_EQ(characters.size(), 3u);
     const char* names[] = {"Alpha", "Beta", "Gamma"};
     for (uint32_t i = 0; i < 3; ++i) {
@@ -230,7 +232,7 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
 TEST_F(PopupMenuTest, MissingMenuResourceIsReported) {
     AddCharacters({"Alpha"});
     EXPECT_EQ(BuildMenus(platform::Module{}), MenuBuildResult::PopupMissing);
-    EXPECT_TRUE(platform::IsNone(Program().PopupMenu));
+    EXPECT_TRUE(platform::IsNone(App().PopupMenu));
 }
 
 TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
@@ -239,14 +241,14 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
     ProgramValues& program = Program();
     program.Modes.HomeMode = true;
     program.Catalogue.Current = program.Catalogue.RecordAt(2);
-    program.CurrentIndex = 2;
+    App().CurrentIndex = 2;
     // A pick of Beta failed since the menu was built.
     EXPECT_FALSE(LoadCharacterImage(*program.Catalogue.RecordAt(1)));
 
     ShowPopupMenu(-300, -20);
     ASSERT_EQ(fake::Popups().size(), 1u);
     const fake::PopupRecord& shown = fake::Popups()[0];
-    EXPECT_EQ(shown.menu, program.PopupMenu);
+    EXPECT_EQ(shown.menu, App().PopupMenu);
     EXPECT_EQ(shown.flags, menu::TrackRightButton);
     EXPECT_EQ(shown.x, -300);
     EXPECT_EQ(shown.y, -20);
@@ -258,7 +260,7 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
     };
     EXPECT_EQ(PopupStates(), expected);
 
-    const std::vector<fake::MenuEntry> characters = fake::MenuEntries(program.CharacterMenu.get());
+    const std::vector<fake::MenuEntry> characters = fake::MenuEntries(App().CharacterMenu.get());
     ASSERT_EQ(characters.size(), 3u);
     const char* texts[] = {"Alpha", "Beta ?", "Gamma"};
     for (size_t i = 0; i < 3; ++i) {
@@ -280,8 +282,8 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     EXPECT_EQ(PopupStates()[40006], G);
 
     program.Modes.HiddenMode = false;
-    program.TargetWindow = fake::AddForeignWindow({});
-    program.TargetCanMinimize = true;
+    Tracking().TargetWindow = fake::AddForeignWindow({});
+    Tracking().TargetCanMinimize = true;
     program.LiveSettings.AllowHorzChg = 1;
     ApplyMenuStates();
     const std::map<uint32_t, uint32_t> expected = {
@@ -315,7 +317,7 @@ TEST_F(PopupMenuTest, ControllerIsHiddenAndOfItsClass) {
 TEST_F(PopupMenuTest, TrayIconRecordForEachKindOfInstance) {
     for (const bool secondary : {false, true}) {
         SCOPED_TRACE(secondary ? "secondary" : "primary");
-        Program().SecondaryInstance = secondary;
+        App().SecondaryInstance = secondary;
         AddTrayIcon(fake::ProgramModule(), controller);
         ASSERT_FALSE(fake::TrayCalls().empty());
         const fake::TrayCall& call = fake::TrayCalls().back();
@@ -331,7 +333,7 @@ TEST_F(PopupMenuTest, TrayIconRecordForEachKindOfInstance) {
         EXPECT_FALSE(fake::TrayIcon(controller, 1).has_value());
         EXPECT_EQ(fake::LiveIconCount(), 0);
     }
-    Program().SecondaryInstance = false;
+    App().SecondaryInstance = false;
 
     fake::RefuseCallsFrom(fake::Call::LoadIconImage);
     AddTrayIcon(fake::ProgramModule(), controller);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/controller_window.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -104,7 +105,7 @@ TEST_F(ProgramTest, BuiltInCharacterRunsAndExitEndsTheProgram) {
         ProgramValues& program = Program();
         EXPECT_STREQ(program.ModuleDirectory, directory_.c_str());
         EXPECT_EQ(program.Catalogue.Count, 1);
-        EXPECT_EQ(program.CurrentIndex, 0);
+        EXPECT_EQ(App().CurrentIndex, 0);
         EXPECT_TRUE(fake::IsWindowVisible(program.MascotWindow));
         EXPECT_EQ(fake::WindowOwner(program.MascotWindow), program.ControllerWindow);
         EXPECT_EQ(fake::WindowClassName(program.ControllerWindow), "PerchlingParent");
@@ -112,9 +113,9 @@ TEST_F(ProgramTest, BuiltInCharacterRunsAndExitEndsTheProgram) {
         const auto icon = fake::TrayIcon(program.ControllerWindow, kTrayIconId);
         ASSERT_TRUE(icon.has_value());
         EXPECT_STREQ(icon->tip, program.Catalogue.Current->GetDisplayName());
-        EXPECT_FALSE(program.CharacterMenu);  // one character: no submenu
+        EXPECT_FALSE(App().CharacterMenu);  // one character: no submenu
         EXPECT_TRUE(fake::MutexExists(kMarker));
-        EXPECT_FALSE(program.SecondaryInstance);
+        EXPECT_FALSE(App().SecondaryInstance);
         checked = true;
     });
     EXPECT_EQ(Run(), 0);
@@ -139,7 +140,7 @@ TEST_F(ProgramTest, SecondInstanceRunsFullyAndNeverSaves) {
     PutState("", "nobody");
     bool checked = false;
     steps_.push_back([&] {
-        EXPECT_TRUE(Program().SecondaryInstance);
+        EXPECT_TRUE(App().SecondaryInstance);
         EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
         EXPECT_EQ(fake::OpenMutexHandleCount(), 0);  // opened and closed at once
         checked = true;
@@ -155,7 +156,7 @@ TEST_F(ProgramTest, SecondInstanceRunsFullyAndNeverSaves) {
     PrepareNextRun();
     steps_.clear();
     EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Program().SecondaryInstance);
+    EXPECT_FALSE(App().SecondaryInstance);
     EXPECT_TRUE(fake::FindRegistryDword(kApplication, "XPosition").has_value());
 }
 
@@ -178,8 +179,8 @@ TEST_F(ProgramTest, StartCharacterIsTheStoredOneOrTheFirst) {
         int32_t shown = -2;
         std::string opener;
         steps_ = {[&] {
-            shown = Program().CurrentIndex;
-            opener = fake::MenuEntries(Program().PopupMenu)[9].text;
+            shown = App().CurrentIndex;
+            opener = fake::MenuEntries(App().PopupMenu)[9].text;
         }};
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(shown, c.index);
@@ -522,7 +523,7 @@ namespace {
 TEST_F(ProgramTest, ANewTaskBarGetsTheIconBackWithItsCurrentTip) {
     std::string tipBefore;
     steps_.push_back([&] {
-        tipBefore = Program().TrayIcon.tip;
+        tipBefore = App().TrayIcon.tip;
         platform::SendToWindow(Program().ControllerWindow,
                                platform::RegisterNamedMessage("TaskbarCreated"), 0, 0);
     });

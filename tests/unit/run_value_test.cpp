@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/app_values.h"
 #include "app/settings_dialog.h"
 #include "app/uninstall.h"
 #include "common/program_values.h"
@@ -86,7 +87,7 @@ protected:
         fake::ResetProcess();
         ResetProgramValues();
         fake::SetModuleFilePath(kOwnPath);
-        Program().Instance = fake::ProgramModule();
+        App().Instance = fake::ProgramModule();
     }
     void TearDown() override {
         if (platform::IsLiveWindow(dialog_)) platform::DestroyWindowOf(dialog_);
@@ -94,7 +95,7 @@ protected:
         fake::ResetProcess();
     }
     void Open() {
-        dialog_ = platform::CreateDialogFrom(Program().Instance, IDD_SETTINGS, platform::Window{},
+        dialog_ = platform::CreateDialogFrom(App().Instance, IDD_SETTINGS, platform::Window{},
                                              &SettingsDialogProcedure, 0);
         ASSERT_FALSE(platform::IsNone(dialog_));
     }
@@ -189,7 +190,7 @@ TEST_F(RunValueTest, AMissingRunKeyIsMadeAndAFailedWriteIsTold) {
 }
 
 TEST_F(RunValueTest, ASecondCopyShowsTheValueButNeverWritesIt) {
-    Program().SecondaryInstance = true;
+    App().SecondaryInstance = true;
     fake::PutRegistryString(kRunKey, kRunValueName, kOwnCommand);
     Open();
     EXPECT_EQ(Box().check, 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
@@ -106,7 +107,7 @@ protected:
     }
 
     Window Open() {
-        dialog_ = platform::CreateDialogFrom(Program().Instance, IDD_SETTINGS, Window{},
+        dialog_ = platform::CreateDialogFrom(App().Instance, IDD_SETTINGS, Window{},
                                              &SettingsDialogProcedure, 0);
         return dialog_;
     }
@@ -382,7 +383,7 @@ TEST_F(SettingsDialogTest, DoubleClickAboutOrExitShowsEmptyAndOkStoresNoAction) 
 }
 
 TEST_F(SettingsDialogTest, SecondaryInstanceCannotSwitchSavingButStillStores) {
-    Program().SecondaryInstance = true;
+    App().SecondaryInstance = true;
     Live().SaveStatus = 1;
     Open();
     EXPECT_FALSE(Item(IDC_SAVESTATUS).enabled);

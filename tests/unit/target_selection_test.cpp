@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "support/mascot_scene.h"
 #include "support/refusal_sweep.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -74,12 +75,12 @@ TEST_F(TargetSelectionTest, QualifyingForegroundWindowIsTheTarget) {
     ShowBuiltIn();
     const platform::Window previous = AddWindow("Previous", {300, 300, 700, 600});
     const platform::Window foreground = AddWindow("Foreground");
-    Program().TargetWindow = previous;
+    Tracking().TargetWindow = previous;
     fake::SetForeground(foreground);
 
     reposition(mascot);
 
-    EXPECT_EQ(Program().TargetWindow, foreground);
+    EXPECT_EQ(Tracking().TargetWindow, foreground);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
 
@@ -90,14 +91,14 @@ TEST_F(TargetSelectionTest, ForegroundThatDoesNotQualifyKeepsThePreviousTarget) 
     AddWindow("Above", {300, 300, 700, 600});
     fake::SetForeground(target);
     reposition(mascot);
-    ASSERT_EQ(Program().TargetWindow, target);
+    ASSERT_EQ(Tracking().TargetWindow, target);
 
     for (const platform::Window other :
          {AddWindow("Tool", {0, 0, 10, 10}, kOrdinary, exstyle::ToolWindow),
           AddWindow("", {0, 0, 10, 10}), mascot, platform::Window{}}) {
         fake::SetForeground(other);
         reposition(mascot);
-        EXPECT_EQ(Program().TargetWindow, target);
+        EXPECT_EQ(Tracking().TargetWindow, target);
         EXPECT_EQ(Origin(mascot), kOnTarget);
     }
 }
@@ -112,7 +113,7 @@ TEST_F(TargetSelectionTest, WithoutForegroundOrPreviousTheHighestQualifyingWindo
 
     reposition(mascot);
 
-    EXPECT_EQ(Program().TargetWindow, high);
+    EXPECT_EQ(Tracking().TargetWindow, high);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
 
@@ -123,13 +124,13 @@ TEST_F(TargetSelectionTest, TopWindowIsNeverExaminedByTheWalk) {
     ASSERT_EQ(Depth(top), 0);
 
     reposition(mascot);
-    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
+    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
     EXPECT_EQ(Origin(mascot), kHome);
 
     // As the foreground window it is found without the walk.
     fake::SetForeground(top);
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, top);
+    EXPECT_EQ(Tracking().TargetWindow, top);
 }
 
 TEST_F(TargetSelectionTest, MinimizedTargetGivesWayOnTheNextPass) {
@@ -138,15 +139,15 @@ TEST_F(TargetSelectionTest, MinimizedTargetGivesWayOnTheNextPass) {
     const platform::Window target = AddWindow();
     fake::SetForeground(target);
     reposition(mascot);
-    ASSERT_EQ(Program().TargetWindow, target);
+    ASSERT_EQ(Tracking().TargetWindow, target);
 
     platform::ShowWindowAs(target, platform::show::Minimize);
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, other);
+    EXPECT_EQ(Tracking().TargetWindow, other);
 
     platform::ShowWindowAs(other, platform::show::Minimize);
     reposition(mascot);
-    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
+    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
     EXPECT_EQ(Origin(mascot), kHome);
 }
 
@@ -157,14 +158,14 @@ TEST_F(TargetSelectionTest, TargetsBoxesAreNotedAndClearedWithoutTarget) {
                   style::Visible | style::Caption | style::SysMenu | style::MinimizeBox);
     fake::SetForeground(target);
     reposition(mascot);
-    EXPECT_TRUE(Program().TargetCanMinimize);
-    EXPECT_FALSE(Program().TargetCanMaximize);
+    EXPECT_TRUE(Tracking().TargetCanMinimize);
+    EXPECT_FALSE(Tracking().TargetCanMaximize);
 
     platform::DestroyWindowOf(target);
     reposition(mascot);
-    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
-    EXPECT_FALSE(Program().TargetCanMinimize);
-    EXPECT_FALSE(Program().TargetCanMaximize);
+    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
+    EXPECT_FALSE(Tracking().TargetCanMinimize);
+    EXPECT_FALSE(Tracking().TargetCanMaximize);
 }
 
 // --- The mascot's place in the z-order ------------------------------------------------
@@ -183,7 +184,7 @@ TEST_F(TargetSelectionTest, MascotAsTopWindowIsRaisedEveryPass) {
 
     EXPECT_TRUE(MascotTopmost());
     EXPECT_EQ(Depth(mascot), 0);
-    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Tracking().TargetWindow, target);
     // Raised but never activated: the user keeps working in the target.
     EXPECT_EQ(platform::ForegroundWindow(), target);
 }
@@ -197,7 +198,7 @@ TEST_F(TargetSelectionTest, ForegroundOnTopWithMascotFurtherDownKeepsTheMascotBe
 
     reposition(mascot);
 
-    EXPECT_EQ(Program().TargetWindow, foreground);
+    EXPECT_EQ(Tracking().TargetWindow, foreground);
     EXPECT_EQ(Depth(mascot), 1);
     EXPECT_EQ(platform::ForegroundWindow(), foreground);
 }
@@ -212,7 +213,7 @@ TEST_F(TargetSelectionTest, AnotherTopmostAboveTheMascotStaysAboveItWhenTheTarge
 
     reposition(mascot);
 
-    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Tracking().TargetWindow, target);
     EXPECT_EQ(Depth(mascot), 2);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
@@ -226,7 +227,7 @@ TEST_F(TargetSelectionTest, TargetAboveTheMascotBelowTheTopRaisesTheMascot) {
 
     reposition(mascot);
 
-    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Tracking().TargetWindow, target);
     EXPECT_EQ(Depth(mascot), 0);
 }
 
@@ -236,16 +237,16 @@ TEST_F(TargetSelectionTest, PreviousTargetAndHighestWindowDecideTheOrderTheSameW
     const platform::Window below = AddWindow("Below");
     AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, below);
+    EXPECT_EQ(Tracking().TargetWindow, below);
     EXPECT_EQ(Depth(mascot), 1);
 
     // A previous target above the mascot raises it.
     const platform::Window previous = AddTopmost("Previous");
     AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
-    Program().TargetWindow = previous;
+    Tracking().TargetWindow = previous;
     ASSERT_EQ(Depth(mascot), 3);
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, previous);
+    EXPECT_EQ(Tracking().TargetWindow, previous);
     EXPECT_EQ(Depth(mascot), 0);
 }
 
@@ -258,7 +259,7 @@ TEST_F(TargetSelectionTest, HomeModeAndFreePlacement) {
 
     Program().Modes.HomeMode = true;
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, target);
+    EXPECT_EQ(Tracking().TargetWindow, target);
     EXPECT_EQ(Origin(mascot), kHome);
 
     // Free placement leaves the window where the user put it, but still raises it.
@@ -280,8 +281,8 @@ TEST_F(TargetSelectionTest, HomeModeAndFreePlacement) {
 
 TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
     const platform::Window stale = AddWindow("Stale");
-    Program().TargetWindow = stale;
-    Program().TargetCanMinimize = true;
+    Tracking().TargetWindow = stale;
+    Tracking().TargetCanMinimize = true;
     fake::SetForeground(AddWindow());
     platform::ShowWindowAs(stale, platform::show::Minimize);
     const Rect before = RectOf(mascot);
@@ -297,8 +298,8 @@ TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
         EXPECT_EQ(box.caption, fake::MessageBoxes().front().caption);
     }
     // The stale target is dropped, the chosen one not stored.
-    EXPECT_TRUE(platform::IsNone(Program().TargetWindow));
-    EXPECT_TRUE(Program().TargetCanMinimize);
+    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
+    EXPECT_TRUE(Tracking().TargetCanMinimize);
     EXPECT_EQ(RectOf(mascot), before);
 }
 
@@ -333,7 +334,7 @@ TEST_F(TargetSelectionTest, APassOnAStillDesktopMovesNothingYetSeesEveryChange) 
     platform::WriteWindowTitle(target, "");
     reposition(mascot);
     EXPECT_EQ(Origin(mascot), kHome);
-    EXPECT_EQ(Program().TargetWindow, platform::Window{});
+    EXPECT_EQ(Tracking().TargetWindow, platform::Window{});
 }
 
 TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust) {
@@ -356,7 +357,7 @@ TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust
     fake::WindowCalls() = {};
     reposition(mascot);
 
-    EXPECT_EQ(Program().TargetWindow, highest);
+    EXPECT_EQ(Tracking().TargetWindow, highest);
     const fake::WindowCallCounts calls = fake::WindowCalls();
     EXPECT_EQ(calls.style, 4) << "three tool windows and the highest, each once";
     EXPECT_EQ(calls.title, 1) << "only a window that passes the style tests has its title read";
@@ -389,7 +390,7 @@ TEST_F(TargetSelectionTest, WithTheMascotOnTopAPassDoesNotWalk) {
         fake::SetForeground(c.foreground);
         fake::WindowCalls() = {};
         reposition(mascot);
-        EXPECT_EQ(Program().TargetWindow, target);
+        EXPECT_EQ(Tracking().TargetWindow, target);
         EXPECT_EQ(fake::WindowCalls().below, 0);
         EXPECT_EQ(fake::WindowCalls().place, 0);
         EXPECT_EQ(Depth(mascot), 0);

@@ -7,6 +7,7 @@
 
 #include "app/mascot_window.h"
 #include "support/mascot_scene.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -71,10 +72,10 @@ TEST_F(WindowEventsScene, NoPassStartsInsideAPassAndTheWatchEndsWithTheProgram) 
     ShowBuiltIn();
     const platform::Window target = AddWindow();
     fake::SetForeground(target);
-    Program().PassRunning = true;
+    Tracking().PassRunning = true;
     fake::RaiseWindowEvent(WindowEvent::ForegroundChanged, target);
     EXPECT_NE(Origin(mascot), (Point{91, 31})) << "a pass ran inside a pass";
-    Program().PassRunning = false;
+    Tracking().PassRunning = false;
 
     StopFollowingWindowEvents();
     EXPECT_FALSE(fake::RaiseWindowEvent(WindowEvent::ForegroundChanged, target)) << "still watching";

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/character_switch.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
@@ -268,7 +269,7 @@ TEST_F(SwitchWin32Test, TheNewPictureKeepsTheOldMiddle) {
     ASSERT_EQ(Program().Catalogue.Count, 2);
 
     Select(0);
-    EXPECT_EQ(Program().CurrentIndex, 0);
+    EXPECT_EQ(App().CurrentIndex, 0);
     // The first picture's middle lands on the window's stored position.
     EXPECT_EQ(WindowBox(), (Rect{350, 160, 450, 240}));
     EXPECT_EQ(ShapeBox(), (Rect{0, 0, 100, 80}));
@@ -277,12 +278,12 @@ TEST_F(SwitchWin32Test, TheNewPictureKeepsTheOldMiddle) {
 
     ASSERT_TRUE(platform::MoveWindowTo(mascot_, 500, 300, 100, 80, false));
     Select(1);
-    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(App().CurrentIndex, 1);
     EXPECT_EQ(WindowBox(), (Rect{515, 285, 575, 375}));
     EXPECT_EQ(ShapeBox(), (Rect{10, 20, 60, 90}));
     EXPECT_EQ(Title(), "New");
-    EXPECT_STREQ(Program().TrayIcon.tip, "New");
-    EXPECT_EQ(Program().TrayIcon.flags, platform::tray::FlagTip);
+    EXPECT_STREQ(App().TrayIcon.tip, "New");
+    EXPECT_EQ(App().TrayIcon.flags, platform::tray::FlagTip);
     EXPECT_EQ(repositioned, (std::vector<platform::Window>{mascot_, mascot_}));
     // Only the current character holds a picture.
     EXPECT_FALSE(Program().Catalogue.First->Bitmap);
@@ -296,9 +297,9 @@ TEST_F(SwitchWin32Test, AFirstSelectionThatFailsFallsBackAndAHiddenStartStaysHid
     ASSERT_EQ(Program().Catalogue.Count, 2);
     Program().Modes.HiddenMode = true;
     Select(0);
-    EXPECT_EQ(Program().CurrentIndex, 1);
+    EXPECT_EQ(App().CurrentIndex, 1);
     EXPECT_EQ(Title(), "Found");
-    EXPECT_STREQ(Program().TrayIcon.tip, "Found");
+    EXPECT_STREQ(App().TrayIcon.tip, "Found");
     EXPECT_EQ(std::string(Program().Catalogue.First->GetDisplayName()), kLost + " ?");
     EXPECT_TRUE(Program().Modes.HiddenMode);
     EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(mascot_)));

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/controller_window.h"
 #include "app/popup_menu.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
 #include "platform/platform.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -54,8 +56,8 @@ protected:
 TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
     AddCharacters({"Alpha"});
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
-    EXPECT_FALSE(Program().CharacterMenu);
-    const platform::Menu popup = Program().PopupMenu;
+    EXPECT_FALSE(App().CharacterMenu);
+    const platform::Menu popup = App().PopupMenu;
     ASSERT_EQ(platform::MenuEntryCount(popup), 14);
     const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030, 40011, 40002, 0,
                             40001};
@@ -73,22 +75,22 @@ TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
 TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     AddCharacters({"Alpha", "Beta", "Gamma"});
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
-    ASSERT_TRUE(Program().CharacterMenu);
-    const platform::Menu popup = Program().PopupMenu;
+    ASSERT_TRUE(App().CharacterMenu);
+    const platform::Menu popup = App().PopupMenu;
     ASSERT_EQ(platform::MenuEntryCount(popup), 15);
     const platform::MenuItemReading opener = Read(popup, 9, true);
     EXPECT_STREQ(opener.text, texts::kCharacterMenuText);
-    EXPECT_EQ(opener.submenu, Program().CharacterMenu.get());
+    EXPECT_EQ(opener.submenu, App().CharacterMenu.get());
     EXPECT_EQ(Read(popup, 10, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
     EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 
     ProgramValues& program = Program();
     program.Modes.FreeMode = true;  // free placement: the character allows it
     program.LiveSettings.AllowHorzChg = 1;
-    program.TargetWindow = platform::DesktopWindow();
-    program.TargetCanMinimize = true;
+    Tracking().TargetWindow = platform::DesktopWindow();
+    Tracking().TargetCanMinimize = true;
     program.Catalogue.Current = program.Catalogue.RecordAt(1);
-    program.CurrentIndex = 1;
+    App().CurrentIndex = 1;
     program.Catalogue.RecordAt(2)->LoadFailed = 1;
     ApplyMenuStates();
 
@@ -105,14 +107,14 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
 
     const char* texts[] = {"Alpha", "Beta", "Gamma ?"};
     for (uint32_t i = 0; i < 3; ++i) {
-        const platform::MenuItemReading item = Read(program.CharacterMenu.get(), i, true);
+        const platform::MenuItemReading item = Read(App().CharacterMenu.get(), i, true);
         EXPECT_STREQ(item.text, texts[i]);
         EXPECT_EQ(item.id, IDM_SELECTCHARACTER + i);
         EXPECT_NE(item.type & menu::TypeRadioCheck, 0u) << i;
         EXPECT_EQ(item.state & menu::StateChecked, i == 1 ? menu::StateChecked : 0u) << i;
     }
     DestroyMenus();
-    EXPECT_TRUE(platform::IsNone(Program().PopupMenu));
+    EXPECT_TRUE(platform::IsNone(App().PopupMenu));
 }
 
 // Names beyond CP932, as a UTF-8 definition file gives them, are the menu's items as
@@ -121,8 +123,8 @@ TEST_F(ControllerWin32Test, TheCharacterMenuShowsNamesInAnyScript) {
     AddCharacters({"Caf\x7F\xC3\xA9 owl", "\x7F\xC5\x81ukasz", "Owl \x7F\xF0\x9F\xA6\x89",
                    "\x83y\x83\x8B"});
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
-    ASSERT_TRUE(Program().CharacterMenu);
-    const HMENU characters = reinterpret_cast<HMENU>(platform::HandleValue(Program().CharacterMenu.get()));
+    ASSERT_TRUE(App().CharacterMenu);
+    const HMENU characters = reinterpret_cast<HMENU>(platform::HandleValue(App().CharacterMenu.get()));
     const wchar_t* expected[] = {L"Caf\u00E9 owl", L"\u0141ukasz", L"Owl \U0001F989", L"\u30DA\u30EB"};
     for (UINT i = 0; i < 4; ++i) {
         wchar_t text[64] = {};

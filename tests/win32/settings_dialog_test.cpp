@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "app/app_values.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/window_system.h"
@@ -43,7 +44,7 @@ protected:
     void SetUp() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Veltrano");
         ResetProgramValues();
-        Program().Instance = platform::Module{reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))};
+        App().Instance = platform::Module{reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))};
     }
     void TearDown() override {
         if (IsWindow(dialog_)) DestroyWindow(dialog_);
@@ -54,7 +55,7 @@ protected:
 
     HWND Open() {
         const platform::Window dialog = platform::CreateDialogFrom(
-            Program().Instance, IDD_SETTINGS, platform::Window{}, &SettingsDialogProcedure, 0);
+            App().Instance, IDD_SETTINGS, platform::Window{}, &SettingsDialogProcedure, 0);
         dialog_ = ToHwnd(dialog);
         DrainMessages(dialog_);
         return dialog_;
@@ -137,7 +138,7 @@ TEST_F(Win32SettingsDialog, TheRealTemplateIsFilledFromTheRecord) {
 }
 
 TEST_F(Win32SettingsDialog, SecondaryInstanceHasTheSaveBoxDisabled) {
-    Program().SecondaryInstance = true;
+    App().SecondaryInstance = true;
     Live().SaveStatus = 1;
     ASSERT_NE(Open(), nullptr);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, IDC_SAVESTATUS)));

@@ -11,12 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_values.h"
 #include "app/mascot_commands.h"
 #include "app/mascot_window.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/platform.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ protected:
     static void SetUpTestSuite() {
         ResetProgramValues();
         ProgramValues& program = Program();
-        program.Instance = OwnModule();
+        App().Instance = OwnModule();
         program.LiveSettings.XPosition = 300;
         program.LiveSettings.YPosition = 300;
         platform::WindowClass targetClass;
@@ -97,7 +99,7 @@ protected:
         mascot = CreateMascotWindow(OwnModule(), platform::Window{});
         ASSERT_FALSE(platform::IsNone(mascot));
         // As start-up selects the first character.
-        program.CurrentIndex = -1;
+        App().CurrentIndex = -1;
         platform::SendToWindow(mascot, platform::msg::Command, IDM_SELECTCHARACTER, 0);
         ASSERT_NE(program.Catalogue.Current, nullptr);
     }
@@ -109,7 +111,7 @@ protected:
     // The suite's one mascot stays; what a case changed goes back.
     void TearDown() override {
         for (const platform::Window window : windows) platform::DestroyWindowOf(window);
-        Program().TargetWindow = platform::Window{};
+        Tracking().TargetWindow = platform::Window{};
         Program().Modes = RuntimeModes{};
         DrainPending();
     }
@@ -142,9 +144,9 @@ TEST_F(TrackingWin32Test, CreatedAsAPopupOfTheClassWithTheDragCursor) {
     EXPECT_STREQ(className, kMascotClassName);
     EXPECT_NE(platform::ReadWindowExStyle(mascot) & exstyle::Topmost, 0u);
     EXPECT_EQ(platform::ReadWindowStyle(mascot) & (style::Caption | style::Child), 0u);
-    EXPECT_FALSE(platform::IsNone(Program().DragCursor));
-    EXPECT_FALSE(platform::IsNone(Program().ArrowCursor));
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_FALSE(platform::IsNone(App().DragCursor));
+    EXPECT_FALSE(platform::IsNone(App().ArrowCursor));
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
 }
 
 TEST_F(TrackingWin32Test, EligibilityOfRealWindows) {
@@ -173,9 +175,9 @@ TEST_F(TrackingWin32Test, EligibilityOfRealWindows) {
 TEST_F(TrackingWin32Test, PassPutsTheMascotOnTheTargetsCorner) {
     const platform::Window target = AddTarget();  // at (200, 150)-(700, 450)
     reposition(mascot);
-    EXPECT_EQ(Program().TargetWindow, target);
-    EXPECT_TRUE(Program().TargetCanMinimize);
-    EXPECT_TRUE(Program().TargetCanMaximize);
+    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_TRUE(Tracking().TargetCanMinimize);
+    EXPECT_TRUE(Tracking().TargetCanMaximize);
     EXPECT_EQ(Origin(mascot), (Point{191, 81}));
     EXPECT_EQ(Origin(mascot), BuiltInPerchOn({200, 150, 700, 450}));
     EXPECT_NE(platform::ReadWindowExStyle(mascot) & exstyle::Topmost, 0u);
@@ -188,7 +190,7 @@ TEST_F(TrackingWin32Test, TimerDrivesPassesWhileTheLoopRuns) {
     ASSERT_NE(Origin(mascot), expected);
 
     EXPECT_TRUE(PumpUntil([&] { return Origin(mascot) == expected; }));
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId);
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId);
 
     // Again after a second move: the timer keeps running.
     ASSERT_TRUE(platform::MoveWindowTo(target, 320, 260, 400, 300, true));
@@ -279,7 +281,7 @@ void CALLBACK ClockTick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST_F(TrackingWin32Test, ABoxShownInsideAPassStartsNoSecondPass) {
-    ASSERT_EQ(Program().MascotTimer, kMascotTimerId);
+    ASSERT_EQ(App().MascotTimer, kMascotTimerId);
     characterToRestore = Program().Catalogue.Current;
     Program().Catalogue.Current = nullptr;  // every pass reports in a message box
     const UINT_PTR clock = SetTimer(nullptr, 0, 10, &ClockTick);
@@ -301,7 +303,7 @@ TEST_F(TrackingWin32Test, ABoxShownInsideAPassStartsNoSecondPass) {
     KillTimer(nullptr, clock);
     Program().Catalogue.Current = characterToRestore;
     characterToRestore = nullptr;
-    EXPECT_EQ(Program().MascotTimer, kMascotTimerId) << "the timer runs again after the boxes";
+    EXPECT_EQ(App().MascotTimer, kMascotTimerId) << "the timer runs again after the boxes";
 }
 
 // --- Mouse and commands ------------------------------------------------------------------
@@ -368,7 +370,7 @@ TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
 TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone) {
     const platform::Window target = AddTarget();
     reposition(mascot);
-    ASSERT_EQ(Program().TargetWindow, target);
+    ASSERT_EQ(Tracking().TargetWindow, target);
     const HWND hwnd = Hwnd(target);
     for (const WORD id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET, IDM_SWAPSIDES,
                           IDM_HIDE, IDM_HOME}) {
@@ -389,7 +391,7 @@ TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone)
 TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     const platform::Window target = AddTarget();
     reposition(mascot);
-    ASSERT_EQ(Program().TargetWindow, target);
+    ASSERT_EQ(Tracking().TargetWindow, target);
     const HWND hwnd = Hwnd(target);
 
     HandleMascotCommand(mascot, IDM_MAXIMIZETARGET);
@@ -400,7 +402,7 @@ TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     HandleMascotCommand(mascot, IDM_MINIMIZETARGET);
     EXPECT_TRUE(IsIconic(hwnd));
     reposition(mascot);
-    EXPECT_NE(Program().TargetWindow, target);
+    EXPECT_NE(Tracking().TargetWindow, target);
 }
 
 }  // namespace
