@@ -33,9 +33,11 @@ constexpr uint32_t kRaiseFlags = swp::NoSize | swp::NoActivate;  // 0x11
 
 // The tests of eligibility, the cheapest reads first: the style settles most windows,
 // the extended style a few more, and only a window that passes both has its title read.
-// A window that is gone reads as style 0 and fails at once. windowStyle is what was read.
-bool JudgeEligibility(platform::Window window, uint32_t& windowStyle) {
+// A window that is gone reads as style 0 and fails at once. windowStyle and
+// windowExStyle are what was read (0 for what was not).
+bool JudgeEligibility(platform::Window window, uint32_t& windowStyle, uint32_t& windowExStyle) {
     windowStyle = 0;
+    windowExStyle = 0;
     if (platform::IsNone(window)) return false;
     const ProgramValues& program = Program();
     if (window == program.AboutDialog || window == program.SettingsDialog) return false;
@@ -43,24 +45,27 @@ bool JudgeEligibility(platform::Window window, uint32_t& windowStyle) {
     if ((windowStyle & style::Visible) == 0) return false;
     if ((windowStyle & (style::Border | style::DlgFrame)) == 0) return false;
     if ((windowStyle & (style::Minimize | style::Child)) != 0) return false;
-    if ((platform::ReadWindowExStyle(window) & platform::exstyle::ToolWindow) != 0) return false;
+    windowExStyle = platform::ReadWindowExStyle(window);
+    if ((windowExStyle & platform::exstyle::ToolWindow) != 0) return false;
     char title[kTitleBufferSize];
     return platform::ReadWindowTitle(window, title, kTitleBufferSize) > 0 && title[0] != '\0';
 }
 
 // One pass judges each window at most once: the previous target and the foreground
 // window are judged before the walk, and the walk reuses those verdicts. The style read
-// for a verdict is kept for the target's boxes.
+// for a verdict is kept for the target's boxes, the extended style for its z-order band.
 class PassJudge {
 public:
     bool Eligible(platform::Window window) { return Judge(window).eligible; }
     uint32_t StyleOf(platform::Window window) { return Judge(window).style; }
+    uint32_t ExStyleOf(platform::Window window) { return Judge(window).exStyle; }
 
 private:
     struct Verdict {
         platform::Window window{};
         bool eligible = false;
         uint32_t style = 0;
+        uint32_t exStyle = 0;
     };
     const Verdict& Judge(platform::Window window) {
         for (int32_t i = 0; i < count_; ++i) {
@@ -68,7 +73,7 @@ private:
         }
         Verdict verdict;
         verdict.window = window;
-        verdict.eligible = JudgeEligibility(window, verdict.style);
+        verdict.eligible = JudgeEligibility(window, verdict.style, verdict.exStyle);
         // The walk judges windows until it finds one that qualifies, so only the two
         // judged before it and that one are ever asked for again.
         Verdict& slot = judged_[count_ < kSlots ? count_++ : kSlots - 1];
@@ -80,13 +85,37 @@ private:
     int32_t count_ = 0;
 };
 
+// The top of the z-order, read at most once a pass and only when the pass needs it: on
+// some systems every such read is a round trip to the window server.
+class ZOrderTop {
+public:
+    platform::Window Get() {
+        if (!read_) {
+            top_ = platform::TopChildWindow(platform::DesktopWindow());
+            read_ = true;
+        }
+        return top_;
+    }
+
+private:
+    platform::Window top_{};
+    bool read_ = false;
+};
+
+// Every topmost window lies above every window that is not, so a topmost mascot lies
+// above a target outside the topmost band whatever the z-order holds between them.
+bool AboveByBand(bool mascotTopmost, uint32_t targetExStyle) {
+    return mascotTopmost && (targetExStyle & platform::exstyle::Topmost) == 0;
+}
+
 // Where the mascot lies relative to a known target: above it when the walk meets the
 // mascot first. The walk ends as soon as it meets either (the top window itself is never
 // examined; a mascot the walk never meets counts as not above).
-bool MascotAbove(platform::Window top, platform::Window mascot, platform::Window target) {
+bool MascotAbove(ZOrderTop& zorder, platform::Window mascot, platform::Window target) {
     // The walk starts below the top window, so a mascot that is the top window, where
     // it sits nearly always, is never met: the answer is known without a step, however
     // many hidden windows lie between it and the target.
+    const platform::Window top = zorder.Get();
     if (platform::IsNone(top) || top == mascot) return false;
     for (platform::Window w = platform::WindowBelow(top); !platform::IsNone(w);
          w = platform::WindowBelow(w)) {
@@ -94,6 +123,14 @@ bool MascotAbove(platform::Window top, platform::Window mascot, platform::Window
         if (w == target) return false;
     }
     return false;
+}
+
+// A topmost mascot above a target outside the band is where nearly every pass finds it;
+// it is known from the two extended styles alone, and the z-order is not read at all.
+bool MascotAboveTarget(ZOrderTop& zorder, platform::Window mascot, bool mascotTopmost,
+                       platform::Window target, uint32_t targetExStyle) {
+    if (AboveByBand(mascotTopmost, targetExStyle)) return true;
+    return MascotAbove(zorder, mascot, target);
 }
 
 struct TargetChoice {
@@ -104,8 +141,9 @@ struct TargetChoice {
 // With neither a foreground window nor a previous target: the highest qualifying window
 // below the top one. The walk ends at the first one; the mascot counts as above it when
 // the walk met the mascot before it (or met the mascot and found none).
-TargetChoice HighestQualifying(platform::Window top, platform::Window mascot, PassJudge& judge) {
+TargetChoice HighestQualifying(ZOrderTop& zorder, platform::Window mascot, PassJudge& judge) {
     TargetChoice choice;
+    const platform::Window top = zorder.Get();
     for (platform::Window w = platform::IsNone(top) ? platform::Window{} : platform::WindowBelow(top);
          !platform::IsNone(w); w = platform::WindowBelow(w)) {
         if (w == mascot) {
@@ -180,18 +218,17 @@ bool GatherPlacement(const CharacterRecord& character, platform::Window target,
 
 bool IsEligibleTarget(platform::Window window) {
     uint32_t windowStyle = 0;
-    return JudgeEligibility(window, windowStyle);
+    uint32_t windowExStyle = 0;
+    return JudgeEligibility(window, windowStyle, windowExStyle);
 }
 
 // Whether the mascot must be moved or raised at all: a call that would change nothing
 // is not made (on some systems every such call costs a round trip to the window server).
 // Raising changes nothing when the mascot already is the top window of the z-order
 // and topmost.
-void MoveMascot(platform::Window mascot, platform::Window top, const Placement& placement,
-                bool mascotAboveTarget) {
-    const bool raise = !mascotAboveTarget &&
-                       !(top == mascot &&
-                         (platform::ReadWindowExStyle(mascot) & platform::exstyle::Topmost) != 0);
+void MoveMascot(platform::Window mascot, ZOrderTop& zorder, bool mascotTopmost,
+                const Placement& placement, bool mascotAboveTarget) {
+    const bool raise = !mascotAboveTarget && !(mascotTopmost && zorder.Get() == mascot);
     bool move = placement.Move;
     Rect now;
     if (move && platform::ReadWindowRect(mascot, now) && now.left == placement.X &&
@@ -215,14 +252,19 @@ void reposition(platform::Window mascot) {
     if (KeepOutOfFullscreenWork(mascot, foreground, judge.StyleOf(foreground))) return;
     if (!judge.Eligible(foreground)) foreground = platform::Window{};
 
-    const platform::Window top = platform::TopChildWindow(platform::DesktopWindow());
+    ZOrderTop zorder;
+    const bool mascotTopmost =
+        (platform::ReadWindowExStyle(mascot) & platform::exstyle::Topmost) != 0;
     TargetChoice choice;
     if (!platform::IsNone(foreground)) {
-        choice = {foreground, MascotAbove(top, mascot, foreground)};
+        choice = {foreground, MascotAboveTarget(zorder, mascot, mascotTopmost, foreground,
+                                                judge.ExStyleOf(foreground))};
     } else if (!platform::IsNone(tracking.TargetWindow)) {
-        choice = {tracking.TargetWindow, MascotAbove(top, mascot, tracking.TargetWindow)};
+        choice = {tracking.TargetWindow,
+                  MascotAboveTarget(zorder, mascot, mascotTopmost, tracking.TargetWindow,
+                                    judge.ExStyleOf(tracking.TargetWindow))};
     } else {
-        choice = HighestQualifying(top, mascot, judge);
+        choice = HighestQualifying(zorder, mascot, judge);
     }
 
     const CharacterRecord* character = Program().Catalogue.Current;
@@ -239,7 +281,7 @@ void reposition(platform::Window mascot) {
     const bool perched = input.HasTarget && !input.HomeMode &&
                          !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
     FollowWithActions(mascot, *character, choice.target, perched, input.Target, placement);
-    MoveMascot(mascot, top, placement, choice.mascotAboveTarget);
+    MoveMascot(mascot, zorder, mascotTopmost, placement, choice.mascotAboveTarget);
 }
 
 void RunPass(platform::Window mascot) {

@@ -231,6 +231,29 @@ TEST_F(TargetSelectionTest, TargetAboveTheMascotBelowTheTopRaisesTheMascot) {
     EXPECT_EQ(Depth(mascot), 0);
 }
 
+// The z-order is left unread while the target lies outside the topmost band; a target
+// made topmost and put above the mascot is seen by the next pass all the same.
+TEST_F(TargetSelectionTest, ATargetMadeTopmostAboveTheMascotRaisesItOnTheNextPass) {
+    ShowBuiltIn();
+    const platform::Window target = AddWindow();
+    fake::SetForeground(target);
+    reposition(mascot);
+    ASSERT_EQ(Depth(mascot), 0);
+
+    platform::PlaceWindow(target, platform::kInsertTopmost, 0, 0, 0, 0,
+                          platform::swp::NoMove | platform::swp::NoSize | platform::swp::NoActivate);
+    // Below the top window, which the walk never examines.
+    AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
+    ASSERT_EQ(Depth(target), 1);
+    ASSERT_EQ(Depth(mascot), 2);
+
+    reposition(mascot);
+
+    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(Depth(mascot), 0);
+    EXPECT_TRUE(MascotTopmost());
+}
+
 TEST_F(TargetSelectionTest, PreviousTargetAndHighestWindowDecideTheOrderTheSameWay) {
     ShowBuiltIn();
     // Below the mascot: the highest qualifying window; the mascot keeps its place.
@@ -318,8 +341,13 @@ TEST_F(TargetSelectionTest, APassOnAStillDesktopMovesNothingYetSeesEveryChange) 
 
     for (int pass = 0; pass < 2; ++pass) {
         fake::WindowCalls() = {};
+        const int32_t topReads = fake::CallCount(fake::Call::TopChildWindow);
         reposition(mascot);
         EXPECT_EQ(fake::WindowCalls().place, 0) << "pass " << pass;
+        // A topmost mascot lies above a target outside the topmost band: the z-order
+        // is not read at all.
+        EXPECT_EQ(fake::CallCount(fake::Call::TopChildWindow), topReads) << "pass " << pass;
+        EXPECT_EQ(fake::WindowCalls().below, 0) << "pass " << pass;
         EXPECT_EQ(Origin(mascot), kOnTarget);
     }
 
