@@ -13,8 +13,8 @@
                                      links at start-up to no library but KERNEL32 and the
                                      C runtime (the rest are delay-loaded), can be placed
                                      anywhere (dynamic base, high-entropy addresses,
-                                     relocations present) and keeps data out of execution
-                                     (DEP)
+                                     relocations present), keeps data out of execution
+                                     (DEP) and starts each section on a page of the file
 
 Every offset is checked against the file before it is read.
 """
@@ -39,6 +39,9 @@ HIGH_ENTROPY_VA = 0x0020
 DYNAMIC_BASE = 0x0040
 NX_COMPAT = 0x0100
 RELOCS_STRIPPED = 0x0001
+# Wine maps a section from the file only when it starts on a page there; any other it
+# reads into private memory whole, debug information included.
+PAGE = 0x1000
 # Where the dependent-load flags sit in the 64-bit load-configuration record.
 DEPENDENT_LOAD_FLAGS_OFFSET = 78
 
@@ -99,6 +102,15 @@ class Image:
             if address <= rva and rva + count <= address + min(virtual_size, raw_size):
                 return raw_pointer + (rva - address)
         raise BadImage("address %#x is in no section's file data" % rva)
+
+    def section_name(self, raw_name):
+        """A long name ("/4") is an offset into the string table after the symbols."""
+        if raw_name[:1] == b"/" and raw_name[1:].isdigit() and self.symbol_table != 0:
+            start = self.symbol_table + 18 * self.symbol_count + int(raw_name[1:])
+            end = self.data.find(b"\0", start, start + 256)
+            if end > start:
+                raw_name = self.bytes(start, end - start)
+        return raw_name.decode(errors="replace")
 
     def symbol_rva(self, wanted):
         if self.symbol_table == 0:
@@ -176,11 +188,18 @@ def check(path):
             faults.append(name + " missing")
     if image.characteristics & RELOCS_STRIPPED or image.directory(RELOCATION_DIRECTORY)[1] == 0:
         faults.append("no relocations, so the image cannot be moved")
+    off_page = ["%s at %#x" % (image.section_name(name), raw_pointer)
+                for name, _, _, raw_size, raw_pointer in image.sections
+                if raw_size != 0 and raw_pointer % PAGE != 0]
+    if off_page:
+        faults.append("%d section%s off a page of the file (%s%s), so Wine reads %s into private memory"
+                      % (len(off_page), "" if len(off_page) == 1 else "s", ", ".join(off_page[:4]),
+                         ", ..." if len(off_page) > 4 else "", "it" if len(off_page) == 1 else "them"))
     for fault in faults:
         print("%s: %s" % (path, fault))
     if not faults:
         print("%s: dependent-load flags 0x800, start-up imports KERNEL32 and the C runtime only, "
-              "ASLR with high-entropy addresses, DEP" % path)
+              "ASLR with high-entropy addresses, DEP, sections on pages of the file" % path)
     return not faults
 
 
