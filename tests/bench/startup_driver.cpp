@@ -27,8 +27,13 @@
 #include <vector>
 
 #include "../support/png_bytes.h"
+#include "../win32/support/driver_process.h"
 
 namespace {
+
+using driver::Child;
+using driver::NowMilliseconds;
+using driver::WindowsPath;
 
 constexpr DWORD kStartWaitMilliseconds = 120000;
 constexpr DWORD kExitWaitMilliseconds = 30000;
@@ -64,20 +69,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     return true;
-}
-
-double NowMilliseconds() {
-    LARGE_INTEGER frequency{};
-    LARGE_INTEGER now{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-std::wstring WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return std::wstring(path.begin(), path.end());
 }
 
 bool WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
@@ -222,18 +213,13 @@ struct Run {
 
 Run StartOnce(const PackDirectory& pack) {
     Run run;
-    std::wstring commandLine = L"\"" + pack.program + L"\" /DEFAULT";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
+    Child child;
     const double started = NowMilliseconds();
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, pack.directory.c_str(),
-                        &startup, &info)) {
-        return run;
-    }
+    if (!child.Start(L"\"" + pack.program + L"\" /DEFAULT", pack.directory)) return run;
+    const PROCESS_INFORMATION& info = child.info;
     HWND mascot = nullptr;
     while (NowMilliseconds() - started < kStartWaitMilliseconds) {
-        if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) break;
+        if (!child.Running()) break;
         mascot = FindProcessWindow(info.dwProcessId, L"PerchlingWindow");
         RECT rect{};
         if (mascot != nullptr && IsWindowVisible(mascot) && GetWindowRect(mascot, &rect) &&
@@ -250,12 +236,9 @@ Run StartOnce(const PackDirectory& pack) {
         run.peakWorkingSet = memory.PeakWorkingSetSize;
         run.peakPrivate = std::max(memory.PeakPagefileUsage, memory.PrivateUsage);
     }
+    // A program that does not end on its exit command is ended with the child.
     if (mascot != nullptr) PostMessageW(mascot, WM_COMMAND, kExitCommand, 0);
-    if (WaitForSingleObject(info.hProcess, kExitWaitMilliseconds) != WAIT_OBJECT_0) {
-        TerminateProcess(info.hProcess, 1);
-    }
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    WaitForSingleObject(info.hProcess, kExitWaitMilliseconds);
     return run;
 }
 

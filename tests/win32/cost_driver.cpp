@@ -44,8 +44,13 @@
 #include <vector>
 
 #include "../support/outline_pictures.h"
+#include "support/driver_process.h"
 
 namespace {
+
+using driver::Child;
+using driver::NowMilliseconds;
+using driver::WindowsPath;
 
 constexpr DWORD kMoveEveryMilliseconds = 50;
 constexpr DWORD kMemorySampleMilliseconds = 5000;  // in the long memory run
@@ -91,17 +96,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 // --- Time and messages ------------------------------------------------------------------
 
-double NowMilliseconds() {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency);
-}
-
 // The target belongs to this thread: its messages are answered while the driver waits,
 // so the mascot reading its title or place is never held up. Returns how many timer
 // messages came.
@@ -125,12 +119,6 @@ void PumpFor(DWORD milliseconds) {
 }
 
 // --- The program as a child -------------------------------------------------------------
-
-std::wstring WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return std::wstring(path.begin(), path.end());
-}
 
 // The program alone in a directory of its own, so nothing beside the build's copy
 // (definition files, modules) changes what it shows.
@@ -168,30 +156,6 @@ struct ProgramCopy {
         for (const std::wstring& extra : extras) DeleteFileW(extra.c_str());
         if (!program.empty()) DeleteFileW(program.c_str());
         if (!directory.empty()) RemoveDirectoryW(directory.c_str());
-    }
-};
-
-struct Child {
-    PROCESS_INFORMATION info{};
-
-    bool Start(const std::wstring& program) {
-        std::wstring commandLine = L"\"" + program + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info)) {
-            info = {};
-            return false;
-        }
-        return true;
-    }
-    bool Running() const {
-        return info.hProcess != nullptr && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT;
-    }
-    ~Child() {
-        if (Running()) TerminateProcess(info.hProcess, 1);
-        if (info.hThread != nullptr) CloseHandle(info.hThread);
-        if (info.hProcess != nullptr) CloseHandle(info.hProcess);
     }
 };
 
@@ -600,7 +564,7 @@ int Run(const Options& options) {
         return 1;
     }
     Child child;
-    if (!child.Start(copy.program)) {
+    if (!child.Start(L"\"" + copy.program + L"\"")) {
         std::fprintf(stderr, "cannot start %s: error %lu\n", options.program.c_str(), GetLastError());
         return 1;
     }

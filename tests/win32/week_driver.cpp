@@ -44,7 +44,13 @@
 #include <string>
 #include <vector>
 
+#include "support/driver_process.h"
+
 namespace {
+
+using driver::Child;
+using driver::NowMilliseconds;
+using driver::WindowsPath;
 
 constexpr WORD kExitCommand = 40001;
 constexpr WORD kAboutCommand = 40002;
@@ -102,17 +108,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return options.rounds > 0 && options.passesPerRound >= 0 && options.samples > 0;
 }
 
-double NowMilliseconds() {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency);
-}
-
 void DrainMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -132,12 +127,6 @@ bool WaitFor(Condition done, DWORD milliseconds = kWaitMilliseconds) {
     }
     DrainMessages();
     return done();
-}
-
-std::wstring WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return std::wstring(path.begin(), path.end());
 }
 
 // The program and the sample pack in a folder of their own, removed at the end.
@@ -165,31 +154,6 @@ struct ProgramCopy {
     ~ProgramCopy() {
         for (const std::wstring& file : files) DeleteFileW(file.c_str());
         if (!directory.empty()) RemoveDirectoryW(directory.c_str());
-    }
-};
-
-struct Child {
-    PROCESS_INFORMATION info{};
-
-    bool Start(const std::wstring& program, const std::wstring& directory) {
-        // Defaults, without the registry: nothing the run does is stored.
-        std::wstring commandLine = L"\"" + program + L"\" /DEFAULT";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            directory.c_str(), &startup, &info)) {
-            info = {};
-            return false;
-        }
-        return true;
-    }
-    bool Running() const {
-        return info.hProcess != nullptr && WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT;
-    }
-    ~Child() {
-        if (Running()) TerminateProcess(info.hProcess, 1);
-        if (info.hThread != nullptr) CloseHandle(info.hThread);
-        if (info.hProcess != nullptr) CloseHandle(info.hProcess);
     }
 };
 
@@ -630,7 +594,8 @@ int Run(const Options& options) {
     }
     SetForegroundWindow(targets[0]);
     Child child;
-    if (!child.Start(copy.program, copy.directory)) {
+    // Defaults, without the registry: nothing the run does is stored.
+    if (!child.Start(L"\"" + copy.program + L"\" /DEFAULT", copy.directory)) {
         std::fprintf(stderr, "cannot start %s: error %lu\n", options.program.c_str(), GetLastError());
         return 1;
     }
