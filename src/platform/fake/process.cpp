@@ -280,18 +280,30 @@ File OpenFileForReading(const char* path) {
     return File{handle};
 }
 
+namespace {
+
+// The stream behind an open file handle; null, with the last error set, when the handle
+// is none of this process's files or the call's own arguments are unsound.
+std::FILE* OpenStream(File file, bool argumentsSound = true) {
+    ProcessState& state = State();
+    const auto it = state.files.find(HandleValue(file));
+    if (it == state.files.end() || !argumentsSound) {
+        state.lastError = err::InvalidHandle;
+        return nullptr;
+    }
+    return it->second;
+}
+
+}  // namespace
+
 std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
     const fake::detail::Operation call(fake::Call::ReadFileBytes);
     if (call.Refused()) return -1;
-    ProcessState& state = State();
-    const auto it = state.files.find(HandleValue(file));
-    if (it == state.files.end() || buffer == nullptr || size < 0) {
-        state.lastError = err::InvalidHandle;
-        return -1;
-    }
-    const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), it->second);
-    if (read == 0 && std::ferror(it->second)) {
-        state.lastError = err::AccessDenied;
+    std::FILE* stream = OpenStream(file, buffer != nullptr && size >= 0);
+    if (stream == nullptr) return -1;
+    const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), stream);
+    if (read == 0 && std::ferror(stream)) {
+        State().lastError = err::AccessDenied;
         return -1;
     }
     return static_cast<std::int32_t>(read);
@@ -300,13 +312,8 @@ std::int32_t ReadFileBytes(File file, void* buffer, std::int32_t size) {
 bool FileByteSize(File file, std::uint64_t& size) {
     const fake::detail::Operation call(fake::Call::FileByteSize);
     if (call.Refused()) return false;
-    ProcessState& state = State();
-    const auto it = state.files.find(HandleValue(file));
-    if (it == state.files.end()) {
-        state.lastError = err::InvalidHandle;
-        return false;
-    }
-    std::FILE* stream = it->second;
+    std::FILE* stream = OpenStream(file);
+    if (stream == nullptr) return false;
     const long at = std::ftell(stream);
     if (at < 0 || std::fseek(stream, 0, SEEK_END) != 0) return false;
     const long end = std::ftell(stream);
@@ -319,13 +326,9 @@ bool FileByteSize(File file, std::uint64_t& size) {
 bool SeekFile(File file, std::uint64_t offset) {
     const fake::detail::Operation call(fake::Call::SeekFile);
     if (call.Refused()) return false;
-    ProcessState& state = State();
-    const auto it = state.files.find(HandleValue(file));
-    if (it == state.files.end() || offset > static_cast<std::uint64_t>(LONG_MAX)) {
-        state.lastError = err::InvalidHandle;
-        return false;
-    }
-    return std::fseek(it->second, static_cast<long>(offset), SEEK_SET) == 0;
+    std::FILE* stream = OpenStream(file, offset <= static_cast<std::uint64_t>(LONG_MAX));
+    if (stream == nullptr) return false;
+    return std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 File CreateFileForWriting(const char* path) {
@@ -348,15 +351,11 @@ File CreateFileForWriting(const char* path) {
 bool WriteFileBytes(File file, const void* buffer, std::int32_t size) {
     const fake::detail::Operation call(fake::Call::WriteFileBytes);
     if (call.Refused()) return false;
-    ProcessState& state = State();
-    const auto it = state.files.find(HandleValue(file));
-    if (it == state.files.end() || size < 0 || (buffer == nullptr && size > 0)) {
-        state.lastError = err::InvalidHandle;
-        return false;
-    }
+    std::FILE* stream = OpenStream(file, size >= 0 && (buffer != nullptr || size == 0));
+    if (stream == nullptr) return false;
     if (size == 0) return true;
-    if (std::fwrite(buffer, 1, static_cast<size_t>(size), it->second) != static_cast<size_t>(size)) {
-        state.lastError = err::AccessDenied;
+    if (std::fwrite(buffer, 1, static_cast<size_t>(size), stream) != static_cast<size_t>(size)) {
+        State().lastError = err::AccessDenied;
         return false;
     }
     return true;
