@@ -32,6 +32,16 @@ inline void ResetFakes() {
 // The placement examples' desktop: work area (0, 0)-(1024, 738).
 inline constexpr Rect kWorkArea{0, 0, 1024, 738};
 
+// What a test compares between scales: the window's size, its shape, and how far the
+// perched character lies from the target's bottom-right corner.
+struct Shown {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<Rect> shape;
+    int32_t fromRight = 0;
+    int32_t fromBottom = 0;
+};
+
 class MascotScene : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +96,24 @@ protected:
     static Point Origin(platform::Window window) {
         const Rect rect = RectOf(window);
         return Point{rect.left, rect.top};
+    }
+    // The rectangles of the window's shape, none without one.
+    static std::vector<Rect> ShapeRects(platform::Window window) {
+        std::vector<Rect> rects;
+        const platform::Region shape = fake::WindowShape(window);
+        if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
+        return rects;
+    }
+    // The mascot as it stands now, against the target it perches on.
+    static Shown Measure(platform::Window mascot, const Rect& target) {
+        Shown shown;
+        const Rect window = RectOf(mascot);
+        shown.width = window.Width();
+        shown.height = window.Height();
+        shown.shape = ShapeRects(mascot);
+        shown.fromRight = target.right - window.left;
+        shown.fromBottom = target.bottom - window.top;
+        return shown;
     }
     // Position in the z-order, 0 at the top; -1 when not there.
     static int32_t Depth(platform::Window window) {

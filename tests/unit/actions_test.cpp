@@ -80,12 +80,7 @@ protected:
         }
         return 0;
     }
-    std::vector<Rect> ShapeRects() const {
-        std::vector<Rect> rects;
-        const platform::Region shape = fake::WindowShape(mascot);
-        if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
-        return rects;
-    }
+    std::vector<Rect> ShapeRects() const { return MascotScene::ShapeRects(mascot); }
     const CharacterRecord& Current() const { return *Program().Catalogue.Current; }
     int32_t Playing() const { return App().Actions.Playing; }
 

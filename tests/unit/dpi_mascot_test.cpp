@@ -20,29 +20,13 @@ namespace {
 
 using mascot_scene::kWorkArea;
 using mascot_scene::MascotScene;
+using mascot_scene::Shown;
 
 constexpr Rect kLeftScreen{0, 0, 1024, 768};
 constexpr Rect kRightScreen{1024, 0, 2048, 768};
 constexpr Rect kRightWorkArea{1024, 0, 2048, 738};
 const char kDirectory[] = "C:\\Perchling\\";
 const char kModulePath[] = "C:\\Perchling\\large.dll";
-
-std::vector<Rect> ShapeRects(platform::Window window) {
-    std::vector<Rect> rects;
-    const platform::Region shape = fake::WindowShape(window);
-    if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
-    return rects;
-}
-
-// What a test compares between scales: the window's size, its shape, and how far the
-// perched character lies from the target's bottom-right corner (corner 1 with offsets).
-struct Shown {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<Rect> shape;
-    int32_t fromRight = 0;
-    int32_t fromBottom = 0;
-};
 
 class DpiMascotTest : public MascotScene {
 protected:
@@ -57,18 +41,11 @@ protected:
         settings.XOffset = 10;
         settings.YOffset = 6;
         ShowBuiltIn();
-        Shown shown;
-        const Rect window = RectOf(mascot);
-        shown.width = window.Width();
-        shown.height = window.Height();
-        shown.shape = ShapeRects(mascot);
+        // Corner 1 with the offsets: measured from the target's bottom-right corner.
         const Rect target{200, 150, 700, 450};
         fake::SetForeground(AddWindow("Document", target));
         EXPECT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
-        const Point perch = Origin(mascot);
-        shown.fromRight = target.right - perch.x;
-        shown.fromBottom = target.bottom - perch.y;
-        return shown;
+        return Measure(mascot, target);
     }
 
     // A character of one picture from a module, shown as the first selection shows it.

@@ -26,25 +26,11 @@ namespace {
 
 using mascot_scene::kWorkArea;
 using mascot_scene::MascotScene;
+using mascot_scene::Shown;
 namespace exstyle = platform::exstyle;
 
 constexpr Rect kScreen{0, 0, 1024, 768};
 constexpr Rect kTarget{200, 150, 700, 450};
-
-std::vector<Rect> ShapeRects(platform::Window window) {
-    std::vector<Rect> rects;
-    const platform::Region shape = fake::WindowShape(window);
-    if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
-    return rects;
-}
-
-struct Shown {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<Rect> shape;
-    int32_t fromRight = 0;
-    int32_t fromBottom = 0;
-};
 
 int32_t ItemOf(int32_t percent) {
     for (int32_t i = 0; i < kSizePercentCount; ++i) {
@@ -71,16 +57,7 @@ protected:
         EXPECT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
         return Measure();
     }
-    Shown Measure() const {
-        Shown shown;
-        const Rect window = RectOf(mascot);
-        shown.width = window.Width();
-        shown.height = window.Height();
-        shown.shape = ShapeRects(mascot);
-        shown.fromRight = kTarget.right - window.left;
-        shown.fromBottom = kTarget.bottom - window.top;
-        return shown;
-    }
+    Shown Measure() const { return MascotScene::Measure(mascot, kTarget); }
     platform::Window OpenSettings() {
         dialog = platform::CreateDialogFrom(App().Instance, IDD_SETTINGS, platform::Window{},
                                             &SettingsDialogProcedure, 0);
