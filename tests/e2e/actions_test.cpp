@@ -29,15 +29,6 @@ std::vector<uint8_t> SleepStrip() {
     return layer::BmpBytes(image);
 }
 
-// A key the foreground window takes no notice of.
-void PressShift() {
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
-
 bool ShowsBox(HWND window, const RECT& box) {
     const std::optional<RECT> seen = RegionBox(window);
     return seen.has_value() && SameRect(*seen, box);

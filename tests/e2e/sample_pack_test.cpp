@@ -83,16 +83,6 @@ size_t DistinctPictures(HWND window, DWORD milliseconds) {
     return seen.size();
 }
 
-// A key the foreground window takes no notice of: a session nobody has typed in counts
-// as idle since it began, and the bird would be asleep.
-void PressShift() {
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
-
 bool IsPackFile(const std::wstring& name) {
     const size_t dot = name.rfind(L'.');
     if (dot == std::wstring::npos) return false;

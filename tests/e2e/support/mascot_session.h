@@ -117,6 +117,16 @@ inline POINT ScreenCentre(const RECT& window, const RECT& box) {
 
 inline void PostCommand(HWND window, WORD id) { PostMessageW(window, WM_COMMAND, id, 0); }
 
+// A key the foreground window takes no notice of: a session nobody has typed in counts
+// as idle since it began, and a character with a sleep strip would be asleep.
+inline void PressShift() {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 // The popup menu the process shows now, none while it shows none.
 inline HWND VisibleMenuWindow(DWORD processId) {
     for (HWND window : ProcessWindows(processId, L"#32768")) {
