@@ -1,6 +1,7 @@
 #include "tracking/balloon_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -106,6 +107,69 @@ BalloonPlacement PlaceBalloon(const Rect& figure, int32_t bodyWidth, int32_t bod
     }
     }
     return p;
+}
+
+namespace {
+
+// How far a row of a rounded corner is drawn in from the body's side: the circle of
+// radius r centred r in from the corner, sampled at the row's middle.
+int32_t CornerInset(int32_t row, int32_t r) {
+    // row counts from the body's edge; beyond the corner nothing is cut.
+    if (row >= r) return 0;
+    const int64_t dy2 = int64_t{2 * (r - row) - 1} * (2 * (r - row) - 1);  // (2dy)^2
+    const int64_t r2 = int64_t{2 * r} * (2 * r);
+    int32_t inset = r;
+    // The widest half-width w (in half pixels) with (2w)^2 + dy^2 <= (2r)^2.
+    while (inset > 0) {
+        const int64_t dx = 2 * (r - inset) + 1;
+        if (dx * dx + dy2 > r2) break;
+        --inset;
+    }
+    return inset;
+}
+
+// The span of the tail on a line between its base (t = 0) and its tip (t = length).
+void TailSpan(int32_t t, int32_t length, int32_t baseFrom, int32_t baseTo, int32_t tip,
+              int32_t& from, int32_t& to) {
+    from = baseFrom + static_cast<int32_t>(int64_t{tip - baseFrom} * t / length);
+    to = baseTo + static_cast<int32_t>(int64_t{tip - baseTo} * t / length);
+    if (to <= from) to = from + 1;
+}
+
+}  // namespace
+
+std::vector<Rect> BalloonOutline(const BalloonPlacement& p, int32_t radius) {
+    std::vector<Rect> rows;
+    const Rect& b = p.Body;
+    const int32_t r = std::max(0, std::min({radius, b.Width() / 2, b.Height() / 2}));
+    const bool vertical = p.Side == BalloonSide::Above || p.Side == BalloonSide::Below;
+    const int32_t tailLength = vertical ? p.Window.Height() - b.Height() : p.Window.Width() - b.Width();
+    for (int32_t y = 0; y < p.Window.Height(); ++y) {
+        if (y >= b.top && y < b.bottom) {
+            const int32_t fromEdge = std::min(y - b.top, b.bottom - 1 - y);
+            const int32_t inset = CornerInset(fromEdge, r);
+            int32_t left = b.left + inset;
+            int32_t right = b.right - inset;
+            // A tail beside the body joins the row it lies on.
+            if (!vertical && tailLength > 0 && y >= p.BaseFrom.y && y < p.BaseTo.y) {
+                const int32_t half = (p.BaseTo.y - p.BaseFrom.y) / 2;
+                const int32_t middle = p.BaseFrom.y + half;
+                const int32_t off = half == 0 ? 0 : std::abs(y - middle) * tailLength / half;
+                if (p.Side == BalloonSide::Right) left = std::min(left, std::min(b.left, p.Tip.x + off));
+                else right = std::max(right, std::max(b.right, p.Tip.x - off));
+            }
+            rows.push_back({left, y, right, y + 1});
+            continue;
+        }
+        if (!vertical || tailLength <= 0) continue;
+        // Above the body's top or below its bottom: the tail.
+        const int32_t t = p.Side == BalloonSide::Above ? y - b.bottom : b.top - 1 - y;
+        int32_t from = 0;
+        int32_t to = 0;
+        TailSpan(t, tailLength, p.BaseFrom.x, p.BaseTo.x, p.Tip.x, from, to);
+        rows.push_back({from, y, to, y + 1});
+    }
+    return rows;
 }
 
 uint32_t BalloonMilliseconds(int32_t characters) {

@@ -3,6 +3,7 @@
 // sits above the figure, its tail pointing down at it; where the work area ends above,
 // below it; where neither fits, beside it.
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -34,6 +35,11 @@ struct BalloonPlacement {
 // character's opaque box on the screen), kept inside workArea as far as it fits.
 BalloonPlacement PlaceBalloon(const Rect& figure, int32_t bodyWidth, int32_t bodyHeight,
                               const Rect& workArea, const BalloonMeasures& measures);
+
+// The balloon's shape as rows of rectangles in its window's coordinates, top row first:
+// the body with its corners rounded to radius, and the tail narrowing from its base to
+// its tip. The window's shape is made from them.
+std::vector<Rect> BalloonOutline(const BalloonPlacement& placement, int32_t radius);
 
 // How long a line stays: a few seconds, longer for a longer text, at most ten.
 inline constexpr uint32_t kBalloonLeastMilliseconds = 3000;

@@ -106,3 +106,63 @@ TEST(BalloonLayout, TimesStayWithinTheirBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Covers(const std::vector<Rect>& rows, int32_t x, int32_t y) {
+    for (const Rect& r : rows) {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
+}
+
+// On each side and at every scale: the shape lies inside its window, one row a line,
+// the body whole but for its rounded corners, and the tail reaching its tip.
+TEST(BalloonLayout, TheOutlineIsTheRoundedBodyAndItsTail) {
+    const Rect work{0, 0, 1280, 770};
+    const struct {
+        const char* what;
+        Rect figure;
+        BalloonSide side;
+    } cases[] = {
+        {"above", {600, 400, 680, 480}, BalloonSide::Above},
+        {"below", {600, 0, 680, 80}, BalloonSide::Below},
+        {"right", {100, 20, 180, 100}, BalloonSide::Right},
+        {"left", {1180, 20, 1260, 100}, BalloonSide::Left},
+    };
+    for (const int32_t dpi : {96, 144, 192, 288}) {
+        const BalloonMeasures m = ScaleBalloon(dpi);
+        for (const auto& c : cases) {
+            const Rect area = c.side == BalloonSide::Right || c.side == BalloonSide::Left
+                                  ? Rect{0, 0, 1280, 120 * dpi / 96}
+                                  : work;
+            const Rect figure{c.figure.left, c.figure.top * dpi / 96, c.figure.right,
+                              c.figure.top * dpi / 96 + 80 * dpi / 96};
+            const BalloonPlacement p = PlaceBalloon(figure, 216 * dpi / 96, 60 * dpi / 96, area, m);
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(dpi));
+            ASSERT_EQ(p.Side, c.side);
+            const std::vector<Rect> rows = BalloonOutline(p, m.Radius);
+            ASSERT_FALSE(rows.empty());
+            int32_t lastTop = -1;
+            for (const Rect& r : rows) {
+                EXPECT_GT(r.top, lastTop);
+                lastTop = r.top;
+                EXPECT_EQ(r.Height(), 1);
+                EXPECT_GE(r.left, 0);
+                EXPECT_LE(r.right, p.Window.Width());
+                EXPECT_GT(r.Width(), 0);
+            }
+            const Rect& b = p.Body;
+            EXPECT_FALSE(Covers(rows, b.left, b.top)) << "a rounded corner";
+            EXPECT_FALSE(Covers(rows, b.right - 1, b.bottom - 1)) << "a rounded corner";
+            EXPECT_TRUE(Covers(rows, b.left + m.Radius, b.top)) << "the edge after the corner";
+            EXPECT_TRUE(Covers(rows, b.left, b.top + m.Radius));
+            EXPECT_TRUE(Covers(rows, (b.left + b.right) / 2, (b.top + b.bottom) / 2));
+            // The tip's own pixel (the tip lies on the window's edge, so one step in).
+            const Point tip{std::min(p.Tip.x, p.Window.Width() - 1), std::min(p.Tip.y, p.Window.Height() - 1)};
+            EXPECT_TRUE(Covers(rows, tip.x, tip.y)) << tip.x << "," << tip.y;
+        }
+    }
+}
+
+}  // namespace
