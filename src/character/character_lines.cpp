@@ -45,24 +45,6 @@ bool Dropped(char32_t c) {
     return c == 0xFEFF;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A text as the balloon shows it, in the program's form: well-formed, without the
 // dropped characters, a tab as a space, at most kMaxLineCharacters (then an ellipsis).
 std::string CleanText(std::string_view bytes) {
@@ -83,7 +65,7 @@ std::string CleanText(std::string_view bytes) {
             utf8 += kEllipsis;
             break;
         }
-        AppendUtf8(utf8, c);
+        platform::AppendUtf8(utf8, c);
         ++characters;
     }
     return platform::TextFromUtf8(Trim(utf8));
