@@ -107,6 +107,7 @@ PixelGrid ProgramBitmapGrid(const char* name);
 
 namespace detail {
 void ResetModules();
+void ResetTextDrawing();
 }
 
 }  // namespace fake

@@ -41,6 +41,9 @@ namespace fake {
     X(ReadBitmapSize) X(DeleteBitmap) X(LoadBitmapFile) X(ReadBitmapPixels)                \
     X(CreatePixelBitmap) X(CreateRegionFromRects) X(ReadRegionRects) X(ReadPictureFile)    \
     X(DecodePngPicture) X(CreateAlphaBitmap) X(ReadAlphaPixels)                            \
+    /* text_drawing.h */                                                                   \
+    X(CreateTextFont) X(DeleteTextFont) X(MeasureWrappedText) X(DrawWrappedText)           \
+    X(FillSurfaceRect) X(FrameSurfaceRegion)                                               \
     /* process.h */                                                                        \
     X(ModuleFilePath) X(SystemErrorText) X(OpenNamedMutex) X(CreateNamedMutex)             \
     X(ReleaseNamedMutex) X(CloseMutex) X(StartFileSearch) X(NextFoundFile)                 \

@@ -304,6 +304,7 @@ void ResetGraphics() {
     State() = GraphicsState{};
     StockBitmap() = BitmapData{StockGrid(), {}};
     detail::ResetModules();
+    detail::ResetTextDrawing();
 }
 
 std::int32_t LiveRegionCount() { return static_cast<std::int32_t>(State().regions.size()); }
