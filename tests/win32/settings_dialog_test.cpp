@@ -260,8 +260,10 @@ TEST_F(Win32SettingsDialog, EscWithTheFocusInAListGivesBackTheRecordAsItWasAtOpe
     EXPECT_FALSE(StoreKeysExist());
 }
 
-// The thumb held by the mouse while Esc cancels: the trackbar tells of the track's end
-// as it loses the capture, while the dialog is destroyed.
+// The thumb held by the mouse while Esc cancels. A trackbar that loses the capture tells
+// its dialog the track ended; under Wine that notice does not reach the record when the
+// dialog is destroyed (this passes with the notice taken too), so the late notice itself
+// is checked on the in-memory desktop.
 TEST_F(Win32SettingsDialog, EscWhileTheMouseHoldsASliderGivesBackItsOffset) {
     Live().XOffset = 5;
     ASSERT_NE(Open(), nullptr);
