@@ -305,9 +305,12 @@ TEST_F(Win32SettingsDialog, TheSystemMenusCloseKeepsTheChangeAndSpeaksTheLanguag
     EXPECT_EQ(Live().LanguageChoice, other);
     EXPECT_NE(SpokenLanguage(), before);
     wchar_t first[64] = {};
-    GetMenuStringW(reinterpret_cast<HMENU>(platform::HandleValue(App().PopupMenu)), 0, first, 64, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(first), other == kLanguageChoiceEnglish ? L"&Home position"
-                                                                  : L"\u30DB\u30FC\u30E0\u30DD\u30B8\u30B7\u30E7\u30F3(&H)");
+    HMENU popup = reinterpret_cast<HMENU>(platform::HandleValue(App().PopupMenu));
+    GetMenuStringW(popup, 0, first, 64, MF_BYPOSITION);
+    const wchar_t* const homeItem = other == kLanguageChoiceEnglish
+                                        ? L"&Home position"
+                                        : L"\u30DB\u30FC\u30E0\u30DD\u30B8\u30B7\u30E7\u30F3(&H)";  // ホームポジション
+    EXPECT_EQ(std::wstring(first), homeItem);
     EXPECT_FALSE(StoreKeysExist());
     DestroyMenus();
 }

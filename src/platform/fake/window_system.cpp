@@ -402,7 +402,9 @@ std::uintptr_t CommandParameter(std::int32_t id, std::uint32_t code) {
     return platform::MakeWords(static_cast<std::uint32_t>(id), code);
 }
 
-bool IsClass(const WindowData& data, const char* className) { return Upper(data.className.c_str()) == Upper(className); }
+bool IsClass(const WindowData& data, const char* className) {
+    return Upper(data.className.c_str()) == Upper(className);
+}
 
 // What a control tells its dialog when the keyboard comes to it or leaves it, as the
 // system's controls do: a list always, a button only with the style that asks for it.
@@ -438,7 +440,8 @@ void ReleaseSlider() {
     state.capture = Window{};
     const WindowData* data = FindQuietly(slider);
     if (data == nullptr || platform::IsNone(data->parent)) return;
-    Deliver(data->parent, msg::HScroll, kTrackEndTrack, static_cast<std::intptr_t>(platform::HandleValue(slider)));
+    Deliver(data->parent, msg::HScroll, kTrackEndTrack,
+            static_cast<std::intptr_t>(platform::HandleValue(slider)));
 }
 
 // The window itself or one of its controls.
