@@ -211,30 +211,48 @@ void ConfirmStartWithWindows(Window dialog) {
     }
 }
 
-void OnConfirm(Window dialog) {
+// The dialog is over once the program no longer names it: the notices its controls
+// still send while they are destroyed (a list losing the focus, a slider the mouse)
+// would otherwise undo what Cancel put back.
+bool Ended(Window dialog) { return dialog != Program().SettingsDialog; }
+
+void End(Window dialog) {
+    Program().SettingsDialog = Window{};
+    platform::DestroyWindowOf(dialog);
+}
+
+// What OK and the title-bar close keep: every control as it shows now, also a list whose
+// choice was only moved by the keyboard and not yet taken; then what follows from the
+// options kept (the menus in the language chosen, the mascot at its size).
+void KeepWhatTheControlsShow(Window dialog) {
     Settings& s = Program().LiveSettings;
     for (const OptionRow& row : OptionRows()) {
         if (row.control != OptionControl::None) s.*row.field = ControlValue(dialog, row, s.*row.field);
     }
     SpeakChoice(s.LanguageChoice);
     ShowOnMascot();
+}
+
+void OnConfirm(Window dialog) {
+    KeepWhatTheControlsShow(dialog);
     ConfirmStartWithWindows(dialog);
     // SaveConfig has already named the key it could not open; this says what it meant.
+    const Settings& s = Program().LiveSettings;
     if (s.SaveStatus != 0 && !SaveConfig(s)) {
         platform::ShowMessageBox(dialog, Say(texts::choice::kRegistrySaveFailed), nullptr,
                                  platform::mb::Ok);
     }
-    platform::DestroyWindowOf(dialog);
+    End(dialog);
 }
 
 void OnCancel(Window dialog) {
     Program().LiveSettings = App().Snapshot;
     ShowOnMascot();
-    platform::DestroyWindowOf(dialog);
+    End(dialog);
 }
 
 std::intptr_t OnCommand(Window dialog, std::uintptr_t wParam) {
-    if (platform::HighWord(wParam) == kSelectionChange) return kFalse;
+    if (Ended(dialog) || platform::HighWord(wParam) == kSelectionChange) return kFalse;
     const std::int32_t id = platform::LowWord(wParam);
     switch (id) {
     case platform::kIdOk:
@@ -260,7 +278,7 @@ void TakeSliderPosition(Window dialog, std::int32_t sliderId, std::int32_t label
 
 std::intptr_t OnHScroll(Window dialog, std::intptr_t lParam) {
     const Window from = Window{static_cast<std::uintptr_t>(lParam)};
-    if (platform::IsNone(from)) return kFalse;
+    if (Ended(dialog) || platform::IsNone(from)) return kFalse;
     for (const OptionRow& row : OptionRows()) {
         if (row.control == OptionControl::Slider && from == platform::DialogItem(dialog, row.controlId)) {
             TakeSliderPosition(dialog, row.controlId, row.labelId, Program().LiveSettings.*row.field);
@@ -270,10 +288,11 @@ std::intptr_t OnHScroll(Window dialog, std::intptr_t lParam) {
     return kFalse;
 }
 
-// The title-bar close keeps every edit and writes nothing.
+// The title-bar close keeps every edit, as OK does, but writes nothing: neither the
+// options nor the Run key.
 std::intptr_t OnClose(Window dialog) {
-    platform::DestroyWindowOf(dialog);
-    Program().SettingsDialog = Window{};
+    if (!Ended(dialog)) KeepWhatTheControlsShow(dialog);
+    End(dialog);
     return kTrue;
 }
 

@@ -78,7 +78,8 @@ constexpr OptionRow kRows[] = {
     {.name = "SaveStatus", .field = &Settings::SaveStatus, .control = Control::CheckBox,
      .controlId = IDC_SAVESTATUS},
     // Absent in what earlier versions wrote: automatic; a later version's choice too.
-    {.name = "Language", .field = &Settings::LanguageChoice, .clamp = C::DefaultOutside, .low = 0,
+    {.name = "Language", .field = &Settings::LanguageChoice, .storedOffDefault = true,
+     .clamp = C::DefaultOutside, .low = 0,
      .high = 2, .texts = kLanguageTexts, .englishTexts = kEnglishLanguageTexts,
      .textCount = kLanguageTextCount, .control = Control::List, .controlId = IDC_LANGUAGE},
     {.name = "SizePercent", .field = &Settings::SizePercent, .defaultValue = kDefaultSizePercent,

@@ -1,6 +1,7 @@
 // The two dialogs answer the keyboard as dialogs do, with real key presses: Esc
 // cancels, Enter confirms, Tab moves on, and every mnemonic of the Settings dialog
-// reaches its control.
+// reaches its control. Esc cancels also while a list has the focus: the size chosen
+// there is undone on the mascot and in what the dialog shows next.
 #include "support/mascot_session.h"
 
 #include <string>
@@ -108,6 +109,54 @@ TEST_F(DialogKeys, EscCancelsTheSettingsDialogAndEnterConfirmsIt) {
     ExpectClosed(dialog);
     EXPECT_TRUE(KeyExists(kConfig)) << "OK did not store the options";
 
+    ExitThroughCommand(child, mascot);
+}
+
+LONG Width(HWND window) {
+    const RECT rect = WindowRect(window);
+    return rect.right - rect.left;
+}
+
+TEST_F(DialogKeys, EscWithTheFocusInTheSizeListTakesTheSizeBack) {
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    const LONG plain = Width(mascot);
+    ASSERT_GT(plain, 0);
+
+    HWND dialog = OpenDialog(child, mascot, kSettingsCommand);
+    ASSERT_NE(dialog, nullptr);
+    HWND sizes = GetDlgItem(dialog, kSizePercent);
+    ASSERT_EQ(SendMessageW(sizes, CB_GETCURSEL, 0, 0), 2) << "100 %";
+    Press({VK_MENU, 'Z'});
+    ASSERT_TRUE(WaitFor([&] { return FocusedControl(dialog) == kSizePercent; }));
+    // The list opened, three down to 300 %, confirmed with Enter: the mascot grows at once.
+    Press({VK_F4});
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(sizes, CB_GETDROPPEDSTATE, 0, 0) != 0; }))
+        << "F4 did not open the list";
+    Press({VK_DOWN});
+    Press({VK_DOWN});
+    Press({VK_DOWN});
+    Press({VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(sizes, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+    EXPECT_EQ(SendMessageW(sizes, CB_GETCURSEL, 0, 0), 5) << "300 %";
+    EXPECT_TRUE(WaitFor([&] { return Width(mascot) > 2 * plain; })) << "the size was not previewed";
+    ASSERT_TRUE(IsWindow(dialog)) << "Enter in the open list confirmed the dialog";
+    ASSERT_EQ(FocusedControl(dialog), kSizePercent);
+
+    // Esc with the focus still in the list. Whatever the list says as it is destroyed
+    // comes before the dialog's window is gone, so the width is final once it is.
+    Press({VK_ESCAPE});
+    ExpectClosed(dialog);
+    EXPECT_EQ(Width(mascot), plain) << "Esc kept the size chosen in the list";
+
+    dialog = OpenDialog(child, mascot, kSettingsCommand);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kSizePercent), CB_GETCURSEL, 0, 0), 2)
+        << "the record kept 300 %";
+    Press({VK_ESCAPE});
+    ExpectClosed(dialog);
+    EXPECT_FALSE(KeyExists(kConfig));
     ExitThroughCommand(child, mascot);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -500,6 +501,86 @@ TEST_F(RegistryStoreTest, BothSavesRoundTripEveryValueThroughLoad) {
     EXPECT_EQ(loaded.AllowVirtChg, 0);
     EXPECT_EQ(loaded.AllowHorzChg, 0);
     EXPECT_EQ(loaded.SaveStatus, 1);
+}
+
+// Every value of a key, by name: its type and its bytes as the registry holds them.
+inline std::map<std::string, StoredValue> AllValues(const std::string& path) {
+    std::map<std::string, StoredValue> values;
+    platform::RegKey key{};
+    if (platform::OpenRegistryKey(reg::CurrentUser, path.c_str(), reg::AccessOpen, key) != 0) return values;
+    for (uint32_t i = 0;; ++i) {
+        char name[261] = {};
+        uint32_t nameSize = sizeof name;
+        if (platform::EnumRegistryValue(key, i, name, nameSize) != 0) break;
+        const auto value = GetValue(path, name);
+        if (value) values[name] = *value;
+    }
+    platform::CloseRegistryKey(key);
+    return values;
+}
+
+inline StoredValue DwordBytes(uint32_t value) {
+    return StoredValue{reg::TypeDword, std::string(reinterpret_cast<const char*>(&value), sizeof value)};
+}
+
+// A record at the defaults stores exactly the values earlier versions stored, byte for
+// byte, also after newer options were stored away from their defaults: the language,
+// the size and click-through are stored only while they differ from automatic, 100 %
+// and off.
+TEST_F(RegistryStoreTest, AStoreAtTheDefaultsHoldsWhatEarlierVersionsWrote) {
+    const std::map<std::string, std::string> earlierConfig = {
+        {"HomePosition", DwordBytes(0).bytes},   {"CornerPosition", DwordBytes(0).bytes},
+        {"DblClkAction", DwordBytes(0).bytes},   {"XOffset", DwordBytes(0).bytes},
+        {"YOffset", DwordBytes(0).bytes},        {"DisableVirtChg", DwordBytes(0).bytes},
+        {"DisableHorzChg", DwordBytes(0).bytes}, {"SaveStatus", DwordBytes(1).bytes},
+    };
+    const std::map<std::string, std::string> earlierState = {
+        {"TargetDll", "chars.dll"},           {"TargetCharacter", "Pel"},
+        {"HomeChecked", DwordBytes(0).bytes}, {"FreeChecked", DwordBytes(0).bytes},
+        {"SideReversed", DwordBytes(0).bytes}, {"HideMascot", DwordBytes(0).bytes},
+        {"XPosition", DwordBytes(0).bytes},   {"YPosition", DwordBytes(0).bytes},
+    };
+    const auto stored = [](const std::string& path) {
+        std::map<std::string, std::string> bytes;
+        for (const auto& [name, value] : AllValues(path)) {
+            const bool text = name == "TargetDll" || name == "TargetCharacter";
+            EXPECT_EQ(value.type, text ? reg::TypeSz : reg::TypeDword) << name;
+            bytes[name] = text ? StoredText(value) : value.bytes;
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        int32_t language, size, clickThrough;
+    };
+    const Case before[] = {
+        {"nothing stored before", 0, 100, 0},
+        {"English stored before", 2, 100, 0},
+        {"Japanese, 200 % and click-through stored before", 1, 200, 1},
+    };
+    for (const Case& c : before) {
+        SCOPED_TRACE(c.name);
+        ClearStoreKeys();
+        Settings earlier;
+        earlier.SaveStatus = 1;
+        earlier.LanguageChoice = c.language;
+        earlier.SizePercent = c.size;
+        earlier.ClickThrough = c.clickThrough;
+        ASSERT_TRUE(SaveConfig(earlier));
+        EXPECT_EQ(GetDword(kConfig, "Language").has_value(), c.language != 0);
+
+        Settings defaults;
+        defaults.SaveStatus = 1;
+        ASSERT_TRUE(SaveConfig(defaults));
+        ASSERT_TRUE(SaveState(defaults, "chars.dll", "Pel", false, false, false, false));
+        EXPECT_EQ(stored(kConfig), earlierConfig);
+        EXPECT_EQ(stored(kApplication), earlierState);
+        Settings loaded = FilledRecord();
+        LoadSettings(loaded, true);
+        EXPECT_EQ(loaded.LanguageChoice, 0);
+        EXPECT_EQ(loaded.SizePercent, 100);
+        EXPECT_EQ(loaded.ClickThrough, 0);
+    }
 }
 
 // --- RegKeyHolder ---------------------------------------------------------------

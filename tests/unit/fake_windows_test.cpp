@@ -116,13 +116,18 @@ TEST_F(FakeWindows, DialogControlsBehaveAsTheSystemsDo) {
 
     DialogLog().clear();
     ASSERT_TRUE(fake::ChooseComboItem(dialog, 1002, 0));
+    EXPECT_EQ(fake::FocusedWindow(), list) << "a click gives the list the keyboard";
     ASSERT_TRUE(fake::MoveSlider(dialog, 1004, -7));
     ASSERT_TRUE(fake::ClickCheckBox(dialog, 1007));
-    ASSERT_EQ(DialogLog().size(), 5u);
-    EXPECT_EQ(DialogLog()[0].wParam, (9u << 16) | 1002u);  // CBN_SELENDOK
-    EXPECT_EQ(DialogLog()[2].wParam, (1u << 16) | 1002u);  // CBN_SELCHANGE last
-    EXPECT_EQ(DialogLog()[3].message, msg::HScroll);
-    EXPECT_EQ(DialogLog()[3].lParam, static_cast<std::intptr_t>(HandleValue(DialogItem(dialog, 1004))));
+    ASSERT_EQ(DialogLog().size(), 7u);
+    EXPECT_EQ(DialogLog()[0].wParam, (3u << 16) | 1002u);  // CBN_SETFOCUS
+    EXPECT_EQ(DialogLog()[1].wParam, (9u << 16) | 1002u);  // CBN_SELENDOK
+    EXPECT_EQ(DialogLog()[3].wParam, (1u << 16) | 1002u);  // CBN_SELCHANGE last
+    EXPECT_EQ(DialogLog()[4].wParam, (4u << 16) | 1002u);  // CBN_KILLFOCUS: the slider has it
+    EXPECT_EQ(DialogLog()[5].message, msg::HScroll);
+    EXPECT_EQ(DialogLog()[5].lParam, static_cast<std::intptr_t>(HandleValue(DialogItem(dialog, 1004))));
+    // A check box without BS_NOTIFY says nothing of its focus.
+    EXPECT_EQ(DialogLog()[6].wParam, 1007u);
     EXPECT_EQ(SliderPosition(slider), -7);
     EXPECT_TRUE(IsCheckBoxChecked(DialogItem(dialog, 1007)));
 
@@ -137,6 +142,40 @@ TEST_F(FakeWindows, DialogControlsBehaveAsTheSystemsDo) {
     ASSERT_TRUE(DestroyWindowOf(dialog));
     EXPECT_EQ(DialogLog().back().message, msg::Destroy);
     EXPECT_TRUE(IsNone(DialogItem(dialog, 1002)));
+}
+
+// What the system's controls still tell a dialog while it is destroyed: the list with
+// the focus that it lost it, before msg::Destroy; a slider whose thumb the mouse holds
+// that the track ended, after it.
+TEST_F(FakeWindows, ADestroyedDialogHearsItsControlsLetGo) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "slider held" : "list focused");
+        const Window dialog = CreateDialogFrom(fake::ProgramModule(), 114, Window{}, &LoggingDialog, 0);
+        ASSERT_FALSE(IsNone(dialog));
+        const Window list = DialogItem(dialog, 1002);
+        const char* const texts[] = {"a", "b"};
+        FillDropDownList(list, texts, 2);
+        ASSERT_TRUE(fake::ChooseComboItem(dialog, 1002, 1));
+        if (held) {
+            ASSERT_TRUE(fake::HoldSlider(dialog, 1004, 30));
+        }
+        const Window slider = DialogItem(dialog, 1004);
+        DialogLog().clear();
+        ASSERT_TRUE(fake::PressDialogKey(dialog, key::Escape));
+        ASSERT_TRUE(DestroyWindowOf(dialog));
+        ASSERT_GE(DialogLog().size(), 3u);
+        EXPECT_EQ(DialogLog()[0].wParam, static_cast<std::uintptr_t>(kIdCancel)) << "Esc is Cancel";
+        if (held) {
+            EXPECT_EQ(DialogLog()[1].message, msg::Destroy);
+            EXPECT_EQ(DialogLog()[2].message, msg::HScroll);
+            EXPECT_EQ(DialogLog()[2].wParam, 8u);  // TB_ENDTRACK
+            EXPECT_EQ(DialogLog()[2].lParam, static_cast<std::intptr_t>(HandleValue(slider)));
+        } else {
+            EXPECT_EQ(DialogLog()[1].wParam, (4u << 16) | 1002u);  // CBN_KILLFOCUS
+            EXPECT_EQ(DialogLog()[2].message, msg::Destroy);
+        }
+        EXPECT_TRUE(IsNone(fake::FocusedWindow()));
+    }
 }
 
 TEST_F(FakeWindows, FetchGivesQueuedMessagesThenQuitThenTheIdleResult) {

@@ -260,6 +260,54 @@ char Mnemonic(const std::u16string& text) {
     return 0;
 }
 
+// The title-bar close keeps a new language with all that OK makes of it, the menu at
+// once and the dialogs from their next opening, and stores nothing; Esc with the
+// language list still holding the focus keeps the old language, now and at the next
+// opening.
+TEST_F(SpokenProgram, TheTitleBarCloseSpeaksTheNewLanguageAndEscTheOld) {
+    fake::PutRegistryDword(kConfig, "SaveStatus", 1);
+    std::vector<std::string> before, afterEsc, afterClose;
+    uint32_t afterEscTemplate = 0;
+    int32_t afterEscSelection = -2;
+    uint32_t afterCloseTemplate = 0;
+    steps_ = {
+        [&] {
+            before = MenuTexts(App().PopupMenu);
+            Command(IDM_SETTINGS);
+        },
+        [&] {
+            const platform::Window dialog = Program().SettingsDialog;
+            ASSERT_TRUE(fake::ChooseComboItem(dialog, IDC_LANGUAGE, kLanguageChoiceEnglish));
+            ASSERT_TRUE(fake::PressDialogKey(dialog, platform::key::Escape));
+            afterEsc = MenuTexts(App().PopupMenu);
+            Command(IDM_SETTINGS);
+        },
+        [&] {
+            const platform::Window dialog = Program().SettingsDialog;
+            afterEscTemplate = fake::Dialogs().back().templateId;
+            afterEscSelection = fake::Item(dialog, IDC_LANGUAGE).selection;
+            ASSERT_TRUE(fake::ChooseComboItem(dialog, IDC_LANGUAGE, kLanguageChoiceEnglish));
+            platform::SendToWindow(dialog, msg::Close, 0, 0);
+            afterClose = MenuTexts(App().PopupMenu);
+            Command(IDM_SETTINGS);
+        },
+        [&] {
+            afterCloseTemplate = fake::Dialogs().back().templateId;
+            platform::SendToWindow(Program().SettingsDialog, msg::Close, 0, 0);
+        },
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(afterEsc, before);
+    EXPECT_EQ(afterEscTemplate, static_cast<uint32_t>(IDD_SETTINGS));
+    EXPECT_EQ(afterEscSelection, 0) << "automatic, as stored";
+    ASSERT_FALSE(afterClose.empty());
+    EXPECT_EQ(afterClose.at(0), "&Home position");
+    EXPECT_EQ(afterCloseTemplate, static_cast<uint32_t>(IDD_SETTINGS_ENGLISH));
+    EXPECT_EQ(fake::FindRegistryValue(kConfig, "Language"), std::nullopt) << "the close writes nothing";
+    EXPECT_EQ(fake::LiveMenuCount(), 0);
+    EXPECT_TRUE(fake::MessageBoxes().empty());
+}
+
 TEST(LanguageResources, TheEnglishDialogsHaveTheJapaneseControlsInOrderWithTheirOwnMnemonics) {
     const struct {
         uint32_t japanese, english;

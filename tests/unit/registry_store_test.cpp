@@ -170,7 +170,8 @@ TEST_F(FakeRegistryTest, AFailedWriteDoesNotStopTheOthers) {
     EXPECT_EQ(fake::RegistryValueNames(kApplication).size(), 7u);
     EXPECT_FALSE(fake::FindRegistryValue(kConfig, "HomePosition"));
     EXPECT_EQ(fake::FindRegistryDword(kConfig, "CornerPosition"), 2u);
-    EXPECT_EQ(fake::RegistryValueNames(kConfig).size(), 8u);
+    // The seven other options of earlier versions; the newer ones are at their defaults.
+    EXPECT_EQ(fake::RegistryValueNames(kConfig).size(), 7u);
 }
 
 TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
@@ -182,10 +183,21 @@ TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
               (std::vector<std::string>{"TargetDll", "TargetCharacter", "HomeChecked",
                                         "FreeChecked", "SideReversed", "HideMascot", "XPosition",
                                         "YPosition"}));
-    EXPECT_EQ(fake::RegistryValueNames(kConfig),
-              (std::vector<std::string>{"HomePosition", "CornerPosition", "DblClkAction",
-                                        "XOffset", "YOffset", "DisableVirtChg", "DisableHorzChg",
-                                        "SaveStatus", "Language"}));
+    // At the defaults, the values of earlier versions in their order; the newer options
+    // follow only while they differ from their defaults.
+    const std::vector<std::string> earlier{"HomePosition", "CornerPosition", "DblClkAction",
+                                           "XOffset",      "YOffset",        "DisableVirtChg",
+                                           "DisableHorzChg", "SaveStatus"};
+    EXPECT_EQ(fake::RegistryValueNames(kConfig), earlier);
+    Settings newer = s;
+    newer.LanguageChoice = 2;
+    newer.SizePercent = 200;
+    newer.ClickThrough = 1;
+    fake::RemoveRegistryTree(kConfig);
+    ASSERT_TRUE(SaveConfig(newer));
+    std::vector<std::string> withNewer = earlier;
+    withNewer.insert(withNewer.end(), {"Language", "SizePercent", "ClickThrough"});
+    EXPECT_EQ(fake::RegistryValueNames(kConfig), withNewer);
     // The texts go to the system without a terminating zero.
     const auto dll = fake::FindRegistryValue(kApplication, "TargetDll");
     EXPECT_EQ(dll->type, platform::reg::TypeSz);

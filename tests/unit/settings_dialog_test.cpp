@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_values.h"
+#include "common/option_table.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
@@ -430,6 +431,107 @@ TEST_F(SettingsDialogTest, FailedSaveShowsBothMessagesAndKeepsTheEdits) {
     EXPECT_TRUE(Closed());
     EXPECT_EQ(Live().XOffset, 37);
     EXPECT_EQ(fake::OpenRegistryHandleCount(), 0);
+}
+
+// Every row of the record as text, the bounds beside them: two records compared whole.
+std::vector<std::string> EveryOption(const Settings& s) {
+    std::vector<std::string> values{std::to_string(s.XOffsetMin), std::to_string(s.XOffsetMax),
+                                    std::to_string(s.YOffsetMin), std::to_string(s.YOffsetMax)};
+    for (const OptionRow& row : OptionRows()) {
+        values.push_back(std::string(row.name) + "=" +
+                         (row.text != nullptr ? std::string(s.*row.text) : std::to_string(s.*row.field)));
+    }
+    return values;
+}
+
+// Each control changed, then the dialog ended each way, whatever control had the focus:
+// Esc and Cancel give back exactly the record as it was at opening, also when a control
+// tells of its focus or of the mouse letting go while the dialog is destroyed; OK and
+// the title-bar close keep the change.
+TEST_F(SettingsDialogTest, CancelGivesBackTheSnapshotAndTheOtherEndingsKeepTheChange) {
+    struct Control {
+        const char* name;
+        bool (*act)(Window);
+        int32_t Settings::*field;
+        int32_t changed;
+    };
+    const Control controls[] = {
+        {"home corner", [](Window d) { return fake::ChooseComboItem(d, IDC_HOMEPOSITION, 2); },
+         &Settings::HomePosition, 2},
+        {"display corner", [](Window d) { return fake::ChooseComboItem(d, IDC_CORNERPOSITION, 4); },
+         &Settings::CornerPosition, 4},
+        {"double-click", [](Window d) { return fake::ChooseComboItem(d, IDC_DBLCLKACTION, 7); },
+         &Settings::DblClkAction, 7},
+        {"language", [](Window d) { return fake::ChooseComboItem(d, IDC_LANGUAGE, 2); },
+         &Settings::LanguageChoice, 2},
+        {"size", [](Window d) { return fake::ChooseComboItem(d, IDC_SIZEPERCENT, 5); },
+         &Settings::SizePercent, 300},
+        {"vertical loop", [](Window d) { return fake::ClickCheckBox(d, IDC_ALLOWVIRTCHG); },
+         &Settings::AllowVirtChg, 0},
+        {"swap sides", [](Window d) { return fake::ClickCheckBox(d, IDC_ALLOWHORZCHG); },
+         &Settings::AllowHorzChg, 0},
+        {"save", [](Window d) { return fake::ClickCheckBox(d, IDC_SAVESTATUS); },
+         &Settings::SaveStatus, 1},
+        {"click-through", [](Window d) { return fake::ClickCheckBox(d, IDC_CLICKTHROUGH); },
+         &Settings::ClickThrough, 1},
+        {"x slider", [](Window d) { return fake::MoveSlider(d, IDC_XOFFSET, 37); },
+         &Settings::XOffset, 37},
+        {"y slider held by the mouse", [](Window d) { return fake::HoldSlider(d, IDC_YOFFSET, 81); },
+         &Settings::YOffset, 81},
+    };
+    struct Ending {
+        const char* name;
+        void (*end)(Window);
+        bool keeps;
+    };
+    const Ending endings[] = {
+        {"Esc", [](Window d) { fake::PressDialogKey(d, platform::key::Escape); }, false},
+        {"Cancel button", [](Window d) { fake::PressButton(d, platform::kIdCancel); }, false},
+        {"title-bar close", [](Window d) { platform::SendToWindow(d, platform::msg::Close, 0, 0); }, true},
+        {"Enter", [](Window d) { fake::PressDialogKey(d, platform::key::Return); }, true},
+        {"OK button", [](Window d) { fake::PressButton(d, platform::kIdOk); }, true},
+    };
+    for (const Control& control : controls) {
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(std::string(control.name) + ", then " + ending.name);
+            ResetProgramValues();
+            Live().XOffset = 5;
+            Live().YOffset = 6;
+            const Settings opened = Live();
+            ASSERT_NE(opened.*control.field, control.changed);
+            Open();
+            ASSERT_TRUE(control.act(dialog_));
+            EXPECT_EQ(Live().*control.field, control.changed) << "taken at once";
+            ending.end(dialog_);
+            EXPECT_TRUE(Closed());
+            if (ending.keeps) {
+                EXPECT_EQ(Live().*control.field, control.changed);
+            } else {
+                EXPECT_EQ(EveryOption(Live()), EveryOption(opened));
+            }
+        }
+    }
+}
+
+// A list moved by the keyboard tells only of its selection change, which the dialog
+// leaves alone; the title-bar close keeps what it shows as OK does, Esc drops it.
+TEST_F(SettingsDialogTest, AChoiceNotYetTakenIsKeptByTheTitleBarCloseAndDroppedByEsc) {
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "title-bar close" : "Esc");
+        ResetProgramValues();
+        Open();
+        ASSERT_TRUE(fake::ChooseComboItem(dialog_, IDC_CORNERPOSITION, 3));
+        platform::SelectDropDownItem(platform::DialogItem(dialog_, IDC_CORNERPOSITION), 2);
+        platform::SendToWindow(dialog_, platform::msg::Command, (1u << 16) | IDC_CORNERPOSITION, 0);
+        ASSERT_EQ(Live().CornerPosition, 3);
+        if (close) {
+            platform::SendToWindow(dialog_, platform::msg::Close, 0, 0);
+        } else {
+            fake::PressDialogKey(dialog_, platform::key::Escape);
+        }
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(Live().CornerPosition, close ? 2 : 0);
+    }
 }
 
 TEST_F(SettingsDialogTest, OtherMessagesAreNotHandled) {

@@ -1,7 +1,9 @@
 // The Settings dialog built from the program's own template 114 under Wine: the real
 // combo boxes, trackbars and check boxes are filled from the record, a trackbar's
 // scroll message reaches the record, and OK and Cancel leave the registry alone when
-// saving is off.
+// saving is off. Esc gives back the record as it was at opening whatever control has
+// the focus, though the real controls still tell the dialog of their focus and of the
+// mouse while it is destroyed; the system menu's Close keeps the change.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -10,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app_values.h"
+#include "app/popup_menu.h"
+#include "common/interface_language.h"
+#include "common/option_table.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/window_system.h"
@@ -194,6 +200,119 @@ TEST_F(Win32SettingsDialog, TitleBarCloseKeepsTheEdits) {
     EXPECT_TRUE(Closed());
     EXPECT_EQ(Live().XOffset, 21);
     EXPECT_FALSE(StoreKeysExist());
+}
+
+// Every option of a record as text: two records compared whole.
+std::vector<std::wstring> EveryOption(const Settings& s) {
+    std::vector<std::wstring> values;
+    for (const OptionRow& row : OptionRows()) {
+        if (row.field != nullptr) values.push_back(std::to_wstring(s.*row.field));
+    }
+    return values;
+}
+
+// The user picks an item of a real list: the choice is confirmed, so it is taken at once.
+void Pick(HWND dialog, int id, int item) {
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, CB_SETCURSEL, item, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
+}
+
+// A key pressed while the control has the focus, through the dialog manager.
+void PressKey(HWND dialog, WPARAM key) {
+    HWND focus = GetFocus();
+    PostMessageW(focus != nullptr ? focus : dialog, WM_KEYDOWN, key, 0);
+    DrainMessages(dialog);
+}
+
+TEST_F(Win32SettingsDialog, EscWithTheFocusInAListGivesBackTheRecordAsItWasAtOpening) {
+    struct Case {
+        const char* name;
+        int id;
+        int item;
+        int32_t Settings::*field;
+        int32_t changed;
+    };
+    const Case cases[] = {
+        {"size", IDC_SIZEPERCENT, 5, &Settings::SizePercent, 300},
+        {"display corner", IDC_CORNERPOSITION, 4, &Settings::CornerPosition, 4},
+        {"home corner", IDC_HOMEPOSITION, 2, &Settings::HomePosition, 2},
+        {"double-click", IDC_DBLCLKACTION, 7, &Settings::DblClkAction, 7},
+        {"language", IDC_LANGUAGE, 2, &Settings::LanguageChoice, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramValues();
+        App().Instance = platform::Module{reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))};
+        const Settings opened = Live();
+        ASSERT_NE(Open(), nullptr);
+        HWND list = GetDlgItem(dialog_, c.id);
+        SetFocus(list);
+        DrainMessages(dialog_);
+        ASSERT_EQ(GetFocus(), list) << "the list did not take the focus";
+        Pick(dialog_, c.id, c.item);
+        EXPECT_EQ(Live().*c.field, c.changed) << "taken at once";
+        PressKey(dialog_, VK_ESCAPE);
+        EXPECT_TRUE(Closed()) << "Esc did not cancel";
+        EXPECT_EQ(Live().*c.field, opened.*c.field);
+        EXPECT_EQ(EveryOption(Live()), EveryOption(opened));
+    }
+    EXPECT_FALSE(StoreKeysExist());
+}
+
+// The thumb held by the mouse while Esc cancels. A trackbar that loses the capture tells
+// its dialog the track ended; under Wine that notice does not reach the record when the
+// dialog is destroyed (this passes with the notice taken too), so the late notice itself
+// is checked on the in-memory desktop.
+TEST_F(Win32SettingsDialog, EscWhileTheMouseHoldsASliderGivesBackItsOffset) {
+    Live().XOffset = 5;
+    ASSERT_NE(Open(), nullptr);
+    HWND slider = GetDlgItem(dialog_, IDC_XOFFSET);
+    RECT thumb{};
+    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    RECT channel{};
+    SendMessageW(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    const int y = (thumb.top + thumb.bottom) / 2;
+    SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((thumb.left + thumb.right) / 2, y));
+    SendMessageW(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((channel.left + channel.right) / 2, y));
+    DrainMessages(dialog_);
+    ASSERT_EQ(GetCapture(), slider) << "the trackbar does not hold the mouse";
+    const int32_t dragged = Live().XOffset;
+    ASSERT_NE(dragged, 5) << "the drag did not reach the record";
+    EXPECT_EQ(platform::SliderPosition(Control(IDC_XOFFSET)), dragged);
+
+    PressKey(dialog_, VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Live().XOffset, 5);
+}
+
+// The system menu's Close (the title bar's button) keeps the change, with the menus in
+// the language chosen, and writes nothing.
+TEST_F(Win32SettingsDialog, TheSystemMenusCloseKeepsTheChangeAndSpeaksTheLanguageChosen) {
+    ASSERT_EQ(BuildMenus(App().Instance), MenuBuildResult::Built);
+    Live().SaveStatus = 1;
+    ASSERT_NE(Open(), nullptr);
+    const Language before = SpokenLanguage();
+    const int32_t other = before == Language::English ? kLanguageChoiceJapanese : kLanguageChoiceEnglish;
+    HWND list = GetDlgItem(dialog_, IDC_SIZEPERCENT);
+    SetFocus(list);
+    Pick(dialog_, IDC_SIZEPERCENT, 5);
+    Pick(dialog_, IDC_LANGUAGE, other);
+    SendMessageW(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DrainMessages(nullptr);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Live().SizePercent, 300);
+    EXPECT_EQ(Live().LanguageChoice, other);
+    EXPECT_NE(SpokenLanguage(), before);
+    wchar_t first[64] = {};
+    HMENU popup = reinterpret_cast<HMENU>(platform::HandleValue(App().PopupMenu));
+    GetMenuStringW(popup, 0, first, 64, MF_BYPOSITION);
+    const wchar_t* const homeItem = other == kLanguageChoiceEnglish
+                                        ? L"&Home position"
+                                        : L"\u30DB\u30FC\u30E0\u30DD\u30B8\u30B7\u30E7\u30F3(&H)";  // ホームポジション
+    EXPECT_EQ(std::wstring(first), homeItem);
+    EXPECT_FALSE(StoreKeysExist());
+    DestroyMenus();
 }
 
 }  // namespace

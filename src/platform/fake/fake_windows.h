@@ -219,7 +219,11 @@ struct ItemState {
     bool enabled = true;
 };
 ItemState Item(platform::Window dialog, std::int32_t id);
-// The user at a control: each sends the dialog what the system would send it.
+// The user at a control: each sends the dialog what the system would send it. A click
+// first gives the control the keyboard focus: the control that had it says it lost it
+// (a list with CBN_KILLFOCUS, a button only with BS_NOTIFY), the new one that it has it.
+// A dialog's first control takes no focus at opening; the focus leaves when the dialog
+// is destroyed, its control telling the dialog before msg::Destroy, as the system's do.
 // Picking a list item: selection set, then CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE.
 bool ChooseComboItem(platform::Window dialog, std::int32_t id, std::int32_t index);
 // An automatic check box: the check toggles, then BN_CLICKED.
@@ -227,6 +231,13 @@ bool ClickCheckBox(platform::Window dialog, std::int32_t id);
 bool PressButton(platform::Window dialog, std::int32_t id);  // BN_CLICKED
 // A slider dragged: position set (within its range), then msg::HScroll from it.
 bool MoveSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
+// The same with the mouse button still down (TB_THUMBTRACK): the slider keeps the
+// capture until it is destroyed, then sends TB_ENDTRACK, after its dialog's msg::Destroy.
+bool HoldSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
+// A key pressed while the dialog is active: msg::KeyDown to the control with the focus
+// (the dialog itself without one), through the dialog manager (RouteToDialog).
+bool PressDialogKey(platform::Window dialog, std::uint32_t key);
+platform::Window FocusedWindow();
 
 // --- Message boxes ------------------------------------------------------------------
 // Every box shown, in order. While it waits for the user a box runs a message loop of

@@ -41,10 +41,18 @@ constexpr std::uintptr_t kCursorBase = 0x70000;
 constexpr std::intptr_t kHitClient = 1;
 // Notification codes of the controls.
 constexpr std::uint32_t kComboSelChange = 1;
+constexpr std::uint32_t kComboSetFocus = 3;
+constexpr std::uint32_t kComboKillFocus = 4;
 constexpr std::uint32_t kComboCloseUp = 8;
 constexpr std::uint32_t kComboSelEndOk = 9;
 constexpr std::uint32_t kButtonClicked = 0;
+constexpr std::uint32_t kButtonSetFocus = 6;
+constexpr std::uint32_t kButtonKillFocus = 7;
 constexpr std::uintptr_t kTrackThumbPosition = 4;
+constexpr std::uintptr_t kTrackThumbTrack = 5;
+constexpr std::uintptr_t kTrackEndTrack = 8;
+// A button tells its dialog of its focus only with this style.
+constexpr std::uint32_t kButtonNotifyStyle = 0x4000;
 
 // The system's dialog font and frame: pixels per 4 dialog units across and 8 down, the
 // border of each side and the caption above the client area.
@@ -91,6 +99,8 @@ struct WindowState {
     std::uintptr_t nextWindow = kDesktopValue;
     Window foreground{};
     bool foregroundLocked = false;
+    Window focus{};    // the control that has the keyboard, none until the user gives it one
+    Window capture{};  // the slider whose thumb the mouse holds
     Rect desktop{0, 0, 1920, 1080};
     Rect workArea{0, 0, 1920, 1040};
     std::vector<fake::Monitor> monitors;  // none: one monitor, the desktop
@@ -392,6 +402,56 @@ std::uintptr_t CommandParameter(std::int32_t id, std::uint32_t code) {
     return platform::MakeWords(static_cast<std::uint32_t>(id), code);
 }
 
+bool IsClass(const WindowData& data, const char* className) {
+    return Upper(data.className.c_str()) == Upper(className);
+}
+
+// What a control tells its dialog when the keyboard comes to it or leaves it, as the
+// system's controls do: a list always, a button only with the style that asks for it.
+void NoticeFocus(Window control, bool gained) {
+    const WindowData* data = FindQuietly(control);
+    if (data == nullptr || platform::IsNone(data->parent)) return;
+    std::uint32_t code = 0;
+    if (IsClass(*data, "ComboBox")) {
+        code = gained ? kComboSetFocus : kComboKillFocus;
+    } else if (IsClass(*data, "Button") && (data->style & kButtonNotifyStyle) != 0) {
+        code = gained ? kButtonSetFocus : kButtonKillFocus;
+    } else {
+        return;
+    }
+    Deliver(data->parent, msg::Command, CommandParameter(data->itemId, code),
+            static_cast<std::intptr_t>(platform::HandleValue(control)));
+}
+
+void MoveFocus(Window to) {
+    WindowState& state = State();
+    const Window from = state.focus;
+    if (from == to) return;
+    state.focus = to;
+    NoticeFocus(from, false);
+    NoticeFocus(to, true);
+}
+
+// The mouse lets go of a slider's thumb: the slider tells its dialog the track ended and
+// where the thumb stands, as the system's does when it loses the capture.
+void ReleaseSlider() {
+    WindowState& state = State();
+    const Window slider = state.capture;
+    state.capture = Window{};
+    const WindowData* data = FindQuietly(slider);
+    if (data == nullptr || platform::IsNone(data->parent)) return;
+    Deliver(data->parent, msg::HScroll, kTrackEndTrack,
+            static_cast<std::intptr_t>(platform::HandleValue(slider)));
+}
+
+// The window itself or one of its controls.
+bool WithinWindow(Window inner, Window window) {
+    if (platform::IsNone(inner)) return false;
+    if (inner == window) return true;
+    const WindowData* data = FindQuietly(inner);
+    return data != nullptr && data->parent == window;
+}
+
 }  // namespace
 
 namespace platform {
@@ -624,6 +684,9 @@ bool DestroyWindowOf(Window window) {
     data->destroying = true;
     SetVisible(*data, false);
     ActivateOther(HandleValue(window));
+    // The keyboard leaves a window that is hidden, and its control says so while the
+    // dialog still lives.
+    if (WithinWindow(state.focus, window)) MoveFocus(Window{});
 
     std::vector<std::uintptr_t> owned;
     for (const auto& [value, other] : state.windows) {
@@ -632,6 +695,8 @@ bool DestroyWindowOf(Window window) {
     for (const std::uintptr_t value : owned) DestroyWindowOf(Window{value});
 
     Deliver(window, msg::Destroy, 0, 0);
+    // A control loses the capture as it is destroyed, after its dialog heard msg::Destroy.
+    if (WithinWindow(state.capture, window)) ReleaseSlider();
 
     std::vector<std::uintptr_t> children;
     for (const auto& [value, other] : state.windows) {
@@ -1493,6 +1558,9 @@ bool ChooseComboItem(Window dialog, std::int32_t id, std::int32_t index) {
     if (item == nullptr || index < 0 || index >= static_cast<std::int32_t>(item->item.comboTexts.size())) {
         return false;
     }
+    MoveFocus(handle);
+    if (!platform::IsLiveWindow(dialog)) return true;
+    item = FindItem(dialog, id);
     item->item.selection = index;
     const auto lParam = static_cast<std::intptr_t>(platform::HandleValue(handle));
     for (const std::uint32_t code : {kComboSelEndOk, kComboCloseUp, kComboSelChange}) {
@@ -1506,6 +1574,9 @@ bool ClickCheckBox(Window dialog, std::int32_t id) {
     Window handle{};
     WindowData* item = FindItem(dialog, id, &handle);
     if (item == nullptr || (item->style & style::Disabled) != 0) return false;
+    MoveFocus(handle);
+    item = FindQuietly(handle);
+    if (item == nullptr) return true;
     item->item.check = item->item.check == 0 ? 1 : 0;
     Deliver(dialog, msg::Command, CommandParameter(id, kButtonClicked),
             static_cast<std::intptr_t>(platform::HandleValue(handle)));
@@ -1516,21 +1587,47 @@ bool PressButton(Window dialog, std::int32_t id) {
     Window handle{};
     WindowData* item = FindItem(dialog, id, &handle);
     if (item == nullptr || (item->style & style::Disabled) != 0) return false;
+    MoveFocus(handle);
+    if (!platform::IsLiveWindow(dialog)) return true;
     Deliver(dialog, msg::Command, CommandParameter(id, kButtonClicked),
             static_cast<std::intptr_t>(platform::HandleValue(handle)));
     return true;
 }
 
-bool MoveSlider(Window dialog, std::int32_t id, std::int32_t position) {
+namespace {
+
+// The thumb dragged to position: the slider takes the keyboard, then tells its dialog.
+bool DragThumb(Window dialog, std::int32_t id, std::int32_t position, std::uintptr_t code, bool held) {
     Window handle{};
-    WindowData* item = FindItem(dialog, id, &handle);
-    if (item == nullptr) return false;
+    if (FindItem(dialog, id, &handle) == nullptr) return false;
+    MoveFocus(handle);
+    WindowData* item = FindQuietly(handle);
+    if (item == nullptr) return true;
     ItemState& s = item->item;
     s.position = ClampToRange(s, position);
-    const std::uintptr_t wParam =
-        platform::MakeWords(kTrackThumbPosition, static_cast<std::uint32_t>(s.position));
+    if (held) State().capture = handle;
+    const std::uintptr_t wParam = platform::MakeWords(static_cast<std::uint32_t>(code),
+                                                      static_cast<std::uint32_t>(s.position));
     Deliver(dialog, msg::HScroll, wParam, static_cast<std::intptr_t>(platform::HandleValue(handle)));
     return true;
 }
+
+}  // namespace
+
+bool MoveSlider(Window dialog, std::int32_t id, std::int32_t position) {
+    return DragThumb(dialog, id, position, kTrackThumbPosition, false);
+}
+
+bool HoldSlider(Window dialog, std::int32_t id, std::int32_t position) {
+    return DragThumb(dialog, id, position, kTrackThumbTrack, true);
+}
+
+bool PressDialogKey(Window dialog, std::uint32_t key) {
+    const Window focus = State().focus;
+    const Window to = WithinWindow(focus, dialog) ? focus : dialog;
+    return platform::RouteToDialog(dialog, Message{to, msg::KeyDown, key, 0, {}});
+}
+
+Window FocusedWindow() { return State().focus; }
 
 }  // namespace fake
