@@ -265,6 +265,12 @@ class Refusals(PackFolder):
         ("bad colour", "Character: A\nImageFile: bird.bmp\nTransColor: 256,0,0\n", {},
          "--cfg", "each 0 to 255"),
         ("slash in a name", "Character: A/B\nImageFile: bird.bmp\n", {}, "--cfg", "holds \"/\""),
+        ("slash in an English name", "Character: A\nEnglishName: A/B\nImageFile: bird.bmp\n", {}, "--cfg",
+         "EnglishName 'A/B' holds \"/\""),
+        ("empty Japanese name", "Character: A\nJapaneseName:\nImageFile: bird.bmp\n", {}, "--cfg",
+         "JapaneseName is empty"),
+        ("Japanese name too long", "Character: A\nJapaneseName: " + "\u00e9" * 130 + "\nImageFile: bird.bmp\n",
+         {}, "--cfg", "JapaneseName is longer than 260 bytes"),
         ("name too long beyond CP932", "Character: " + "\u00e9" * 130 + "\nImageFile: bird.bmp\n", {},
          "--cfg", "the name is longer than 260 bytes"),
         ("path out of the folder", "Character: A\nImageFile: ../bird.bmp\n", {}, "--cfg", "\"..\""),
@@ -357,7 +363,8 @@ def plain_rc(text):
             bitmaps.append('%s BITMAP "%s"' % (mask, values["MaskFile"]))
         fields = [name, image, mask] + [values.get(key, "") for key in
                                         ("TransColor", "BaseSize", "ViewSize", "DefCorner")]
-        keyed = ["%s:%s" % (key, values[key]) for key in ("Frames", "FrameTime") if key in values]
+        keyed = ["%s:%s" % (key, values[key]) for key in ("JapaneseName", "EnglishName", "Frames", "FrameTime")
+                 if key in values]
         for key in ACTION_KEYS:
             if key not in values:
                 continue
@@ -382,7 +389,8 @@ def as_written(name, values):
     actions = ",".join("%s=%s@%s" % (action, values.get(action + "Frames", "1"),
                                      values.get(action + "FrameTime", "125"))
                        for action in ACTIONS if action + "File" in values)
-    return {"name": name, "loaded": "1", "frames": values.get("Frames", "1"),
+    return {"name": name, "japanese": values.get("JapaneseName", "-"),
+            "english": values.get("EnglishName", "-"), "loaded": "1", "frames": values.get("Frames", "1"),
             "frame_time": values.get("FrameTime", "125"), "colour": values.get("TransColor", "-"),
             "base": values.get("BaseSize", "-"), "view": values.get("ViewSize", "-"),
             "corner": values.get("DefCorner", "0"), "actions": actions or "-",
@@ -464,6 +472,14 @@ class ProgramAgrees(PackFolder):
         ("sleep beyond a day", W + "bird.bmp\nSleepMinutes: 1441\n", {}, "both"),
         ("a strip frame too fast", W + "bird.bmp\nClickFile: c.bmp\nClickFrameTime: 15\n",
          {"c.bmp": bmp_file(6, 4)}, "both"),
+        ("names in each language", "Character: ペル\nEnglishName: Pel (blinking)\nJapaneseName: ペルちゃん\n"
+         "ImageFile: bird.bmp\n", {}, "both"),
+        ("an English name alone", W + "bird.bmp\nEnglishName: Sora\n", {}, "both"),
+        ("an English name of 260 bytes", W + "bird.bmp\nEnglishName: " + "e" * 260 + "\n", {}, "cfg"),
+        ("an English name of 261 bytes", W + "bird.bmp\nEnglishName: " + "e" * 261 + "\n", {}, "cfg"),
+        ("a Japanese name of 261 bytes", W + "bird.bmp\nJapaneseName: N" + "ア" * 130 + "\n", {}, "cfg"),
+        ("a slash in an English name", W + "bird.bmp\nEnglishName: A/B\n", {}, "both"),
+        ("an empty English name", W + "bird.bmp\nEnglishName:\n", {}, "cfg"),
     ]
 
     def setUp(self):
@@ -484,7 +500,7 @@ class ProgramAgrees(PackFolder):
         result = subprocess.run([ARGS.pack_check, folder] + arguments, cwd=folder, capture_output=True)
         if result.returncode != 0:
             raise RuntimeError("pack_check failed: %s" % result.stderr.decode(errors="replace"))
-        fields = ("source", "name", "loaded", "frames", "frame_time", "colour", "base", "view", "corner",
+        fields = ("source", "name", "japanese", "english", "loaded", "frames", "frame_time", "colour", "base", "view", "corner",
                   "actions", "hop_time", "sleep_minutes")
         lines = [dict(zip(fields, line.decode("cp932").split("\t")))
                  for line in result.stdout.splitlines()]
