@@ -143,7 +143,7 @@ class Module(PackFolder):
         self.assertEqual(module_strings(module), {
             1: "2,3",
             2: "ソラ/IDB_CHARACTER1//255,0,255/9,69+69,76//2",
-            3: "Masked/IDB_CHARACTER2/IDB_CHARACTER2MASK",
+            3: "Masked/IDB_CHARACTER2/IDB_CHARACTER2MASK//5,3+6,4",
         })
 
     def test_a_modules_strips_are_bitmap_resources_its_description_names(self):
@@ -154,7 +154,7 @@ class Module(PackFolder):
                            "--module", module, "--windres", ARGS.windres, "--ld", ARGS.ld)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(module_strings(module)[2],
-                         "A/IDB_CHARACTER1///////HopFile:IDB_CHARACTER1HOP/HopFrames:2/HopTime:300")
+                         "A/IDB_CHARACTER1///5,3+6,4////HopFile:IDB_CHARACTER1HOP/HopFrames:2/HopTime:300")
         listing = subprocess.run([ARGS.windres, "-i", module, "-O", "rc"], capture_output=True,
                                  text=True, check=True).stdout
         self.assertIn('"IDB_CHARACTER1HOP" 2 /* RT_BITMAP */', listing)
@@ -189,8 +189,8 @@ class DefinitionFile(PackFolder):
             written = f.read()
         self.assertEqual(written, (
             "Old\r\n\tImageFile:old.bmp\r\n# Test birds\r\n"
-            "ペル\r\n\tImageFile:bird.png\r\n\tFrames:8\r\n\tFrameTime:125\r\n\r\n"
-            "ソラ\r\n\tImageFile:art\\sora.bmp\r\n").encode("cp932"))
+            "ペル\r\n\tImageFile:bird.png\r\n\tBaseSize:0,72+80,80\r\n\tFrames:8\r\n\tFrameTime:125\r\n\r\n"
+            "ソラ\r\n\tImageFile:art\\sora.bmp\r\n\tBaseSize:5,3+6,4\r\n").encode("cp932"))
 
     def test_names_beyond_cp932_give_utf8_with_its_mark_and_it_says_so(self):
         pack = self.pack("Character: Hibou \u00e0 lunettes\nImageFile: bird.bmp\n"
@@ -202,8 +202,8 @@ class DefinitionFile(PackFolder):
         with open(cfg, "rb") as f:
             written = f.read()
         self.assertEqual(written, b"\xef\xbb\xbf" + (
-            "# Test birds\r\nHibou \u00e0 lunettes\r\n\tImageFile:bird.bmp\r\n\r\n"
-            "\u0141ukasz \U0001F989\r\n\tImageFile:bird.bmp\r\n").encode("utf-8"))
+            "# Test birds\r\nHibou \u00e0 lunettes\r\n\tImageFile:bird.bmp\r\n\tBaseSize:5,3+6,4\r\n\r\n"
+            "\u0141ukasz \U0001F989\r\n\tImageFile:bird.bmp\r\n\tBaseSize:5,3+6,4\r\n").encode("utf-8"))
 
         # Added to a UTF-8 file, CP932 names are UTF-8 too, without a second mark.
         result = make_pack(self.pack("Character: \u30da\u30eb\nImageFile: bird.bmp\n"), "--cfg", cfg,
@@ -213,7 +213,7 @@ class DefinitionFile(PackFolder):
         with open(cfg, "rb") as f:
             appended = f.read()
         self.assertEqual(appended, written + "# Test birds\r\n\u30da\u30eb\r\n\tImageFile:bird.bmp\r\n"
-                         .encode("utf-8"))
+                         "\tBaseSize:5,3+6,4\r\n".encode("utf-8"))
 
     def test_cp932_names_stay_cp932_and_it_says_so(self):
         cfg = self.path("ledgewatch.cfg")
@@ -222,7 +222,7 @@ class DefinitionFile(PackFolder):
         self.assertIn("CP932, which every version", result.stderr)
         with open(cfg, "rb") as f:
             self.assertEqual(f.read(), "# Test birds\r\n\u30da\u30eb\r\n\tImageFile:bird.bmp\r\n"
-                             .encode("cp932"))
+                             "\tBaseSize:5,3+6,4\r\n".encode("cp932"))
 
     def test_names_beyond_cp932_are_not_added_to_a_cp932_file(self):
         cfg = self.write("ledgewatch.cfg", "Old\r\n\tImageFile:old.bmp\r\n".encode("cp932"))
@@ -330,22 +330,37 @@ class Refusals(PackFolder):
         self.assertIn("no \"Pack:\" line", result.stderr)
 
 
-def pack_characters(text):
-    """[(name, {key: value})] of a pack text, read plainly (no checks)."""
+def pack_characters(text, first_line=1):
+    """[(name, {key: value}, line number)] of a pack text, read plainly (no checks)."""
     characters = []
-    for line in text.splitlines():
+    for number, line in enumerate(text.splitlines(), first_line):
         key, _, value = line.strip().partition(":")
         if key == "Character":
-            characters.append((value.strip(), {}))
+            characters.append((value.strip(), {}, number))
         elif key and characters:
             characters[-1][1][key] = value.strip()
+    return characters
+
+
+WRITTEN_BASE = re.compile(r"^make-pack: .*:(\d+): .*: BaseSize:(\S+) from the figure's lowest rows$", re.M)
+
+
+def written_characters(text, notes, first_line=2):
+    """[(name, {key: value})] of a pack text after the "Pack:" line, with the BaseSize
+    make-pack says it wrote (notes: its messages) for a character that gave none."""
+    written = {int(number): value for number, value in WRITTEN_BASE.findall(notes)}
+    characters = []
+    for name, values, number in pack_characters(text, first_line):
+        if number in written:
+            values = dict(values, BaseSize=written[number])
+        characters.append((name, values))
     return characters
 
 
 def plain_cfg(text):
     """The definition file a pack describes, written without make-pack's checks."""
     lines = []
-    for name, values in pack_characters(text):
+    for name, values, _ in pack_characters(text):
         lines.append(name)
         lines += ["\t%s:%s" % (key, value) for key, value in values.items()]
     return "\r\n".join(lines + [""]).encode("cp932", errors="replace")
@@ -354,7 +369,7 @@ def plain_cfg(text):
 def plain_rc(text):
     """The module's resource script a pack describes, written without make-pack's checks."""
     strings, bitmaps = [], []
-    for number, (name, values) in enumerate(pack_characters(text), 1):
+    for number, (name, values, _) in enumerate(pack_characters(text), 1):
         image = "IDB_CHARACTER%d" % number
         bitmaps.append('%s BITMAP "%s"' % (image, values["ImageFile"]))
         mask = ""
@@ -394,7 +409,8 @@ def as_written(name, values):
             "frame_time": values.get("FrameTime", "125"), "colour": values.get("TransColor", "-"),
             "base": values.get("BaseSize", "-"), "view": values.get("ViewSize", "-"),
             "corner": values.get("DefCorner", "0"), "actions": actions or "-",
-            "hop_time": values.get("HopTime", "400"), "sleep_minutes": values.get("SleepMinutes", "5")}
+            "hop_time": values.get("HopTime", "400"), "sleep_minutes": values.get("SleepMinutes", "5"),
+            "box": None}
 
 
 class ProgramAgrees(PackFolder):
@@ -500,11 +516,19 @@ class ProgramAgrees(PackFolder):
         result = subprocess.run([ARGS.pack_check, folder] + arguments, cwd=folder, capture_output=True)
         if result.returncode != 0:
             raise RuntimeError("pack_check failed: %s" % result.stderr.decode(errors="replace"))
-        fields = ("source", "name", "japanese", "english", "loaded", "frames", "frame_time", "colour", "base", "view", "corner",
-                  "actions", "hop_time", "sleep_minutes")
+        fields = ("source", "name", "japanese", "english", "loaded", "frames", "frame_time", "colour", "base",
+                  "view", "corner", "actions", "hop_time", "sleep_minutes", "box")
         lines = [dict(zip(fields, line.decode("cp932").split("\t")))
                  for line in result.stdout.splitlines()]
         return [line for line in lines if line.pop("source") != "builtin"]
+
+    @staticmethod
+    def loaded_as_written(lines, text, made):
+        """Whether the program's lines are the characters as the pack writes them, with the
+        BaseSize make-pack wrote for each it gave none; the boxes apart, which
+        the_written_base_rests_on_the_figures_lowest_rows judges."""
+        expected = [as_written(name, values) for name, values in written_characters(text, made.stderr)]
+        return [dict(line, box=None) for line in lines] == [dict(line, box=None) for line in expected]
 
     @staticmethod
     def compiled_module(folder, script_text=None, script=None):
@@ -568,12 +592,11 @@ class ProgramAgrees(PackFolder):
         for pack, kinds in samples:
             with open(source(pack), encoding="utf-8") as f:
                 text = "".join(line for line in f if not line.strip().startswith("Pack:"))
-            expected = [as_written(name, values) for name, values in pack_characters(text)]
             for output in self.outputs(kinds):
                 with self.subTest(pack, output=output):
                     made, lines = self.verdicts(text, files, output)
                     self.assertEqual(made.returncode, 0, made.stderr)
-                    self.assertEqual(lines, expected)
+                    self.assertTrue(self.loaded_as_written(lines, text, made), lines)
 
     def test_make_pack_takes_exactly_what_the_program_loads_as_written(self):
         runs = [(what, text, files, output) for what, text, files, kinds in self.CASES
@@ -582,15 +605,14 @@ class ProgramAgrees(PackFolder):
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
             results = list(pool.map(lambda run: self.verdicts(run[1], run[2], run[3]), runs))
         for (what, text, _, output), (made, lines) in zip(runs, results):
-            expected = [as_written(name, values) for name, values in pack_characters(text)]
             with self.subTest(what, output=output):
                 self.assertNotIn("Traceback", made.stderr)
                 if made.returncode == 0:
-                    self.assertEqual(lines, expected, "make-pack takes what the program does "
-                                     "not load as written")
+                    self.assertTrue(self.loaded_as_written(lines, text, made), "make-pack takes what "
+                                    "the program does not load as written: %s" % lines)
                 else:
-                    self.assertNotEqual(lines, expected, "make-pack refuses what the program "
-                                        "loads as written: " + made.stderr)
+                    self.assertFalse(self.loaded_as_written(lines, text, made), "make-pack refuses "
+                                     "what the program loads as written: " + made.stderr)
 
 
 def main():
