@@ -80,6 +80,126 @@ def png_file(width, height, image_data=None):
             png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
 
 
+# A figure that stands on two legs of different length, in a 20 x 20 picture: its body
+# rows 3 to 14, columns 3 to 16; one leg columns 5 to 7 down to row 17, the other 12 to
+# 14 down to row 18. 16 rows high, so its lowest tenth is 2 rows: 17 and 18, where the
+# legs span columns 5 to 14.
+FIGURE_SIZE = 20
+FIGURE_BASE = "5,17+15,19"
+FIGURE_BOX = "3,3+17,19"  # as the program's outline holds it
+
+
+def in_figure(x, y):
+    return ((3 <= x < 17 and 3 <= y < 15) or (5 <= x < 8 and 15 <= y < 18) or
+            (12 <= x < 15 and 15 <= y < 19))
+
+
+def figure_bmp(bits=24, top_down=False, header=40, masks=None, width=FIGURE_SIZE, height=FIGURE_SIZE,
+               figure=in_figure):
+    """The figure in black on white (its top-left pixel) as a bitmap file."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = []
+    for y in range(height):
+        row = bytearray(stride)
+        for x in range(width):
+            background = not figure(x, y)
+            if bits <= 8:
+                # Index 1 is white, 0 black.
+                if background:
+                    row[x * bits // 8] |= 1 << (8 - bits - x * bits % 8)
+            elif bits == 16:
+                value = (masks[0] | masks[1] | masks[2]) if masks else 0x7FFF
+                row[2 * x:2 * x + 2] = struct.pack("<H", value if background else 0)
+            else:
+                step = bits // 8
+                row[step * x:step * x + 3] = b"\xff\xff\xff" if background else b"\x00\x00\x00"
+        rows.append(bytes(row))
+    pixels = b"".join(rows if top_down else reversed(rows))
+    palette = b""
+    if bits <= 8:
+        palette = b"\x00\x00\x00\x00\xff\xff\xff\x00" + bytes(4 * ((1 << bits) - 2))
+    field_masks = b""
+    compression = 0
+    if masks:
+        compression = 3
+        field_masks = struct.pack("<III", *masks)
+    if header == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+        palette = b"".join(palette[i:i + 3] for i in range(0, len(palette), 4))
+    else:
+        info = struct.pack("<IiiHHIIiiII", header, width, -height if top_down else height, 1, bits,
+                           compression, 0, 0, 0, 0, 0) + bytes(header - 40)
+    offset = 14 + len(info) + len(field_masks) + len(palette)
+    return (struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + field_masks +
+            palette + pixels)
+
+
+def filtered(rows, step):
+    """PNG rows each with a filter byte, the filters taken in turn (0 to 4)."""
+    out, previous = bytearray(), bytes(len(rows[0]) if rows else 0)
+    for number, row in enumerate(rows):
+        kind = number % 5
+        line = bytearray()
+        for i, value in enumerate(row):
+            left = row[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            guess = left + up - corner
+            paeth = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                        (abs(guess - corner), 2, corner))[2]
+            predictor = (0, left, up, (left + up) // 2, paeth)[kind]
+            line.append((value - predictor) & 0xFF)
+        out += bytes([kind]) + line
+        previous = row
+    return bytes(out)
+
+
+def figure_png(colour, depth, interlace=False, transparency=False):
+    """The figure as a PNG of that colour type and depth: opaque and dark on a clear (alpha
+    types, or a transparency chunk) or white background."""
+    size, top = FIGURE_SIZE, (1 << depth) - 1
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+
+    def samples(x, y):
+        figure = in_figure(x, y)
+        if colour == 3:
+            return [1 if figure else 0]
+        value = 0 if figure else top
+        alpha = [top if figure else 0] if colour in (4, 6) else []
+        return [value] * (1 if colour in (0, 4) else 3) + alpha
+
+    def encode(xs, ys):
+        rows = []
+        for y in ys:
+            bits, row = [], bytearray()
+            for x in xs:
+                for sample in samples(x, y):
+                    if depth == 16:
+                        row += struct.pack(">H", sample)
+                    else:
+                        bits.append(sample)
+            if depth < 16:
+                packed, at = bytearray((len(bits) * depth + 7) // 8), 0
+                for sample in bits:
+                    packed[at // 8] |= sample << (8 - depth - at % 8)
+                    at += depth
+                row = packed
+            rows.append(bytes(row))
+        return filtered(rows, max(1, channels * depth // 8)) if rows and xs else b""
+
+    if interlace:
+        data = b"".join(encode(range(x0, size, dx), range(y0, size, dy)) for x0, y0, dx, dy in (
+            (0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)))
+    else:
+        data = encode(range(size), range(size))
+    chunks = [png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, depth, colour, 0, 0, int(interlace)))]
+    if colour == 3:
+        chunks.append(png_chunk(b"PLTE", b"\xff\xff\xff\x20\x30\x40"))
+    if transparency:
+        chunks.append(png_chunk(b"tRNS", b"\x00" if colour == 3 else struct.pack(">H", top) * (3 if colour == 2 else 1)))
+    chunks += [png_chunk(b"IDAT", zlib.compress(data)), png_chunk(b"IEND", b"")]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(chunks)
+
+
 def module_strings(module):
     """The string table of a module, decompiled by the resource compiler."""
     text = subprocess.run([ARGS.windres, "-i", module, "-O", "rc"], capture_output=True,
@@ -232,6 +352,16 @@ class DefinitionFile(PackFolder):
         self.assertIn("save it as UTF-8 with its mark first", result.stderr)
         with open(cfg, "rb") as f:
             self.assertEqual(f.read(), b"Old\r\n\tImageFile:old.bmp\r\n")
+
+    def test_a_given_base_stays_and_a_picture_without_figure_gets_none(self):
+        self.write("clear.bmp", figure_bmp(24, figure=lambda x, y: False))
+        result = make_pack(self.pack("Character: Given\nImageFile: bird.bmp\nBaseSize: 1,2+3,4\n"
+                                     "Character: Clear\nImageFile: clear.bmp\n"), "--cfg", "-")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Given\n\tImageFile:bird.bmp\n\tBaseSize:1,2+3,4\n", result.stdout)
+        self.assertIn("Clear\n\tImageFile:clear.bmp\n\n", result.stdout + "\n")
+        self.assertIn("Clear: the picture holds no figure; no BaseSize is written", result.stderr)
+        self.assertNotIn("from the figure's lowest rows", result.stderr)
 
     def test_the_committed_sample_definition_file_is_what_make_pack_writes(self):
         result = subprocess.run([sys.executable, source("tools/make-pack"), source("samples/birds.pack"),
@@ -597,6 +727,49 @@ class ProgramAgrees(PackFolder):
                     made, lines = self.verdicts(text, files, output)
                     self.assertEqual(made.returncode, 0, made.stderr)
                     self.assertTrue(self.loaded_as_written(lines, text, made), lines)
+
+    # (what, pack text after the image, pictures, the BaseSize make-pack writes, the box of
+    # the program's outline): the figure of each kind of picture the program reads.
+    FIGURES = [("a %d-bit bitmap" % bits, "", {"f.bmp": figure_bmp(bits)}, FIGURE_BASE, FIGURE_BOX)
+               for bits in (1, 4, 8, 16, 24, 32)] + [
+        ("16 bits with bit masks", "", {"f.bmp": figure_bmp(16, masks=(0xF800, 0x7E0, 0x1F))}, FIGURE_BASE,
+         FIGURE_BOX),
+        ("32 bits with bit masks", "", {"f.bmp": figure_bmp(32, masks=(0xFF0000, 0xFF00, 0xFF))}, FIGURE_BASE,
+         FIGURE_BOX),
+        ("an OS/2 bitmap", "", {"f.bmp": figure_bmp(24, header=12)}, FIGURE_BASE, FIGURE_BOX),
+        ("a version 5 bitmap", "", {"f.bmp": figure_bmp(8, header=124)}, FIGURE_BASE, FIGURE_BOX),
+        ("a top-down bitmap", "", {"f.bmp": figure_bmp(24, top_down=True)}, FIGURE_BASE, FIGURE_BOX),
+    ] + [("a PNG of colour type %d at %d bits%s%s" % (colour, depth, " with transparency" * trns,
+                                                     ", interlaced" * interlace),
+          "", {"f.png": figure_png(colour, depth, interlace, trns)}, FIGURE_BASE, FIGURE_BOX)
+         for colour, depth, trns, interlace in (
+             (0, 1, False, False), (0, 2, False, False), (0, 4, False, False), (0, 8, False, False),
+             (0, 16, False, True), (0, 8, True, False), (4, 8, False, False), (4, 16, False, False),
+             (2, 8, False, False), (2, 16, True, False), (3, 1, False, False), (3, 2, False, True),
+             (3, 4, False, False), (3, 8, True, False), (6, 8, False, False), (6, 16, False, False),
+             (6, 8, False, True))] + [
+        # Every frame laid over the first: the second's left leg is the lowest.
+        ("frames", "Frames: 2\n", {"f.bmp": figure_bmp(24, width=40, figure=lambda x, y: in_figure(x % 20, y) or (
+            x >= 20 and 25 <= x < 28 and 15 <= y < 20))}, "5,18+15,20", "3,3+17,20"),
+        ("the figure of its mask", "MaskFile: m.bmp\n", {"f.bmp": bmp_file(20, 20), "m.bmp": figure_bmp(24)},
+         FIGURE_BASE, FIGURE_BOX),
+        ("a transparent colour beside a corner of the figure", "TransColor: 255,255,255\n",
+         {"f.bmp": figure_bmp(24, figure=lambda x, y: in_figure(x, y) or x == y == 0)}, FIGURE_BASE,
+         "0,0+17,19"),
+        # No row above a row without figure: a speck under the feet is all that rests.
+        ("a speck under the feet", "", {"f.bmp": figure_bmp(24, height=22, figure=lambda x, y: in_figure(x, y) or (
+            y == 20 and 8 <= x < 10))}, "8,20+10,21", "3,3+17,21"),
+    ]
+
+    def test_the_written_base_rests_on_the_figures_lowest_rows(self):
+        for what, keys, files, base, box in self.FIGURES:
+            with self.subTest(what):
+                image = next(name for name in files if name.startswith("f."))
+                text = "Character: A\nImageFile: %s\n%s" % (image, keys)
+                made, lines = self.verdicts(text, files, "cfg")
+                self.assertEqual(made.returncode, 0, made.stderr)
+                self.assertIn("A: BaseSize:%s from the figure's lowest rows" % base, made.stderr)
+                self.assertEqual([(line["base"], line["box"]) for line in lines], [(base, box)])
 
     def test_make_pack_takes_exactly_what_the_program_loads_as_written(self):
         runs = [(what, text, files, output) for what, text, files, kinds in self.CASES
