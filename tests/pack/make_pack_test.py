@@ -353,6 +353,39 @@ class DefinitionFile(PackFolder):
         with open(cfg, "rb") as f:
             self.assertEqual(f.read(), b"Old\r\n\tImageFile:old.bmp\r\n")
 
+    def test_the_pictures_are_copied_beside_the_definition_file_or_named(self):
+        os.makedirs(self.path("art"))
+        shutil.copyfile(self.path("bird.bmp"), self.path(os.path.join("art", "hop.bmp")))
+        pack = self.pack("Character: A\nImageFile: bird.bmp\nMaskFile: bird_mask.bmp\n"
+                         "HopFile: art/hop.bmp\nCharacter: B\nImageFile: bird.bmp\n")
+        program = self.path("program")
+        os.makedirs(program)
+        cfg = os.path.join(program, "ledgewatch.cfg")
+        result = make_pack(pack, "--cfg", cfg)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("copied beside %s: bird.bmp, bird_mask.bmp, art/hop.bmp" % cfg, result.stderr)
+        for name in ("bird.bmp", "bird_mask.bmp", os.path.join("art", "hop.bmp")):
+            with open(self.path(name), "rb") as a, open(os.path.join(program, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+        # Again: what is there already stays; a picture changed since is copied again.
+        self.write("bird_mask.bmp", bmp_file(6, 4))
+        result = make_pack(pack, "--cfg", cfg)
+        self.assertIn("copied beside %s: bird_mask.bmp\n" % cfg, result.stderr)
+        self.assertIn("already beside %s as they are: bird.bmp, art/hop.bmp" % cfg, result.stderr)
+        # Beside the pack itself nothing is to be copied, and nothing is said of it.
+        result = make_pack(pack, "--cfg", self.path("ledgewatch.cfg"))
+        self.assertNotIn("copied", result.stderr)
+        self.assertNotIn("already", result.stderr)
+        elsewhere = self.path("elsewhere")
+        os.makedirs(elsewhere)
+        for arguments in (("--cfg", "-"), ("--cfg", os.path.join(elsewhere, "ledgewatch.cfg"), "--no-copy")):
+            with self.subTest(arguments):
+                result = make_pack(pack, *arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("the pictures are not copied; put them beside the program under these "
+                              "paths: bird.bmp, bird_mask.bmp, art/hop.bmp", result.stderr)
+        self.assertEqual(os.listdir(elsewhere), ["ledgewatch.cfg"])
+
     def test_a_given_base_stays_and_a_picture_without_figure_gets_none(self):
         self.write("clear.bmp", figure_bmp(24, figure=lambda x, y: False))
         result = make_pack(self.pack("Character: Given\nImageFile: bird.bmp\nBaseSize: 1,2+3,4\n"
