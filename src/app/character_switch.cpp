@@ -183,6 +183,13 @@ void SetTrayTip(const char* text) {
     platform::NotifyTray(platform::tray::Modify, tray);
 }
 
+void ShowCurrentName(platform::Window mascot) {
+    CharacterRecord* current = Program().Catalogue.Current;
+    if (current == nullptr) return;
+    if (!platform::IsNone(mascot)) platform::WriteWindowTitle(mascot, current->GetDisplayName());
+    SetTrayTip(current->GetDisplayName());
+}
+
 namespace {
 
 // The window at screen shows record in place of the current character, if any, whose

@@ -51,6 +51,9 @@ Point KeepCentre(Point origin, const Rect& oldBox, const Rect& newBox);
 
 // The tray icon's tip becomes text.
 void SetTrayTip(const char* text);
+// The current character's name, in the language spoken now, as the mascot window's
+// title and the tray icon's tip (the menus read it each time they open).
+void ShowCurrentName(platform::Window mascot);
 
 // Copies text into a tip of size bytes (terminator included), cut on a character
 // boundary of the code page.

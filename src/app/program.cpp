@@ -125,7 +125,8 @@ void ShutDown(ProgramValues& program) {
         current->ReleaseImage();
         if (!app.SecondaryInstance) {
             const RuntimeModes& modes = program.Modes;
-            SaveState(program.LiveSettings, current->ModuleFile, current->GetDisplayName(),
+            // The own name, not the one shown in the language spoken (see ChooseStartCharacter).
+            SaveState(program.LiveSettings, current->ModuleFile, current->Name,
                       modes.HomeMode, modes.FreeMode,
                       modes.SideReversedMode && program.LiveSettings.AllowHorzChg != 0,
                       modes.HiddenMode);

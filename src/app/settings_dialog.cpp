@@ -188,8 +188,8 @@ std::intptr_t OnInitDialog(Window dialog) {
     return kTrue;
 }
 
-// The menus are made anew in the language now chosen; the dialogs speak it from their
-// next opening.
+// The menus are made anew in the language now chosen, and the character's name shown
+// in it; the dialogs speak it from their next opening.
 void SpeakChoice(std::int32_t choice) {
     const Language before = SpokenLanguage();
     SpeakChosenLanguage(choice);
@@ -198,6 +198,7 @@ void SpeakChoice(std::int32_t choice) {
     if (BuildMenus(App().Instance) != MenuBuildResult::Built) {
         report(0, Say(texts::choice::kPopupMenuFailed), nullptr);
     }
+    ShowCurrentName(Program().MascotWindow);
 }
 
 // The Run key is the truth of starting with Windows: it changes only on OK, and only

@@ -18,6 +18,8 @@ struct Key {
 };
 
 constexpr Key kKeys[] = {
+    {pack_rules::kJapaneseNameKey, &DefinitionSection::JapaneseName},
+    {pack_rules::kEnglishNameKey, &DefinitionSection::EnglishName},
     {pack_rules::kImageFileKey, &DefinitionSection::ImageFile},
     {pack_rules::kMaskFileKey, &DefinitionSection::MaskFile},
     {pack_rules::kTransColorKey, &DefinitionSection::TransColor},
@@ -67,7 +69,8 @@ bool HoldsSeparator(const DefinitionSection& section, const char* directory) {
     const std::string* values[] = {&section.Name,     &section.ImageFile, &section.MaskFile,
                                    &section.TransColor, &section.BaseSize, &section.ViewSize,
                                    &section.DefCorner, &section.Frames,   &section.FrameTime,
-                                   &section.HopTime,  &section.SleepMinutes};
+                                   &section.HopTime,  &section.SleepMinutes,
+                                   &section.JapaneseName, &section.EnglishName};
     for (const std::string* value : values) {
         if (value->find('/') != std::string::npos) return true;
     }
@@ -85,6 +88,8 @@ std::string SeparatedText(const DefinitionSection& section, const char* director
         if (value.empty()) return;
         keyed += std::string("/") + key + (path ? directory : "") + value;
     };
+    add(pack_rules::kJapaneseNameKey, section.JapaneseName, false);
+    add(pack_rules::kEnglishNameKey, section.EnglishName, false);
     add(kFramesKey, section.Frames, false);
     add(kFrameTimeKey, section.FrameTime, false);
     for (int32_t i = 0; i < kActionKinds; ++i) {
@@ -106,7 +111,9 @@ std::string SeparatedText(const DefinitionSection& section, const char* director
 // Why a section that does not fit a description was left out: the name first, as the
 // name is what the maker looks for.
 VerdictReason LengthReason(const DefinitionSection& section, const char* directory) {
-    if (section.Name.size() > kMaxDefinitionField) return VerdictReason::NameTooLong;
+    for (const std::string* name : {&section.Name, &section.JapaneseName, &section.EnglishName}) {
+        if (name->size() > kMaxDefinitionField) return VerdictReason::NameTooLong;
+    }
     if (std::strlen(directory) + section.ImageFile.size() > kMaxDefinitionField) {
         return VerdictReason::ImagePathTooLong;
     }
@@ -136,6 +143,8 @@ bool AddSection(CharacterCatalogue& catalogue, const char* directory, Definition
             }
         }
     }
+    // The check names the character as the menu would, in the language spoken.
+    verdict.Name = ShownNameOf(section.Name.c_str(), section.JapaneseName.c_str(), section.EnglishName.c_str());
     verdict.Source = kDefinitionFileName;
     verdict.Entry = number;
     const bool used = verdict.Reason == VerdictReason::Used;
@@ -268,7 +277,8 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     const std::string* values[] = {&section.Name,     &section.MaskFile, &section.TransColor,
                                    &section.BaseSize, &section.ViewSize, &section.DefCorner,
                                    &section.Frames,   &section.FrameTime, &section.HopTime,
-                                   &section.SleepMinutes};
+                                   &section.SleepMinutes, &section.JapaneseName,
+                                   &section.EnglishName};
     for (const std::string* value : values) {
         if (value->size() > kMaxDefinitionField) return false;
     }
@@ -293,6 +303,8 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     // A value not given leaves the description's own start, as an empty field would.
     CharacterDescription description;
     description.Name = section.Name;
+    description.JapaneseName = section.JapaneseName;
+    description.EnglishName = section.EnglishName;
     description.ImageName = directory + section.ImageFile;
     description.MaskName = section.MaskFile;
     DescribeTransColor(description, section.TransColor.c_str());

@@ -19,6 +19,8 @@ inline constexpr size_t kMaxDefinitionField = pack_rules::kMaxDefinitionField;
 // One section's values as written (all empty at its start).
 struct DefinitionSection {
     std::string Name;
+    std::string JapaneseName;
+    std::string EnglishName;
     std::string ImageFile;
     std::string MaskFile;
     std::string TransColor;

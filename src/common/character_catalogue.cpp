@@ -88,6 +88,7 @@ int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const c
         verdict.Name = nameField;
         if (const CharacterRecord* record = AddCharacter(description, kept, moduleFile)) {
             ++added;
+            verdict.Name = record->ShownName();
             // Only for the check: a start tests a module's pictures when one is picked.
             if (Verdicts != nullptr && *moduleFile != '\0') {
                 int32_t width = 0;
@@ -133,9 +134,12 @@ void CharacterCatalogue::Note(CharacterVerdict verdict) {
     if (Verdicts != nullptr) Verdicts->push_back(std::move(verdict));
 }
 
+// By the own name, which is what every version stored (a character shown has loaded,
+// so its display name was its name): a name in the user's language changes nothing of
+// the choice, and neither does a change of language.
 int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {
     for (CharacterRecord* record = First; record != nullptr; record = record->Next) {
-        if (std::strcmp(record->GetDisplayName(), settings.TargetCharacter) == 0 &&
+        if (std::strcmp(record->Name, settings.TargetCharacter) == 0 &&
             std::strcmp(record->ModuleFile, settings.TargetDll) == 0) {
             return record->Index;
         }

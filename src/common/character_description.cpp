@@ -35,6 +35,14 @@ DescribedAction& ActionOf(CharacterDescription& description, ActionKind kind) {
 // One keyed field after the eighth; an unknown key is passed over, so a field that
 // older descriptions may carry there still means nothing.
 void DescribeKeyedField(CharacterDescription& description, const char* item) {
+    if (StartsWithKey(item, pack_rules::kJapaneseNameKey)) {
+        description.JapaneseName = item + sizeof pack_rules::kJapaneseNameKey - 1;
+        return;
+    }
+    if (StartsWithKey(item, pack_rules::kEnglishNameKey)) {
+        description.EnglishName = item + sizeof pack_rules::kEnglishNameKey - 1;
+        return;
+    }
     if (StartsWithKey(item, kFramesKey)) {
         DescribeFrames(description, item + sizeof kFramesKey - 1);
         return;

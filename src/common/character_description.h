@@ -54,6 +54,9 @@ struct DescribedAction {
 // unbounded here: the record refuses one longer than it holds.
 struct CharacterDescription {
     std::string Name;
+    // The name in each language the program speaks; empty shows Name in that language.
+    std::string JapaneseName;
+    std::string EnglishName;
     std::string ImageName;
     std::string MaskName;
     uint32_t TransColor = kNoTransColor;

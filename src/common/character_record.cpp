@@ -49,13 +49,16 @@ bool CharacterRecord::SetSource(platform::Module module, const char* moduleFile)
 
 bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     if (description.Name.empty() || description.ImageName.empty()) return false;
-    if (!Fits(description.Name) || !Fits(description.ImageName) || !Fits(description.MaskName)) {
-        return false;
+    for (const std::string* text : {&description.Name, &description.JapaneseName, &description.EnglishName,
+                                    &description.ImageName, &description.MaskName}) {
+        if (!Fits(*text)) return false;
     }
     for (const DescribedAction& action : description.Actions) {
         if (!Fits(action.FileName)) return false;
     }
     CopyText(Name, description.Name);
+    CopyText(JapaneseName, description.JapaneseName);
+    CopyText(EnglishName, description.EnglishName);
     CopyText(ImageName, description.ImageName);
     CopyText(MaskName, description.MaskName);
     TransColor = description.TransColor;
@@ -91,20 +94,28 @@ bool CharacterRecord::NamesActions() const {
     return false;
 }
 
+const char* ShownNameOf(const char* name, const char* japaneseName, const char* englishName) {
+    const char* inLanguage = SpokenLanguage() == Language::English ? englishName : japaneseName;
+    return inLanguage[0] != '\0' ? inLanguage : name;
+}
+
+const char* CharacterRecord::ShownName() const { return ShownNameOf(Name, JapaneseName, EnglishName); }
+
 // The " ?" must stay visible however long the name is: it is the only sign in the
 // menu that this character's picture could not be loaded.
 const char* CharacterRecord::GetDisplayName() {
-    const void* end = std::memchr(Name, '\0', sizeof Name);
+    const char* name = ShownName();
+    const void* end = std::memchr(name, '\0', kRecordTextSize);
     const size_t nameLength =
-        end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - Name) : sizeof Name - 1;
+        end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - name) : kRecordTextSize - 1;
     if (LoadFailed == 0) {
-        CopyBounded(DisplayName, sizeof DisplayName, Name, nameLength);
+        CopyBounded(DisplayName, sizeof DisplayName, name, nameLength);
         return DisplayName;
     }
-    const size_t kept = platform::Cp932PrefixLength(std::string_view(Name, nameLength),
+    const size_t kept = platform::Cp932PrefixLength(std::string_view(name, nameLength),
                                                     kMaxTextLength - kFailedMarkLength,
                                                     platform::LoneLeadByte::Keep);
-    std::memcpy(DisplayName, Name, kept);
+    std::memcpy(DisplayName, name, kept);
     std::memcpy(DisplayName + kept, kFailedMark, kFailedMarkLength + 1);
     return DisplayName;
 }

@@ -72,6 +72,11 @@ public:
     bool TakeDescription(const CharacterDescription& description);
     // A description in the text of a module's string table (ParseDescription), taken.
     bool ParseDescription(const char* text);
+    // The name the user sees: in the language spoken when the description gives one,
+    // else Name. Name alone identifies the character (the stored choice, a reload),
+    // whatever the language.
+    const char* ShownName() const;
+    // The shown name, with the mark of a failed load.
     const char* GetDisplayName();
 
     // The picture held while current (loaded by the characters' image loading).
@@ -84,6 +89,8 @@ public:
     // a character module only while one load runs.
     platform::Module ModuleHandle{};
     char Name[kRecordTextSize] = {};
+    char JapaneseName[kRecordTextSize] = {};
+    char EnglishName[kRecordTextSize] = {};
     char DisplayName[kRecordTextSize] = {};
     char ImageName[kRecordTextSize] = {};
     char MaskName[kRecordTextSize] = {};
@@ -135,6 +142,10 @@ public:
     std::vector<platform::RegionHandle> PictureFrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
 };
+
+// Of a character's own name and its names in each language, the one shown in the
+// language spoken: that language's where it is given, else the own name.
+const char* ShownNameOf(const char* name, const char* japaneseName, const char* englishName);
 
 // Whether the record holds a character module open (never the program's own).
 bool HoldsCharacterModule(const CharacterRecord& record);

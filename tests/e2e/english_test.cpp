@@ -2,11 +2,13 @@
 // interface language 0409; tests/e2e/english/english-system makes that system): the
 // popup menu, both dialogs, the tray tip and a message box read English, read back
 // from the windows themselves; the dialogs' texts fit their controls; and the choice in
-// the Settings dialog brings the Japanese menu and dialogs back.
+// the Settings dialog brings the Japanese menu and dialogs back. The sample characters
+// are named in English there.
 #include "support/mascot_session.h"
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 using namespace e2e;
 
 constexpr WORD kAboutCommand = 40002;
+constexpr WORD kSelectCharacter = 4901;
 constexpr int kLanguageList = 1015;
 constexpr int kMessageBoxTextId = 0xFFFF;
 
@@ -310,6 +313,37 @@ TEST_F(EnglishSystem, TheUninstallAnswerReadsEnglish) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(child.WaitForExit());
     EXPECT_EQ(child.ExitCode().value_or(1), 0u);
+}
+
+// The sample pack's characters by their English names, in the window's title and the
+// tray tip, each chosen as the menu chooses it; their own names are Japanese.
+TEST_F(EnglishSystem, TheSampleCharactersReadEnglish) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    const std::wstring folder = WindowsPath(folderVariable);
+    for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
+                                L"pel_drag.png", L"pel_click.png", L"pel_sleep.png", L"sora.bmp",
+                                L"sample-momo.dll"}) {
+        ASSERT_TRUE(AddBesideProgram(folder + L"\\" + name, name)) << Narrow(name);
+    }
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    const wchar_t* const names[] = {L"Pel (blinking)", L"Sora", L"Momo"};
+    for (WORD index = 0; index < 3; ++index) {
+        const std::wstring name = names[index];
+        SCOPED_TRACE(Narrow(name));
+        PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
+        EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == name; }))
+            << "the mascot shows " << Narrow(WindowText(mascot));
+        EXPECT_TRUE(WaitFor([&] {
+            for (const std::wstring& tip : TrayTips()) {
+                if (tip == name) return true;
+            }
+            return false;
+        })) << "no tray tip reads the English name";
+    }
+    ExitThroughCommand(child, mascot);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_CHECK(description.Name.size() <= kMaxDefinitionField);
                 FUZZ_CHECK(description.ImageName.size() <= kMaxDefinitionField);
                 FUZZ_CHECK(description.MaskName.size() <= kMaxDefinitionField);
+                FUZZ_CHECK(description.JapaneseName.size() <= kMaxDefinitionField);
+                FUZZ_CHECK(description.EnglishName.size() <= kMaxDefinitionField);
                 for (const DescribedAction& action : description.Actions) {
                     FUZZ_CHECK(action.FileName.size() <= kMaxDefinitionField);
                 }

@@ -16,11 +16,15 @@ void CheckRecord(CharacterRecord& record) {
     FUZZ_CHECK(Terminated(record.Name, sizeof record.Name));
     FUZZ_CHECK(Terminated(record.ImageName, sizeof record.ImageName));
     FUZZ_CHECK(Terminated(record.MaskName, sizeof record.MaskName));
+    FUZZ_CHECK(Terminated(record.JapaneseName, sizeof record.JapaneseName));
+    FUZZ_CHECK(Terminated(record.EnglishName, sizeof record.EnglishName));
     FUZZ_CHECK(record.DefCorner >= 0 && record.DefCorner <= 3);
     FUZZ_CHECK(record.FreeAllowed == 0 || record.FreeAllowed == 1);
     FUZZ_CHECK(record.TransColor == kNoTransColor || record.TransColor <= 0x00FFFFFFu);
 
-    const std::string name = record.Name;
+    // The name shown: the own one, or that of the language spoken where one is given.
+    const std::string name = record.ShownName();
+    FUZZ_CHECK(name == record.Name || name == record.JapaneseName);
     record.LoadFailed = 0;
     FUZZ_CHECK(name == record.GetDisplayName());
     record.LoadFailed = 1;

@@ -80,6 +80,126 @@ def png_file(width, height, image_data=None):
             png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
 
 
+# A figure that stands on two legs of different length, in a 20 x 20 picture: its body
+# rows 3 to 14, columns 3 to 16; one leg columns 5 to 7 down to row 17, the other 12 to
+# 14 down to row 18. 16 rows high, so its lowest tenth is 2 rows: 17 and 18, where the
+# legs span columns 5 to 14.
+FIGURE_SIZE = 20
+FIGURE_BASE = "5,17+15,19"
+FIGURE_BOX = "3,3+17,19"  # as the program's outline holds it
+
+
+def in_figure(x, y):
+    return ((3 <= x < 17 and 3 <= y < 15) or (5 <= x < 8 and 15 <= y < 18) or
+            (12 <= x < 15 and 15 <= y < 19))
+
+
+def figure_bmp(bits=24, top_down=False, header=40, masks=None, width=FIGURE_SIZE, height=FIGURE_SIZE,
+               figure=in_figure):
+    """The figure in black on white (its top-left pixel) as a bitmap file."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = []
+    for y in range(height):
+        row = bytearray(stride)
+        for x in range(width):
+            background = not figure(x, y)
+            if bits <= 8:
+                # Index 1 is white, 0 black.
+                if background:
+                    row[x * bits // 8] |= 1 << (8 - bits - x * bits % 8)
+            elif bits == 16:
+                value = (masks[0] | masks[1] | masks[2]) if masks else 0x7FFF
+                row[2 * x:2 * x + 2] = struct.pack("<H", value if background else 0)
+            else:
+                step = bits // 8
+                row[step * x:step * x + 3] = b"\xff\xff\xff" if background else b"\x00\x00\x00"
+        rows.append(bytes(row))
+    pixels = b"".join(rows if top_down else reversed(rows))
+    palette = b""
+    if bits <= 8:
+        palette = b"\x00\x00\x00\x00\xff\xff\xff\x00" + bytes(4 * ((1 << bits) - 2))
+    field_masks = b""
+    compression = 0
+    if masks:
+        compression = 3
+        field_masks = struct.pack("<III", *masks)
+    if header == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+        palette = b"".join(palette[i:i + 3] for i in range(0, len(palette), 4))
+    else:
+        info = struct.pack("<IiiHHIIiiII", header, width, -height if top_down else height, 1, bits,
+                           compression, 0, 0, 0, 0, 0) + bytes(header - 40)
+    offset = 14 + len(info) + len(field_masks) + len(palette)
+    return (struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + field_masks +
+            palette + pixels)
+
+
+def filtered(rows, step):
+    """PNG rows each with a filter byte, the filters taken in turn (0 to 4)."""
+    out, previous = bytearray(), bytes(len(rows[0]) if rows else 0)
+    for number, row in enumerate(rows):
+        kind = number % 5
+        line = bytearray()
+        for i, value in enumerate(row):
+            left = row[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            guess = left + up - corner
+            paeth = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                        (abs(guess - corner), 2, corner))[2]
+            predictor = (0, left, up, (left + up) // 2, paeth)[kind]
+            line.append((value - predictor) & 0xFF)
+        out += bytes([kind]) + line
+        previous = row
+    return bytes(out)
+
+
+def figure_png(colour, depth, interlace=False, transparency=False):
+    """The figure as a PNG of that colour type and depth: opaque and dark on a clear (alpha
+    types, or a transparency chunk) or white background."""
+    size, top = FIGURE_SIZE, (1 << depth) - 1
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+
+    def samples(x, y):
+        figure = in_figure(x, y)
+        if colour == 3:
+            return [1 if figure else 0]
+        value = 0 if figure else top
+        alpha = [top if figure else 0] if colour in (4, 6) else []
+        return [value] * (1 if colour in (0, 4) else 3) + alpha
+
+    def encode(xs, ys):
+        rows = []
+        for y in ys:
+            bits, row = [], bytearray()
+            for x in xs:
+                for sample in samples(x, y):
+                    if depth == 16:
+                        row += struct.pack(">H", sample)
+                    else:
+                        bits.append(sample)
+            if depth < 16:
+                packed, at = bytearray((len(bits) * depth + 7) // 8), 0
+                for sample in bits:
+                    packed[at // 8] |= sample << (8 - depth - at % 8)
+                    at += depth
+                row = packed
+            rows.append(bytes(row))
+        return filtered(rows, max(1, channels * depth // 8)) if rows and xs else b""
+
+    if interlace:
+        data = b"".join(encode(range(x0, size, dx), range(y0, size, dy)) for x0, y0, dx, dy in (
+            (0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)))
+    else:
+        data = encode(range(size), range(size))
+    chunks = [png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, depth, colour, 0, 0, int(interlace)))]
+    if colour == 3:
+        chunks.append(png_chunk(b"PLTE", b"\xff\xff\xff\x20\x30\x40"))
+    if transparency:
+        chunks.append(png_chunk(b"tRNS", b"\x00" if colour == 3 else struct.pack(">H", top) * (3 if colour == 2 else 1)))
+    chunks += [png_chunk(b"IDAT", zlib.compress(data)), png_chunk(b"IEND", b"")]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(chunks)
+
+
 def module_strings(module):
     """The string table of a module, decompiled by the resource compiler."""
     text = subprocess.run([ARGS.windres, "-i", module, "-O", "rc"], capture_output=True,
@@ -143,7 +263,7 @@ class Module(PackFolder):
         self.assertEqual(module_strings(module), {
             1: "2,3",
             2: "ソラ/IDB_CHARACTER1//255,0,255/9,69+69,76//2",
-            3: "Masked/IDB_CHARACTER2/IDB_CHARACTER2MASK",
+            3: "Masked/IDB_CHARACTER2/IDB_CHARACTER2MASK//5,3+6,4",
         })
 
     def test_a_modules_strips_are_bitmap_resources_its_description_names(self):
@@ -154,7 +274,7 @@ class Module(PackFolder):
                            "--module", module, "--windres", ARGS.windres, "--ld", ARGS.ld)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(module_strings(module)[2],
-                         "A/IDB_CHARACTER1///////HopFile:IDB_CHARACTER1HOP/HopFrames:2/HopTime:300")
+                         "A/IDB_CHARACTER1///5,3+6,4////HopFile:IDB_CHARACTER1HOP/HopFrames:2/HopTime:300")
         listing = subprocess.run([ARGS.windres, "-i", module, "-O", "rc"], capture_output=True,
                                  text=True, check=True).stdout
         self.assertIn('"IDB_CHARACTER1HOP" 2 /* RT_BITMAP */', listing)
@@ -189,8 +309,8 @@ class DefinitionFile(PackFolder):
             written = f.read()
         self.assertEqual(written, (
             "Old\r\n\tImageFile:old.bmp\r\n# Test birds\r\n"
-            "ペル\r\n\tImageFile:bird.png\r\n\tFrames:8\r\n\tFrameTime:125\r\n\r\n"
-            "ソラ\r\n\tImageFile:art\\sora.bmp\r\n").encode("cp932"))
+            "ペル\r\n\tImageFile:bird.png\r\n\tBaseSize:0,72+80,80\r\n\tFrames:8\r\n\tFrameTime:125\r\n\r\n"
+            "ソラ\r\n\tImageFile:art\\sora.bmp\r\n\tBaseSize:5,3+6,4\r\n").encode("cp932"))
 
     def test_names_beyond_cp932_give_utf8_with_its_mark_and_it_says_so(self):
         pack = self.pack("Character: Hibou \u00e0 lunettes\nImageFile: bird.bmp\n"
@@ -202,8 +322,8 @@ class DefinitionFile(PackFolder):
         with open(cfg, "rb") as f:
             written = f.read()
         self.assertEqual(written, b"\xef\xbb\xbf" + (
-            "# Test birds\r\nHibou \u00e0 lunettes\r\n\tImageFile:bird.bmp\r\n\r\n"
-            "\u0141ukasz \U0001F989\r\n\tImageFile:bird.bmp\r\n").encode("utf-8"))
+            "# Test birds\r\nHibou \u00e0 lunettes\r\n\tImageFile:bird.bmp\r\n\tBaseSize:5,3+6,4\r\n\r\n"
+            "\u0141ukasz \U0001F989\r\n\tImageFile:bird.bmp\r\n\tBaseSize:5,3+6,4\r\n").encode("utf-8"))
 
         # Added to a UTF-8 file, CP932 names are UTF-8 too, without a second mark.
         result = make_pack(self.pack("Character: \u30da\u30eb\nImageFile: bird.bmp\n"), "--cfg", cfg,
@@ -213,7 +333,7 @@ class DefinitionFile(PackFolder):
         with open(cfg, "rb") as f:
             appended = f.read()
         self.assertEqual(appended, written + "# Test birds\r\n\u30da\u30eb\r\n\tImageFile:bird.bmp\r\n"
-                         .encode("utf-8"))
+                         "\tBaseSize:5,3+6,4\r\n".encode("utf-8"))
 
     def test_cp932_names_stay_cp932_and_it_says_so(self):
         cfg = self.path("ledgewatch.cfg")
@@ -222,7 +342,7 @@ class DefinitionFile(PackFolder):
         self.assertIn("CP932, which every version", result.stderr)
         with open(cfg, "rb") as f:
             self.assertEqual(f.read(), "# Test birds\r\n\u30da\u30eb\r\n\tImageFile:bird.bmp\r\n"
-                             .encode("cp932"))
+                             "\tBaseSize:5,3+6,4\r\n".encode("cp932"))
 
     def test_names_beyond_cp932_are_not_added_to_a_cp932_file(self):
         cfg = self.write("ledgewatch.cfg", "Old\r\n\tImageFile:old.bmp\r\n".encode("cp932"))
@@ -232,6 +352,49 @@ class DefinitionFile(PackFolder):
         self.assertIn("save it as UTF-8 with its mark first", result.stderr)
         with open(cfg, "rb") as f:
             self.assertEqual(f.read(), b"Old\r\n\tImageFile:old.bmp\r\n")
+
+    def test_the_pictures_are_copied_beside_the_definition_file_or_named(self):
+        os.makedirs(self.path("art"))
+        shutil.copyfile(self.path("bird.bmp"), self.path(os.path.join("art", "hop.bmp")))
+        pack = self.pack("Character: A\nImageFile: bird.bmp\nMaskFile: bird_mask.bmp\n"
+                         "HopFile: art/hop.bmp\nCharacter: B\nImageFile: bird.bmp\n")
+        program = self.path("program")
+        os.makedirs(program)
+        cfg = os.path.join(program, "ledgewatch.cfg")
+        result = make_pack(pack, "--cfg", cfg)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("copied beside %s: bird.bmp, bird_mask.bmp, art/hop.bmp" % cfg, result.stderr)
+        for name in ("bird.bmp", "bird_mask.bmp", os.path.join("art", "hop.bmp")):
+            with open(self.path(name), "rb") as a, open(os.path.join(program, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+        # Again: what is there already stays; a picture changed since is copied again.
+        self.write("bird_mask.bmp", bmp_file(6, 4))
+        result = make_pack(pack, "--cfg", cfg)
+        self.assertIn("copied beside %s: bird_mask.bmp\n" % cfg, result.stderr)
+        self.assertIn("already beside %s as they are: bird.bmp, art/hop.bmp" % cfg, result.stderr)
+        # Beside the pack itself nothing is to be copied, and nothing is said of it.
+        result = make_pack(pack, "--cfg", self.path("ledgewatch.cfg"))
+        self.assertNotIn("copied", result.stderr)
+        self.assertNotIn("already", result.stderr)
+        elsewhere = self.path("elsewhere")
+        os.makedirs(elsewhere)
+        for arguments in (("--cfg", "-"), ("--cfg", os.path.join(elsewhere, "ledgewatch.cfg"), "--no-copy")):
+            with self.subTest(arguments):
+                result = make_pack(pack, *arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("the pictures are not copied; put them beside the program under these "
+                              "paths: bird.bmp, bird_mask.bmp, art/hop.bmp", result.stderr)
+        self.assertEqual(os.listdir(elsewhere), ["ledgewatch.cfg"])
+
+    def test_a_given_base_stays_and_a_picture_without_figure_gets_none(self):
+        self.write("clear.bmp", figure_bmp(24, figure=lambda x, y: False))
+        result = make_pack(self.pack("Character: Given\nImageFile: bird.bmp\nBaseSize: 1,2+3,4\n"
+                                     "Character: Clear\nImageFile: clear.bmp\n"), "--cfg", "-")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Given\n\tImageFile:bird.bmp\n\tBaseSize:1,2+3,4\n", result.stdout)
+        self.assertIn("Clear\n\tImageFile:clear.bmp\n\n", result.stdout + "\n")
+        self.assertIn("Clear: the picture holds no figure; no BaseSize is written", result.stderr)
+        self.assertNotIn("from the figure's lowest rows", result.stderr)
 
     def test_the_committed_sample_definition_file_is_what_make_pack_writes(self):
         result = subprocess.run([sys.executable, source("tools/make-pack"), source("samples/birds.pack"),
@@ -265,6 +428,12 @@ class Refusals(PackFolder):
         ("bad colour", "Character: A\nImageFile: bird.bmp\nTransColor: 256,0,0\n", {},
          "--cfg", "each 0 to 255"),
         ("slash in a name", "Character: A/B\nImageFile: bird.bmp\n", {}, "--cfg", "holds \"/\""),
+        ("slash in an English name", "Character: A\nEnglishName: A/B\nImageFile: bird.bmp\n", {}, "--cfg",
+         "EnglishName 'A/B' holds \"/\""),
+        ("empty Japanese name", "Character: A\nJapaneseName:\nImageFile: bird.bmp\n", {}, "--cfg",
+         "JapaneseName is empty"),
+        ("Japanese name too long", "Character: A\nJapaneseName: " + "\u00e9" * 130 + "\nImageFile: bird.bmp\n",
+         {}, "--cfg", "JapaneseName is longer than 260 bytes"),
         ("name too long beyond CP932", "Character: " + "\u00e9" * 130 + "\nImageFile: bird.bmp\n", {},
          "--cfg", "the name is longer than 260 bytes"),
         ("path out of the folder", "Character: A\nImageFile: ../bird.bmp\n", {}, "--cfg", "\"..\""),
@@ -324,22 +493,37 @@ class Refusals(PackFolder):
         self.assertIn("no \"Pack:\" line", result.stderr)
 
 
-def pack_characters(text):
-    """[(name, {key: value})] of a pack text, read plainly (no checks)."""
+def pack_characters(text, first_line=1):
+    """[(name, {key: value}, line number)] of a pack text, read plainly (no checks)."""
     characters = []
-    for line in text.splitlines():
+    for number, line in enumerate(text.splitlines(), first_line):
         key, _, value = line.strip().partition(":")
         if key == "Character":
-            characters.append((value.strip(), {}))
+            characters.append((value.strip(), {}, number))
         elif key and characters:
             characters[-1][1][key] = value.strip()
+    return characters
+
+
+WRITTEN_BASE = re.compile(r"^make-pack: .*:(\d+): .*: BaseSize:(\S+) from the figure's lowest rows$", re.M)
+
+
+def written_characters(text, notes, first_line=2):
+    """[(name, {key: value})] of a pack text after the "Pack:" line, with the BaseSize
+    make-pack says it wrote (notes: its messages) for a character that gave none."""
+    written = {int(number): value for number, value in WRITTEN_BASE.findall(notes)}
+    characters = []
+    for name, values, number in pack_characters(text, first_line):
+        if number in written:
+            values = dict(values, BaseSize=written[number])
+        characters.append((name, values))
     return characters
 
 
 def plain_cfg(text):
     """The definition file a pack describes, written without make-pack's checks."""
     lines = []
-    for name, values in pack_characters(text):
+    for name, values, _ in pack_characters(text):
         lines.append(name)
         lines += ["\t%s:%s" % (key, value) for key, value in values.items()]
     return "\r\n".join(lines + [""]).encode("cp932", errors="replace")
@@ -348,7 +532,7 @@ def plain_cfg(text):
 def plain_rc(text):
     """The module's resource script a pack describes, written without make-pack's checks."""
     strings, bitmaps = [], []
-    for number, (name, values) in enumerate(pack_characters(text), 1):
+    for number, (name, values, _) in enumerate(pack_characters(text), 1):
         image = "IDB_CHARACTER%d" % number
         bitmaps.append('%s BITMAP "%s"' % (image, values["ImageFile"]))
         mask = ""
@@ -357,7 +541,8 @@ def plain_rc(text):
             bitmaps.append('%s BITMAP "%s"' % (mask, values["MaskFile"]))
         fields = [name, image, mask] + [values.get(key, "") for key in
                                         ("TransColor", "BaseSize", "ViewSize", "DefCorner")]
-        keyed = ["%s:%s" % (key, values[key]) for key in ("Frames", "FrameTime") if key in values]
+        keyed = ["%s:%s" % (key, values[key]) for key in ("JapaneseName", "EnglishName", "Frames", "FrameTime")
+                 if key in values]
         for key in ACTION_KEYS:
             if key not in values:
                 continue
@@ -382,11 +567,13 @@ def as_written(name, values):
     actions = ",".join("%s=%s@%s" % (action, values.get(action + "Frames", "1"),
                                      values.get(action + "FrameTime", "125"))
                        for action in ACTIONS if action + "File" in values)
-    return {"name": name, "loaded": "1", "frames": values.get("Frames", "1"),
+    return {"name": name, "japanese": values.get("JapaneseName", "-"),
+            "english": values.get("EnglishName", "-"), "loaded": "1", "frames": values.get("Frames", "1"),
             "frame_time": values.get("FrameTime", "125"), "colour": values.get("TransColor", "-"),
             "base": values.get("BaseSize", "-"), "view": values.get("ViewSize", "-"),
             "corner": values.get("DefCorner", "0"), "actions": actions or "-",
-            "hop_time": values.get("HopTime", "400"), "sleep_minutes": values.get("SleepMinutes", "5")}
+            "hop_time": values.get("HopTime", "400"), "sleep_minutes": values.get("SleepMinutes", "5"),
+            "box": None}
 
 
 class ProgramAgrees(PackFolder):
@@ -464,6 +651,14 @@ class ProgramAgrees(PackFolder):
         ("sleep beyond a day", W + "bird.bmp\nSleepMinutes: 1441\n", {}, "both"),
         ("a strip frame too fast", W + "bird.bmp\nClickFile: c.bmp\nClickFrameTime: 15\n",
          {"c.bmp": bmp_file(6, 4)}, "both"),
+        ("names in each language", "Character: ペル\nEnglishName: Pel (blinking)\nJapaneseName: ペルちゃん\n"
+         "ImageFile: bird.bmp\n", {}, "both"),
+        ("an English name alone", W + "bird.bmp\nEnglishName: Sora\n", {}, "both"),
+        ("an English name of 260 bytes", W + "bird.bmp\nEnglishName: " + "e" * 260 + "\n", {}, "cfg"),
+        ("an English name of 261 bytes", W + "bird.bmp\nEnglishName: " + "e" * 261 + "\n", {}, "cfg"),
+        ("a Japanese name of 261 bytes", W + "bird.bmp\nJapaneseName: N" + "ア" * 130 + "\n", {}, "cfg"),
+        ("a slash in an English name", W + "bird.bmp\nEnglishName: A/B\n", {}, "both"),
+        ("an empty English name", W + "bird.bmp\nEnglishName:\n", {}, "cfg"),
     ]
 
     def setUp(self):
@@ -484,11 +679,19 @@ class ProgramAgrees(PackFolder):
         result = subprocess.run([ARGS.pack_check, folder] + arguments, cwd=folder, capture_output=True)
         if result.returncode != 0:
             raise RuntimeError("pack_check failed: %s" % result.stderr.decode(errors="replace"))
-        fields = ("source", "name", "loaded", "frames", "frame_time", "colour", "base", "view", "corner",
-                  "actions", "hop_time", "sleep_minutes")
+        fields = ("source", "name", "japanese", "english", "loaded", "frames", "frame_time", "colour", "base",
+                  "view", "corner", "actions", "hop_time", "sleep_minutes", "box")
         lines = [dict(zip(fields, line.decode("cp932").split("\t")))
                  for line in result.stdout.splitlines()]
         return [line for line in lines if line.pop("source") != "builtin"]
+
+    @staticmethod
+    def loaded_as_written(lines, text, made):
+        """Whether the program's lines are the characters as the pack writes them, with the
+        BaseSize make-pack wrote for each it gave none; the boxes apart, which
+        the_written_base_rests_on_the_figures_lowest_rows judges."""
+        expected = [as_written(name, values) for name, values in written_characters(text, made.stderr)]
+        return [dict(line, box=None) for line in lines] == [dict(line, box=None) for line in expected]
 
     @staticmethod
     def compiled_module(folder, script_text=None, script=None):
@@ -552,12 +755,54 @@ class ProgramAgrees(PackFolder):
         for pack, kinds in samples:
             with open(source(pack), encoding="utf-8") as f:
                 text = "".join(line for line in f if not line.strip().startswith("Pack:"))
-            expected = [as_written(name, values) for name, values in pack_characters(text)]
             for output in self.outputs(kinds):
                 with self.subTest(pack, output=output):
                     made, lines = self.verdicts(text, files, output)
                     self.assertEqual(made.returncode, 0, made.stderr)
-                    self.assertEqual(lines, expected)
+                    self.assertTrue(self.loaded_as_written(lines, text, made), lines)
+
+    # (what, pack text after the image, pictures, the BaseSize make-pack writes, the box of
+    # the program's outline): the figure of each kind of picture the program reads.
+    FIGURES = [("a %d-bit bitmap" % bits, "", {"f.bmp": figure_bmp(bits)}, FIGURE_BASE, FIGURE_BOX)
+               for bits in (1, 4, 8, 16, 24, 32)] + [
+        ("16 bits with bit masks", "", {"f.bmp": figure_bmp(16, masks=(0xF800, 0x7E0, 0x1F))}, FIGURE_BASE,
+         FIGURE_BOX),
+        ("32 bits with bit masks", "", {"f.bmp": figure_bmp(32, masks=(0xFF0000, 0xFF00, 0xFF))}, FIGURE_BASE,
+         FIGURE_BOX),
+        ("an OS/2 bitmap", "", {"f.bmp": figure_bmp(24, header=12)}, FIGURE_BASE, FIGURE_BOX),
+        ("a version 5 bitmap", "", {"f.bmp": figure_bmp(8, header=124)}, FIGURE_BASE, FIGURE_BOX),
+        ("a top-down bitmap", "", {"f.bmp": figure_bmp(24, top_down=True)}, FIGURE_BASE, FIGURE_BOX),
+    ] + [("a PNG of colour type %d at %d bits%s%s" % (colour, depth, " with transparency" * trns,
+                                                     ", interlaced" * interlace),
+          "", {"f.png": figure_png(colour, depth, interlace, trns)}, FIGURE_BASE, FIGURE_BOX)
+         for colour, depth, trns, interlace in (
+             (0, 1, False, False), (0, 2, False, False), (0, 4, False, False), (0, 8, False, False),
+             (0, 16, False, True), (0, 8, True, False), (4, 8, False, False), (4, 16, False, False),
+             (2, 8, False, False), (2, 16, True, False), (3, 1, False, False), (3, 2, False, True),
+             (3, 4, False, False), (3, 8, True, False), (6, 8, False, False), (6, 16, False, False),
+             (6, 8, False, True))] + [
+        # Every frame laid over the first: the second's left leg is the lowest.
+        ("frames", "Frames: 2\n", {"f.bmp": figure_bmp(24, width=40, figure=lambda x, y: in_figure(x % 20, y) or (
+            x >= 20 and 25 <= x < 28 and 15 <= y < 20))}, "5,18+15,20", "3,3+17,20"),
+        ("the figure of its mask", "MaskFile: m.bmp\n", {"f.bmp": bmp_file(20, 20), "m.bmp": figure_bmp(24)},
+         FIGURE_BASE, FIGURE_BOX),
+        ("a transparent colour beside a corner of the figure", "TransColor: 255,255,255\n",
+         {"f.bmp": figure_bmp(24, figure=lambda x, y: in_figure(x, y) or x == y == 0)}, FIGURE_BASE,
+         "0,0+17,19"),
+        # No row above a row without figure: a speck under the feet is all that rests.
+        ("a speck under the feet", "", {"f.bmp": figure_bmp(24, height=22, figure=lambda x, y: in_figure(x, y) or (
+            y == 20 and 8 <= x < 10))}, "8,20+10,21", "3,3+17,21"),
+    ]
+
+    def test_the_written_base_rests_on_the_figures_lowest_rows(self):
+        for what, keys, files, base, box in self.FIGURES:
+            with self.subTest(what):
+                image = next(name for name in files if name.startswith("f."))
+                text = "Character: A\nImageFile: %s\n%s" % (image, keys)
+                made, lines = self.verdicts(text, files, "cfg")
+                self.assertEqual(made.returncode, 0, made.stderr)
+                self.assertIn("A: BaseSize:%s from the figure's lowest rows" % base, made.stderr)
+                self.assertEqual([(line["base"], line["box"]) for line in lines], [(base, box)])
 
     def test_make_pack_takes_exactly_what_the_program_loads_as_written(self):
         runs = [(what, text, files, output) for what, text, files, kinds in self.CASES
@@ -566,15 +811,14 @@ class ProgramAgrees(PackFolder):
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
             results = list(pool.map(lambda run: self.verdicts(run[1], run[2], run[3]), runs))
         for (what, text, _, output), (made, lines) in zip(runs, results):
-            expected = [as_written(name, values) for name, values in pack_characters(text)]
             with self.subTest(what, output=output):
                 self.assertNotIn("Traceback", made.stderr)
                 if made.returncode == 0:
-                    self.assertEqual(lines, expected, "make-pack takes what the program does "
-                                     "not load as written")
+                    self.assertTrue(self.loaded_as_written(lines, text, made), "make-pack takes what "
+                                    "the program does not load as written: %s" % lines)
                 else:
-                    self.assertNotEqual(lines, expected, "make-pack refuses what the program "
-                                        "loads as written: " + made.stderr)
+                    self.assertFalse(self.loaded_as_written(lines, text, made), "make-pack refuses "
+                                     "what the program loads as written: " + made.stderr)
 
 
 def main():

@@ -3,12 +3,15 @@
 // in-memory desktop exactly as the program gathers them, loads each one's picture, and
 // prints what the program made of it, one character a line:
 //
-//   SOURCE TAB NAME TAB LOADED TAB FRAMES TAB FRAMETIME TAB COLOUR TAB BASE TAB VIEW TAB CORNER
-//   TAB ACTIONS TAB HOPTIME TAB SLEEPMINUTES
+//   SOURCE TAB NAME TAB JAPANESE TAB ENGLISH TAB LOADED TAB FRAMES TAB FRAMETIME TAB COLOUR
+//   TAB BASE TAB VIEW TAB CORNER TAB ACTIONS TAB HOPTIME TAB SLEEPMINUTES TAB BOX
 //
-// SOURCE is cfg, module or builtin; NAME the name's CP932 bytes; LOADED 1 or 0; COLOUR
+// SOURCE is cfg, module or builtin; NAME the name's CP932 bytes, JAPANESE and ENGLISH the
+// names in each language or - (none given); LOADED 1 or 0; COLOUR
 // r,g,b or - (none given); BASE and VIEW left,top+right,bottom or - (the defaults);
-// ACTIONS the strips loaded, as Hop=FRAMES@FRAMETIME separated by commas, or -.
+// ACTIONS the strips loaded, as Hop=FRAMES@FRAMETIME separated by commas, or -; BOX the
+// outline's box as loaded (a frame's, every frame and strip laid over it), or - when the
+// picture did not load.
 //
 //   pack_check FOLDER [NAME.dll=FILE.res]...
 //
@@ -55,6 +58,8 @@ std::string ActionsText(const CharacterRecord& record) {
     return text.empty() ? "-" : text;
 }
 
+const char* OrNone(const char* text) { return text[0] != '\0' ? text : "-"; }
+
 const char* SourceOf(const CharacterRecord& record) {
     if (record.ModuleFile[0] != '\0') return "module";
     return platform::IsNone(record.ModuleHandle) ? "cfg" : "builtin";
@@ -96,11 +101,13 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < catalogue.Count; ++i) {
         CharacterRecord& record = *catalogue.RecordAt(i);
         const bool loaded = LoadCharacterImage(record);
-        std::printf("%s\t%s\t%d\t%d\t%d\t%s\t%s\t%s\t%d\t%s\t%d\t%d\n", SourceOf(record), record.Name,
-                    loaded ? 1 : 0, record.FrameCount, record.FrameTime,
+        std::printf("%s\t%s\t%s\t%s\t%d\t%d\t%d\t%s\t%s\t%s\t%d\t%s\t%d\t%d\t%s\n", SourceOf(record),
+                    record.Name, OrNone(record.JapaneseName), OrNone(record.EnglishName), loaded ? 1 : 0,
+                    record.FrameCount, record.FrameTime,
                     ColourText(record.TransColor).c_str(), RectText(record.BaseRect, record.BaseAuto).c_str(),
                     RectText(record.ViewRect, record.ViewAuto).c_str(), record.DefCorner,
-                    ActionsText(record).c_str(), record.HopTime, record.SleepMinutes);
+                    ActionsText(record).c_str(), record.HopTime, record.SleepMinutes,
+                    RectText(record.BoundingBox, loaded ? 0 : 1).c_str());
         record.ReleaseImage();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/character_record.h"
+#include "common/interface_language.h"
 #include "common/resource_ids.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/resources.h"
@@ -182,6 +183,45 @@ TEST(CharacterDescriptionTest, DisplayNameOfALongNameKeepsTheMarkAndWholeCharact
         EXPECT_EQ(record.GetDisplayName(), c.name);
         record.LoadFailed = 1;
         EXPECT_EQ(record.GetDisplayName(), c.wantFailed);
+    }
+}
+
+// A name per language, shown while that language is spoken; the own name otherwise, and
+// always as the record's Name.
+TEST(CharacterDescriptionTest, NamesInEachLanguageAndTheNameShown) {
+    const std::string e260(260, 'e');
+    const struct {
+        std::string text;
+        bool ok;
+        const char* japanese;  // shown while each language is spoken
+        std::string english;
+    } cases[] = {
+        {"Own/img", true, "Own", "Own"},
+        {"Own/img///////EnglishName:Pel", true, "Own", "Pel"},
+        {"Own/img///////englishname:Pel/JAPANESENAME:\x83y\x83\x8B", true, "\x83y\x83\x8B", "Pel"},
+        {"Own/img///////JapaneseName:\x83y\x83\x8B", true, "\x83y\x83\x8B", "Own"},
+        {"Own/img///////EnglishName:", true, "Own", "Own"},
+        {"Own/img///////EnglishName:A/EnglishName:B", true, "Own", "B"},
+        {"Own/img///////EnglishName: spaced ", true, "Own", " spaced "},
+        // Before the keyed fields it is no key: the eighth field is the lock.
+        {"Own/img//////EnglishName:Pel", true, "Own", "Own"},
+        {"Own/img///////EnglishName:" + e260, true, "Own", e260},
+        {"Own/img///////EnglishName:" + e260 + "e", false, "", ""},
+        {"Own/img///////JapaneseName:" + e260 + "e", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CharacterRecord record(0);
+        ASSERT_EQ(record.ParseDescription(c.text.c_str()), c.ok);
+        if (!c.ok) continue;
+        EXPECT_STREQ(record.Name, "Own");
+        SpeakLanguage(Language::Japanese);
+        EXPECT_STREQ(record.GetDisplayName(), c.japanese);
+        SpeakLanguage(Language::English);
+        EXPECT_EQ(record.GetDisplayName(), c.english);
+        record.LoadFailed = 1;
+        EXPECT_EQ(record.GetDisplayName(), c.english.substr(0, 258) + " ?");
+        SpeakLanguage(Language::Japanese);
     }
 }
 

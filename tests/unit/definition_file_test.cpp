@@ -240,6 +240,12 @@ DefinitionSection MakeSection(std::string name, std::string image, std::string m
     return section;
 }
 
+DefinitionSection WithNames(DefinitionSection section, std::string japanese, std::string english) {
+    section.JapaneseName = std::move(japanese);
+    section.EnglishName = std::move(english);
+    return section;
+}
+
 TEST(DescribeSection, RejectsWhatAFieldCannotHold) {
     const std::string dir = "C:\\m\\";  // 5 bytes
     struct Case {
@@ -254,6 +260,9 @@ TEST(DescribeSection, RejectsWhatAFieldCannotHold) {
         {"mask of 261 bytes", MakeSection("n", "a.bmp", std::string(261, 'm')), false},
         {"colour of 261 bytes", MakeSection("n", "a.bmp", "", std::string(261, '1')), false},
         {"corner of 261 bytes", MakeSection("n", "a.bmp", "", "", std::string(261, '1')), false},
+        {"English name of 260 bytes", WithNames(MakeSection("n", "a.bmp"), "", std::string(260, 'e')), true},
+        {"English name of 261 bytes", WithNames(MakeSection("n", "a.bmp"), "", std::string(261, 'e')), false},
+        {"Japanese name of 261 bytes", WithNames(MakeSection("n", "a.bmp"), std::string(261, 'j'), ""), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,6 +442,27 @@ TEST_F(DefinitionFileTest, ASlashInAValueSeparatesFieldsAsItAlwaysHas) {
     EXPECT_STREQ(locked.Action(ActionKind::Hop).FileName, "h.bmp");
 }
 
+// A name in a language is a value like the others: the later of two counts, and a "/"
+// in it separates fields as it does in a module's text.
+TEST_F(DefinitionFileTest, NamesInEachLanguageReachTheRecord) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    const std::string text =
+        "Own\n\tImageFile:a.bmp\n\tEnglishName:First\n\tENGLISHNAME:English\n\tJapaneseName:\x83y\x83\x8B\n"
+        "Plain\n\tImageFile:a.bmp\n"
+        "Slashed\n\tImageFile:a.bmp\n\tEnglishName:Sla/sh\n\tDefCorner:2\n";
+    EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 3);
+    const CharacterRecord& own = *catalogue.RecordAt(0);
+    EXPECT_STREQ(own.Name, "Own");
+    EXPECT_STREQ(own.EnglishName, "English");
+    EXPECT_STREQ(own.JapaneseName, "\x83y\x83\x8B");
+    EXPECT_STREQ(catalogue.RecordAt(1)->EnglishName, "");
+    EXPECT_STREQ(catalogue.RecordAt(1)->JapaneseName, "");
+    const CharacterRecord& slashed = *catalogue.RecordAt(2);
+    EXPECT_STREQ(slashed.EnglishName, "Sla");
+    EXPECT_EQ(std::string(slashed.ImageName), dir / "a.bmp");
+    EXPECT_EQ(slashed.DefCorner, 2);
+}
+
 // The same character written as a section and as a module's description is one and
 // the same description.
 TEST(DescribeSection, AgreesWithTheModuleText) {
@@ -451,6 +481,8 @@ TEST(DescribeSection, AgreesWithTheModuleText) {
          "\tsleepfile:sleep.png\n\tSleepMinutes:1\n\tClickFrameTime:60\n\tMoveFrames:-2\n",
          "Pel/C:\\m\\pel.png///////HopFile:C:\\m\\hop.png/HopFrames:6/MoveFrames:-2/ClickFrameTime:60/"
          "SleepFile:C:\\m\\sleep.png/HopTime:300/SleepMinutes:1"},
+        {"\x83y\x83\x8B\n\tEnglishName:Pel (blinking)\n\tImageFile:p.png\n\tjapanesename:\x83y\x83\x8B\n",
+         "\x83y\x83\x8B/C:\\m\\p.png///////JapaneseName:\x83y\x83\x8B/EnglishName:Pel (blinking)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -226,6 +226,107 @@ TEST_F(SpokenProgram, OkInSettingsSwitchesTheMenuAtOnceAndTheDialogsFromTheirNex
     EXPECT_TRUE(fake::MessageBoxes().empty());
 }
 
+// --- A character's name in each language ------------------------------------------
+
+// Pel of the definition file and Sora and Momo of a module, each with an English name
+// and Momo with a Japanese one too; Sora is the choice an earlier version stored (its
+// own name, the only one it knew).
+class NamedCharacters : public SpokenProgram {
+protected:
+    void PutCharacters() {
+        ASSERT_TRUE(directory_.WriteBitmap("pel.bmp", 20, 10));
+        ASSERT_TRUE(directory_.WriteText(
+            "ledgewatch.cfg", "\x83y\x83\x8B\n\tImageFile:pel.bmp\n\tEnglishName:Pel (blinking)\n"));
+        ASSERT_TRUE(directory_.WriteText("chars.dll", "MZ"));
+        fake::StringTable strings{{1, "2,3"},
+                                  {2, "\x83\\\x83\x89/S///////EnglishName:Sora"},
+                                  {3, "momo/M///////JapaneseName:\x83\x82\x83\x82/EnglishName:Momo"}};
+        fake::BitmapTable bitmaps;
+        fake::PixelGrid picture = fake::FilledGrid(20, 10, 0x00203040);
+        picture.pixels[0] = 0x00FF00FF;  // the corner's colour is cut away
+        for (const char* name : {"S", "M"}) bitmaps.emplace(name, picture);
+        fake::AddModule((directory_.Text() + "chars.dll").c_str(), strings, bitmaps);
+        fake::PutRegistryDword(kConfig, "SaveStatus", 1);
+        fake::PutRegistryString(kApplication, "TargetDll", "chars.dll");
+        fake::PutRegistryString(kApplication, "TargetCharacter", kSora);
+    }
+    struct Shown {
+        std::vector<std::string> menu;
+        std::string title, tip;
+    };
+    static Shown Look() {
+        Shown shown;
+        shown.menu = MenuTexts(App().CharacterMenu.get());
+        shown.title = Title(Program().MascotWindow);
+        shown.tip = fake::TrayIcon(Program().ControllerWindow, kTrayIconId)->tip;
+        return shown;
+    }
+    static std::string Stored() {
+        const auto value = fake::FindRegistryValue(kApplication, "TargetCharacter");
+        return value ? std::string(value->data.begin(), value->data.end()) : "<none>";
+    }
+
+    static constexpr const char* kSora = "\x83\\\x83\x89";  // ソラ
+    const std::vector<std::string> japaneseMenu{"\x83y\x83\x8B", kSora, "\x83\x82\x83\x82"};
+    const std::vector<std::string> englishMenu{"Pel (blinking)", "Sora", "Momo"};
+};
+
+TEST_F(NamedCharacters, TheMenuTipAndTitleNameEachCharacterInTheLanguageSpoken) {
+    const struct {
+        const char* name;
+        uint16_t system;
+        const std::vector<std::string>& menu;
+        std::string shown;
+    } cases[] = {
+        {"a Japanese system", kJapaneseSystem, japaneseMenu, kSora},
+        {"an English system", kEnglishSystem, englishMenu, "Sora"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fake::SetUserInterfaceLanguage(c.system);
+        PutCharacters();
+        Shown shown;
+        steps_ = {[&] { shown = Look(); }};
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(shown.menu, c.menu);
+        EXPECT_EQ(shown.title, c.shown);
+        EXPECT_EQ(shown.tip, c.shown);
+        // The earlier version's choice chose Sora, and is stored again as it was.
+        EXPECT_EQ(Stored(), kSora);
+        EXPECT_TRUE(fake::MessageBoxes().empty());
+        idleCalls_ = 0;
+        TearDown();
+    }
+}
+
+// OK with another language names the character in it at once, everywhere; what is
+// stored stays the own name.
+TEST_F(NamedCharacters, AChangeOfLanguageRenamesTheCharacterAtOnce) {
+    fake::SetUserInterfaceLanguage(kEnglishSystem);
+    PutCharacters();
+    Shown before, after;
+    steps_ = {
+        [&] {
+            before = Look();
+            Command(IDM_SETTINGS);
+        },
+        [&] {
+            const platform::Window dialog = Program().SettingsDialog;
+            ASSERT_TRUE(fake::ChooseComboItem(dialog, IDC_LANGUAGE, kLanguageChoiceJapanese));
+            ASSERT_TRUE(fake::PressButton(dialog, platform::kIdOk));
+            after = Look();
+        },
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(before.menu, englishMenu);
+    EXPECT_EQ(before.title, "Sora");
+    EXPECT_EQ(after.menu, japaneseMenu);
+    EXPECT_EQ(after.title, kSora);
+    EXPECT_EQ(after.tip, kSora);
+    EXPECT_EQ(Stored(), kSora);
+}
+
 // --- The two sets of resources --------------------------------------------------------
 
 res::DialogTemplate Dialog(uint32_t id) {

@@ -383,6 +383,53 @@ TEST_F(PackVerdicts, ModulesAndTheBuiltInCharacterHaveTheirVerdictsToo) {
     catalogue.ClearCatalogue();
 }
 
+// The check names each character as the menu does, in the language it speaks; a name in
+// a language that a field cannot hold leaves the section out as the own name would.
+TEST_F(PackVerdicts, EachEntryIsNamedInTheLanguageSpokenAndANameTooLongIsLeftOut) {
+    ASSERT_TRUE(dir.WriteBitmap("good.bmp", 8, 6));
+    ASSERT_TRUE(dir.WriteText(
+        kDefinitionFileName,
+        "\x83y\x83\x8B\n\tEnglishName:Pel\n\tImageFile:good.bmp\n"
+        "\x83\\\x83\x89\n\tImageFile:missing.bmp\n\tEnglishName:Sora\n"
+        "Own\n\tImageFile:good.bmp\n\tJapaneseName:\x83\x82\x83\x82\n"
+        "Long\n\tImageFile:good.bmp\n\tEnglishName:" + std::string(kMaxDefinitionField + 1, 'e') + "\n"
+        "LongJapanese\n\tImageFile:good.bmp\n\tJapaneseName:" + std::string(kMaxDefinitionField + 1, 'j') +
+        "\n"));
+    ASSERT_TRUE(dir.WriteText("chars.dll", "MZ"));
+    fake::AddModule((dir / "chars.dll").c_str(), {{1, "2"}, {2, "\x83\x82\x83\x82/A///////EnglishName:Momo"}},
+                    {{"A", fake::FilledGrid(4, 4, 0)}});
+    const struct {
+        Language language;
+        std::vector<std::string> names;
+    } cases[] = {
+        {Language::English, {"Pel", "Sora", "Own", std::string(kMaxDefinitionField + 1, 'e'), "LongJapanese",
+                             "Momo"}},
+        {Language::Japanese, {"\x83y\x83\x8B", "\x83\\\x83\x89", "\x83\x82\x83\x82", "Long",
+                              std::string(kMaxDefinitionField + 1, 'j'), "\x83\x82\x83\x82"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names[0]);
+        SpeakLanguage(c.language);
+        CharacterVerdicts verdicts;
+        CharacterCatalogue catalogue;
+        catalogue.Verdicts = &verdicts;
+        GatherCharacters(catalogue, Settings{}, fake::ProgramModule(), dir.c_str());
+        std::vector<std::string> names;
+        std::vector<VerdictReason> reasons;
+        for (const CharacterVerdict& verdict : verdicts) {
+            if (verdict.Reason == VerdictReason::NoDefinitionFile) continue;
+            names.push_back(verdict.Name);
+            reasons.push_back(verdict.Reason);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(reasons, (std::vector<VerdictReason>{VerdictReason::Used, VerdictReason::ImageUnreadable,
+                                                       VerdictReason::Used, VerdictReason::NameTooLong,
+                                                       VerdictReason::NameTooLong, VerdictReason::Used}));
+        EXPECT_EQ(catalogue.Count, 3);
+        catalogue.ClearCatalogue();
+    }
+}
+
 TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
     CharacterVerdicts verdicts(6);
     verdicts[0].Source = kDefinitionFileName;
