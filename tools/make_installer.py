@@ -7,7 +7,7 @@
 The installer holds the archive's files as they are (so both give the same program,
 pack and guides) and installs them into the user's local programs folder. The product
 code follows from the version: one version is one product, and the next one replaces
-it (a major upgrade). wixl builds it from the WiX source with the archive's files in a
+it (a major upgrade). The list of installed programs shows the files' size (ARPSIZE). wixl builds it from the WiX source with the archive's files in a
 generated include, files.wxi.
 """
 import argparse
@@ -78,6 +78,12 @@ def files_include(folder, names):
     return "\n".join(lines) + "\n"
 
 
+def size_in_kb(folder, names):
+    """The installed files' size as the list of installed programs shows it (ARPSIZE)."""
+    total = sum(os.path.getsize(os.path.join(folder, name)) for name in names)
+    return (total + 1023) // 1024
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--zip", required=True, help="the release archive")
@@ -95,6 +101,7 @@ def main():
     work = tempfile.mkdtemp(prefix="perchling-installer-")
     try:
         folder, names = unpack(args.zip, os.path.join(work, "files"))
+        size = size_in_kb(folder, names)
         folder = os.path.relpath(folder, work)
         with open(os.path.join(work, "files.wxi"), "w", encoding="utf-8") as include:
             include.write(files_include(folder, names))
@@ -106,7 +113,7 @@ def main():
         subprocess.run([args.wixl, "--arch", "x64", "-D", "Version=" + args.version,
                         "-D", "ProductCode=" + product_code(args.version),
                         "-D", "SourceDir=" + folder, "-D", "ActionsDll=actions.dll",
-                        "-D", "IconFile=perchling.ico",
+                        "-D", "IconFile=perchling.ico", "-D", "ArpSize=%d" % size,
                         "-o", partial, "perchling.wxs"], cwd=work, check=True)
         os.replace(partial, out)
     finally:
