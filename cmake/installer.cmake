@@ -1,12 +1,14 @@
 # The per-user installer beside the archive, remade from the archive's files whenever it
 # changes:
 #   ${CMAKE_BINARY_DIR}/release/perchling-<version>-win64.msi
-# wixl (msitools, installed by scripts/bootstrap) builds it from installer/perchling.wxs
-# with the custom action library (installer/*.c: the running copy, the Run value, the
-# entry in the list of programs). Without wixl there is no installer, and its test skips.
+# wixl and msibuild (msitools, installed by scripts/bootstrap) build it from
+# installer/perchling.wxs with the custom action library (installer/*.c: the running
+# copy, the Run value, the entry in the list of programs). Without them there is no
+# installer, and its tests skip.
 find_program(PERCHLING_WIXL wixl)
-if(NOT PERCHLING_WIXL)
-  message(STATUS "wixl not found: no installer (scripts/bootstrap installs it)")
+find_program(PERCHLING_MSIBUILD msibuild)
+if(NOT PERCHLING_WIXL OR NOT PERCHLING_MSIBUILD)
+  message(STATUS "wixl or msibuild not found: no installer (scripts/bootstrap installs them)")
   return()
 endif()
 
@@ -31,6 +33,7 @@ function(perchling_add_installer target output version)
       --wxs ${PROJECT_SOURCE_DIR}/installer/perchling.wxs
       --actions $<TARGET_FILE:perchling_installer_actions>
       --icon ${PROJECT_SOURCE_DIR}/resources/perchling.ico --wixl ${PERCHLING_WIXL}
+      --msibuild ${PERCHLING_MSIBUILD}
       --out ${output}
     DEPENDS ${PERCHLING_RELEASE_ZIP} perchling_installer_actions
       ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py

@@ -355,6 +355,22 @@ protected:
         return SHFileOperationW(&remove) == 0 && !FileExists(folder_);
     }
 
+    // The installed program's /CHECK, its box answered.
+    void CheckPack(Where where = Where::current()) {
+        CallerTrace trace(where);
+        ChildProcess check;
+        ASSERT_TRUE(check.Start(InstalledProgram(), L"/CHECK", folder_.c_str()));
+        const bool answered = WaitFor([&] {
+            if (!check.Running()) return true;
+            HWND box = FindProcessWindow(check.Id(), L"#32770");
+            if (box == nullptr || !IsWindowVisible(box)) return false;
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        });
+        EXPECT_TRUE(answered) << "/CHECK showed no box";
+        EXPECT_TRUE(check.WaitForExit()) << "/CHECK did not end";
+    }
+
     // The program ended by the installer as by its own Exit: with code 0.
     static void ExpectEnded(ChildProcess& program, Where where = Where::current()) {
         CallerTrace trace(where);
@@ -431,6 +447,9 @@ TEST_F(Installer, InstallsStartsFromTheShortcutAndUninstallsLeavingOnlyTheSettin
     HWND mascot = StartInstalled(program);
     ASSERT_NE(mascot, nullptr);
     ExitThroughCommand(program, mascot);
+    // The one file the program writes beside itself, which the removal takes too.
+    CheckPack();
+    ASSERT_TRUE(FileExists(folder_ + L"perchling-check.txt")) << "/CHECK wrote no report";
 
     // Start with Windows as the program writes it, and settings the user saved.
     PutString(kRunKey, kRunValue, L"\"" + InstalledProgram() + L"\"");

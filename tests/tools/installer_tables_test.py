@@ -280,6 +280,15 @@ class InstallerTablesTest(unittest.TestCase):
         sizes = sum(int(row["FileSize"]) for row in export(RELEASE, "File"))
         self.assertEqual(int(self.properties["ARPSIZE"]), (sizes + 1023) // 1024)
 
+    def test_the_removal_takes_what_the_program_wrote(self):
+        # The report of /CHECK beside the program (a row wixl cannot write), so that the
+        # folder can go; only on removal (InstallMode 2).
+        rows = {row["FileKey"]: row for row in export(RELEASE, "RemoveFile")}
+        self.assertEqual(rows["RemoveCheckReport"], {
+            "FileKey": "RemoveCheckReport", "Component_": "Program",
+            "FileName": "perchling-check.txt", "DirProperty": "INSTALLDIR", "InstallMode": "2"})
+        self.assertEqual(rows["RemoveInstallFolder"]["DirProperty"], "INSTALLDIR")
+
     def test_the_newer_version_finds_this_one_and_this_one_refuses_the_newer(self):
         version = self.properties["ProductVersion"]
         upgrades = export(NEXT, "Upgrade")
