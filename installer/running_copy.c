@@ -24,7 +24,7 @@
 /* More copies than the program lets run at once (it allows one besides the first). */
 #define MAX_COPIES 16
 /* The program saves its settings as it ends; a copy that takes longer is stuck. */
-#define EXIT_WAIT_MILLISECONDS 10000
+#define EXIT_WAIT_MILLISECONDS 20000
 
 static const wchar_t kStillRunning[] =
     L"Perchling is still running. End it from its tray icon (Exit), then choose Retry.";

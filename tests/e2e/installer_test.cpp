@@ -487,7 +487,9 @@ TEST_F(Installer, UninstallingWhileTheProgramRunsEndsItAndAReinstallPutsEverythi
 
 // Running the installer of the installed version again repairs it: what was deleted by
 // hand comes back (the whole folder, or the program alone), and a running copy ends
-// first so that its file can be written.
+// first so that its file can be written. Wine's msiexec puts missing files back on such
+// a run by itself; Windows does only when the run is a repair, which the package asks
+// for (installer_tables reads the condition for this run).
 TEST_F(Installer, RunningTheInstallerAgainPutsBackWhatWasDeletedByHand) {
     ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
     struct Case {
