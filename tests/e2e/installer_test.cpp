@@ -30,6 +30,10 @@ const wchar_t kRunValue[] = L"Perchling";
 const wchar_t kInstallerKey[] = L"Software\\Veltrano\\Perchling";
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
+// The program's commands that open its dialogs.
+constexpr WORD kAboutCommand = 40002;
+constexpr WORD kSettingsCommand = 40011;
+
 // msiexec may take a while on a slow machine; the bound only limits a hung one.
 constexpr int kInstallerWaits = 6;
 
@@ -483,6 +487,27 @@ TEST_F(Installer, UninstallingWhileTheProgramRunsEndsItAndAReinstallPutsEverythi
     HWND mascot = StartInstalled(program);
     ASSERT_NE(mascot, nullptr);
     ExitThroughCommand(program, mascot);
+}
+
+// A dialog of the program open does not keep it from ending as the removal asks.
+TEST_F(Installer, UninstallingEndsTheProgramWithItsDialogOpen) {
+    struct Case {
+        const char* what;
+        WORD command;
+    };
+    for (const Case& c : {Case{"Settings", kSettingsCommand}, Case{"About", kAboutCommand}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Install(release_), 0u) << "msiexec /i failed";
+        ChildProcess program;
+        HWND mascot = StartInstalled(program);
+        ASSERT_NE(mascot, nullptr);
+        PostCommand(mascot, c.command);
+        ASSERT_NE(WaitForDialog(program.Id()), nullptr) << "the dialog did not open";
+
+        ASSERT_EQ(Uninstall(release_), 0u) << "msiexec /x failed";
+        ExpectEnded(program);
+        ExpectRemoved();
+    }
 }
 
 // Running the installer of the installed version again repairs it: what was deleted by
