@@ -2,8 +2,9 @@
 // without administrator rights into the local programs folder, the Start-menu shortcut
 // starts the installed program, and removing it leaves nothing of it behind but the
 // stored settings, also while the program runs; running it again puts back what was
-// deleted by hand; a newer version replaces it and keeps the start with Windows. PERCHLING_MSI names the installer (the
-// build's), PERCHLING_NEXT_MSI one of the same files as the next version.
+// deleted by hand; a newer version replaces it and keeps the start with Windows.
+// PERCHLING_MSI names the installer (the build's), PERCHLING_NEXT_MSI one of the same
+// files as the next version.
 #include "support/mascot_session.h"
 
 #include <msi.h>
@@ -16,8 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -404,7 +405,6 @@ protected:
         }
     }
 
-
     // The stored settings of a user who saved them, as the program writes them.
     static void PutSettings() {
         PutDword(kApplication, L"HomeChecked", 1);
@@ -480,13 +480,15 @@ TEST_F(Installer, UninstallingWhileTheProgramRunsEndsItAndAReinstallPutsEverythi
     ExpectRemoved();
     EXPECT_TRUE(other.Running()) << "the installer ended a copy it does not hold";
 
-    // What a user does after a removal that left files: the folder deleted by hand.
-    DeleteFolderByHand();
+    // What a user does after a removal that left files: the folder deleted by hand
+    // (nothing to delete once the removal left nothing).
+    ASSERT_TRUE(DeleteFolderByHand());
     ASSERT_EQ(Install(release_), 0u) << "msiexec /i after the removal failed";
     ExpectInstalled(release_);
-    HWND mascot = StartInstalled(program);
+    ChildProcess again;
+    HWND mascot = StartInstalled(again);
     ASSERT_NE(mascot, nullptr);
-    ExitThroughCommand(program, mascot);
+    ExitThroughCommand(again, mascot);
 }
 
 // A dialog of the program open does not keep it from ending as the removal asks.
