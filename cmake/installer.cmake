@@ -1,20 +1,24 @@
 # The per-user installer beside the archive, remade from the archive's files whenever it
 # changes:
 #   ${CMAKE_BINARY_DIR}/release/perchling-<version>-win64.msi
-# wixl (msitools, installed by scripts/bootstrap) builds it from installer/perchling.wxs
-# with the custom action library that takes the Run value away on removal. Without wixl
-# there is no installer, and its test skips.
+# wixl and msibuild (msitools, installed by scripts/bootstrap) build it from
+# installer/perchling.wxs with the custom action library (installer/*.c: the running
+# copy, the Run value, the entry in the list of programs). Without them there is no
+# installer, and its tests skip.
 find_program(PERCHLING_WIXL wixl)
-if(NOT PERCHLING_WIXL)
-  message(STATUS "wixl not found: no installer (scripts/bootstrap installs it)")
+find_program(PERCHLING_MSIBUILD msibuild)
+if(NOT PERCHLING_WIXL OR NOT PERCHLING_MSIBUILD)
+  message(STATUS "wixl or msibuild not found: no installer (scripts/bootstrap installs them)")
   return()
 endif()
 
 add_library(perchling_installer_actions SHARED
-  ${PROJECT_SOURCE_DIR}/installer/run_value.c ${PROJECT_SOURCE_DIR}/installer/run_value.def)
+  ${PROJECT_SOURCE_DIR}/installer/action_common.c ${PROJECT_SOURCE_DIR}/installer/run_value.c
+  ${PROJECT_SOURCE_DIR}/installer/running_copy.c ${PROJECT_SOURCE_DIR}/installer/program_entry.c
+  ${PROJECT_SOURCE_DIR}/installer/actions.def)
 set_target_properties(perchling_installer_actions PROPERTIES PREFIX "" OUTPUT_NAME perchling-installer
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installer)
-target_link_libraries(perchling_installer_actions PRIVATE msi advapi32)
+target_link_libraries(perchling_installer_actions PRIVATE msi advapi32 user32)
 if(MINGW)
   # msiexec loads it alone: no libgcc DLL beside it.
   target_link_options(perchling_installer_actions PRIVATE -static-libgcc)
@@ -29,6 +33,7 @@ function(perchling_add_installer target output version)
       --wxs ${PROJECT_SOURCE_DIR}/installer/perchling.wxs
       --actions $<TARGET_FILE:perchling_installer_actions>
       --icon ${PROJECT_SOURCE_DIR}/resources/perchling.ico --wixl ${PERCHLING_WIXL}
+      --msibuild ${PERCHLING_MSIBUILD}
       --out ${output}
     DEPENDS ${PERCHLING_RELEASE_ZIP} perchling_installer_actions
       ${PROJECT_SOURCE_DIR}/installer/perchling.wxs ${PROJECT_SOURCE_DIR}/tools/make_installer.py

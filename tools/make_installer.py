@@ -2,13 +2,14 @@
 """Writes the per-user installer beside the release archive:
 
     make_installer.py --zip ZIP --version V --wxs installer/perchling.wxs
-                      --actions DLL --icon ICO --wixl WIXL --out MSI
+                      --actions DLL --icon ICO --wixl WIXL --msibuild MSIBUILD --out MSI
 
 The installer holds the archive's files as they are (so both give the same program,
 pack and guides) and installs them into the user's local programs folder. The product
 code follows from the version: one version is one product, and the next one replaces
-it (a major upgrade). wixl builds it from the WiX source with the archive's files in a
-generated include, files.wxi.
+it (a major upgrade). The list of installed programs shows the files' size (ARPSIZE). wixl builds it from the WiX source with the archive's files in a
+generated include, files.wxi; msibuild (msitools) then adds the rows wixl has no
+element for.
 """
 import argparse
 import os
@@ -78,6 +79,20 @@ def files_include(folder, names):
     return "\n".join(lines) + "\n"
 
 
+# Rows wixl cannot write (it has no RemoveFile element): the report /CHECK writes beside
+# the program goes when the product is removed (InstallMode 2), so the folder can go too.
+EXTRA_ROWS = [
+    "INSERT INTO `RemoveFile` (`FileKey`, `Component_`, `FileName`, `DirProperty`, `InstallMode`) "
+    "VALUES ('RemoveCheckReport', 'Program', 'perchling-check.txt', 'INSTALLDIR', 2)",
+]
+
+
+def size_in_kb(folder, names):
+    """The installed files' size as the list of installed programs shows it (ARPSIZE)."""
+    total = sum(os.path.getsize(os.path.join(folder, name)) for name in names)
+    return (total + 1023) // 1024
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--zip", required=True, help="the release archive")
@@ -86,6 +101,7 @@ def main():
     parser.add_argument("--actions", required=True, help="the custom action library")
     parser.add_argument("--icon", required=True, help="the program's icon, for the list of programs")
     parser.add_argument("--wixl", default="wixl")
+    parser.add_argument("--msibuild", default="msibuild")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     check_version(args.version)
@@ -95,6 +111,7 @@ def main():
     work = tempfile.mkdtemp(prefix="perchling-installer-")
     try:
         folder, names = unpack(args.zip, os.path.join(work, "files"))
+        size = size_in_kb(folder, names)
         folder = os.path.relpath(folder, work)
         with open(os.path.join(work, "files.wxi"), "w", encoding="utf-8") as include:
             include.write(files_include(folder, names))
@@ -106,8 +123,10 @@ def main():
         subprocess.run([args.wixl, "--arch", "x64", "-D", "Version=" + args.version,
                         "-D", "ProductCode=" + product_code(args.version),
                         "-D", "SourceDir=" + folder, "-D", "ActionsDll=actions.dll",
-                        "-D", "IconFile=perchling.ico",
+                        "-D", "IconFile=perchling.ico", "-D", "ArpSize=%d" % size,
                         "-o", partial, "perchling.wxs"], cwd=work, check=True)
+        for row in EXTRA_ROWS:
+            subprocess.run([args.msibuild, partial, "-q", row], check=True)
         os.replace(partial, out)
     finally:
         shutil.rmtree(work, ignore_errors=True)
