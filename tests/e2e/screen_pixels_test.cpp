@@ -1,10 +1,11 @@
 // What the user sees of the mascot, read back from the screen: for every way it is
-// drawn (a colour-keyed picture cut to its outline, the same with clicks passing through,
-// a picture with its own alpha on a layered window) and every scale (the system DPI, the
-// user's size), the figure's pixels stand where the picture is opaque, scaled
-// nearest-neighbour, and the window below shows through everywhere else. What the screen
-// must show comes from the program's own picture (the built-in character in the program
-// file, the PNG handed to it) and the scale, never from a picture the program drew.
+// drawn (a colour-keyed picture cut to its outline, a bitmap resource or a PNG without
+// alpha, also with clicks passing through; a picture with its own alpha on a layered
+// window, also with clicks passing through) and every scale (the system DPI, the user's
+// size), the figure's pixels stand where the picture is opaque, scaled nearest-neighbour,
+// and the window below shows through everywhere else. What the screen must show comes
+// from the program's own picture (the built-in character in the program file, the PNGs
+// handed to it) and the scale, never from a picture the program drew.
 #include "support/mascot_session.h"
 
 #include <algorithm>
@@ -57,6 +58,23 @@ std::vector<Rgba> GlassPixels() {
     return pixels;
 }
 
+// The same picture without its alpha, keyed: where the alpha is zero it holds the key.
+const COLORREF kPngKey = RGB(255, 0, 255);
+
+std::vector<Rgba> KeyedGlassPixels() {
+    std::vector<Rgba> pixels = GlassPixels();
+    for (Rgba& p : pixels) p = p.a == 0 ? Rgba{255, 0, 255, 255} : Rgba{p.r, p.g, p.b, 255};
+    return pixels;
+}
+
+PixelGrid KeyedGlassColours() {
+    PixelGrid colours{kGlassWidth, kGlassHeight, {}};
+    for (const Rgba& p : KeyedGlassPixels()) {
+        colours.pixels.push_back((std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b);
+    }
+    return colours;
+}
+
 // The picture as a decoder hands it to a layered window: premultiplied.
 PixelGrid GlassPicture() {
     PixelGrid picture{kGlassWidth, kGlassHeight, {}};
@@ -64,7 +82,9 @@ PixelGrid GlassPicture() {
     return picture;
 }
 
-enum class Drawing { Keyed, KeyedClickThrough, Layered, LayeredClickThrough };
+// The built-in character (a bitmap resource) and a PNG without alpha are colour-keyed;
+// a PNG with alpha is layered.
+enum class Drawing { Keyed, KeyedClickThrough, KeyedPng, Layered, LayeredClickThrough };
 
 struct Case {
     Drawing drawing;
@@ -73,7 +93,7 @@ struct Case {
 };
 
 std::string CaseName(const Case& c) {
-    const char* drawings[] = {"Keyed", "KeyedClickThrough", "Layered", "LayeredClickThrough"};
+    const char* drawings[] = {"Keyed", "KeyedClickThrough", "KeyedPng", "Layered", "LayeredClickThrough"};
     return std::string(drawings[static_cast<int>(c.drawing)]) + "At" + std::to_string(c.dpi) + "DpiSize" +
            std::to_string(c.sizePercent);
 }
@@ -95,6 +115,9 @@ const Case kCases[] = {
     {Drawing::KeyedClickThrough, 96, 100},
     {Drawing::KeyedClickThrough, 144, 100},
     {Drawing::KeyedClickThrough, 96, 200},
+    {Drawing::KeyedPng, 96, 100},
+    {Drawing::KeyedPng, 144, 100},
+    {Drawing::KeyedPng, 96, 150},
     {Drawing::Layered, 96, 100},
     {Drawing::LayeredClickThrough, 96, 100},
 };
@@ -136,11 +159,15 @@ TEST_P(ScreenPixels, ShowTheFigureWhereItIsOpaqueAndTheWindowBelowElsewhere) {
     const Case& c = GetParam();
     const bool layered = c.drawing == Drawing::Layered || c.drawing == Drawing::LayeredClickThrough;
     const bool clickThrough = c.drawing == Drawing::KeyedClickThrough || c.drawing == Drawing::LayeredClickThrough;
-    // The picture with alpha comes from a definition file; without one, the built-in
-    // character is the first.
+    // The PNGs come from a definition file; without one, the built-in character is the
+    // first.
     if (layered) {
         ASSERT_TRUE(WriteBesideProgram(L"glass.png", png_bytes::RgbaPng(kGlassWidth, kGlassHeight, GlassPixels())));
         const std::string definitions = "Glass\n\tImageFile:glass.png\n\tTransColor:10,20,30\n";
+        ASSERT_TRUE(WriteBesideProgram(L"ledgewatch.cfg", std::vector<uint8_t>(definitions.begin(), definitions.end())));
+    } else if (c.drawing == Drawing::KeyedPng) {
+        ASSERT_TRUE(WriteBesideProgram(L"keyed.png", png_bytes::RgbPng(kGlassWidth, kGlassHeight, KeyedGlassPixels())));
+        const std::string definitions = "Keyed\n\tImageFile:keyed.png\n\tTransColor:255,0,255\n";
         ASSERT_TRUE(WriteBesideProgram(L"ledgewatch.cfg", std::vector<uint8_t>(definitions.begin(), definitions.end())));
     }
     if (c.sizePercent != 100) PutDword(kConfig, L"SizePercent", c.sizePercent);
@@ -169,6 +196,11 @@ TEST_P(ScreenPixels, ShowTheFigureWhereItIsOpaqueAndTheWindowBelowElsewhere) {
         ExpectTitle(mascot, L"Glass");
         EXPECT_TRUE(GetWindowLongPtrW(mascot, GWL_EXSTYLE) & WS_EX_LAYERED);
         ExpectScreenShows(mascot, GlassPicture(), RECT{0, 0, kGlassWidth, kGlassHeight}, scale, kBelow);
+    } else if (c.drawing == Drawing::KeyedPng) {
+        ExpectTitle(mascot, L"Keyed");
+        EXPECT_FALSE(GetWindowLongPtrW(mascot, GWL_EXSTYLE) & WS_EX_LAYERED);
+        ExpectScreenShows(mascot, KeyedAsAlpha(KeyedGlassColours(), kPngKey), RECT{0, 0, kGlassWidth, kGlassHeight},
+                          scale, kBelow);
     } else {
         ExpectTitle(mascot, Wide(kBuiltInName));
         const std::optional<PixelGrid> colours = ModuleBitmapPixels(ProgramCopy(), L"IDB_CHRBITS");
