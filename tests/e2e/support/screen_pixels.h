@@ -237,6 +237,11 @@ inline void ExpectScreenShows(HWND window, const PixelGrid& picture, const RECT&
                 rect.right <= GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
                 rect.bottom <= GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN))
         << "the window at " << Show(rect) << " reaches off the screen, where nothing can be read";
+    // The pointer kept off the window: a cursor drawn over it is no part of the picture.
+    POINT pointer = {};
+    if (GetCursorPos(&pointer) && PtInRect(&rect, pointer)) {
+        SetCursorPos(rect.right + 8, rect.top > 8 ? rect.top - 8 : rect.bottom + 8);
+    }
     const PixelGrid sampled = Sampled(picture, scale, width, height);
     ScreenDifference difference;
     // The program draws on its own time; the bound only limits the wait for a wrong picture.
