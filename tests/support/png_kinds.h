@@ -9,6 +9,7 @@
 // partial alpha comes only with channels of 0 or 255.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture_fault.h"
@@ -232,7 +233,8 @@ inline Kind Rgba(std::uint8_t depth, bool transparency) {
 // transparency chunk.
 inline std::vector<Kind> AllKinds() {
     std::vector<Kind> kinds;
-    for (const std::uint8_t depth : {1, 2, 4, 8, 16}) {
+    const std::uint8_t depths[] = {1, 2, 4, 8, 16};
+    for (const std::uint8_t depth : depths) {
         for (const bool transparency : {false, true}) {
             kinds.push_back(detail::Grey(depth, transparency));
             kinds.push_back(detail::Rgb(depth, transparency));
