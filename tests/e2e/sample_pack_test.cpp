@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_pixels.h"
+
 namespace {
 
 using namespace e2e;
@@ -37,47 +39,15 @@ std::vector<SampleCharacter> SampleCharacters() {
     return characters;
 }
 
-// What the screen shows of the window now, as its pixels; empty when it cannot be read.
-std::vector<std::uint32_t> ScreenPixels(HWND window) {
-    const RECT box = WindowRect(window);
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    std::vector<std::uint32_t> pixels;
-    if (width <= 0 || height <= 0) return pixels;
-    HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section != nullptr && bits != nullptr) {
-        HGDIOBJ old = SelectObject(copy, section);
-        if (BitBlt(copy, 0, 0, width, height, screen, box.left, box.top, SRCCOPY)) {
-            GdiFlush();
-            const auto* from = static_cast<const std::uint32_t*>(bits);
-            pixels.assign(from, from + static_cast<size_t>(width) * static_cast<size_t>(height));
-        }
-        SelectObject(copy, old);
-    }
-    if (section != nullptr) DeleteObject(section);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 // How many different pictures the window showed over the time, looked at every 40 ms.
 size_t DistinctPictures(HWND window, DWORD milliseconds) {
-    std::vector<std::vector<std::uint32_t>> seen;
+    std::vector<PixelGrid> seen;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < milliseconds) {
-        std::vector<std::uint32_t> now = ScreenPixels(window);
+        std::optional<PixelGrid> now = ReadScreen(window);
         bool known = false;
-        for (const auto& picture : seen) known = known || picture == now;
-        if (!known && !now.empty()) seen.push_back(std::move(now));
+        for (const auto& picture : seen) known = known || (now && picture == *now);
+        if (!known && now) seen.push_back(std::move(*now));
         Sleep(40);
     }
     return seen.size();
@@ -168,7 +138,7 @@ TEST_F(SamplePack, ItsSmoothBirdBlinks) {
     PostCommand(mascot, kSelectCharacter);
     ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
     ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
-    if (ScreenPixels(mascot).empty()) GTEST_SKIP() << "platform gap: the screen cannot be read back";
+    if (!ReadScreen(mascot)) GTEST_SKIP() << "platform gap: the screen cannot be read back";
     PressShift();
     EXPECT_GE(DistinctPictures(mascot, 2600), 2u) << "the bird never changed its picture";
     ExitThroughCommand(child, mascot);

@@ -13,6 +13,7 @@
 #include "platform/types.h"
 #include "platform/window_system.h"
 #include "support/png_bytes.h"
+#include "support/png_kinds.h"
 
 #if !PERCHLING_PLATFORM_WIN32
 #include "platform/fake/fake_windows.h"
@@ -62,6 +63,21 @@ TEST_F(PngPictures, APictureWithoutAlphaDecodesOpaque) {
     ASSERT_TRUE(platform::DecodePngPicture(bytes.data(), bytes.size(), picture));
     EXPECT_THAT(picture.pixels, ::testing::ElementsAre(0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                                        0xFFFFFFFFu, 0xFFC8C8C8u, 0xFF000000u));
+}
+
+// What gathering calls usable is what the decoder shows: every kind of PNG the checker
+// takes (tests/unit/png_kinds_test.cpp) decodes, to its own pixels, and no other kind
+// reaches the decoder.
+TEST_F(PngPictures, EveryKindTheCheckerTakesDecodesAndNoOther) {
+    for (const png_kinds::Kind& kind : png_kinds::AllKinds()) {
+        SCOPED_TRACE(kind.name);
+        platform::AlphaPicture picture;
+        ASSERT_EQ(platform::DecodePngPicture(kind.bytes.data(), kind.bytes.size(), picture), kind.Accepted());
+        if (!kind.Accepted()) continue;
+        EXPECT_EQ(picture.width, static_cast<std::int32_t>(png_kinds::kWidth));
+        EXPECT_EQ(picture.height, static_cast<std::int32_t>(png_kinds::kHeight));
+        EXPECT_THAT(picture.pixels, ::testing::ElementsAreArray(kind.pixels));
+    }
 }
 
 // Bytes the checker refuses never reach the decoder, however well it might cope.
