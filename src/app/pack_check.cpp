@@ -44,6 +44,20 @@ const char* ReasonText(VerdictReason reason) {
     case VerdictReason::ModuleUnreadable: return Say(choice::kVerdictModuleUnreadable);
     case VerdictReason::NoCharacterList: return Say(choice::kVerdictNoCharacterList);
     case VerdictReason::ListedStringMissing: return Say(choice::kVerdictListedStringMissing);
+    case VerdictReason::PathLeavesFolder: return Say(choice::kVerdictPathLeavesFolder);
+    }
+    return "";
+}
+
+const char* PathFaultText(PackPathFault fault) {
+    switch (fault) {
+    case PackPathFault::None: return "";
+    case PackPathFault::Outside: return Say(choice::kPathOutside);
+    case PackPathFault::Network: return Say(choice::kPathNetwork);
+    case PackPathFault::Device: return Say(choice::kPathDevice);
+    case PackPathFault::DriveRelative: return Say(choice::kPathDriveRelative);
+    case PackPathFault::ClimbsOut: return Say(choice::kPathClimbsOut);
+    case PackPathFault::NotAFileName: return Say(choice::kPathNotAFileName);
     }
     return "";
 }
@@ -110,7 +124,9 @@ std::string LineOf(const CharacterVerdict& verdict) {
         return line + ": " + Say(choice::kCheckResourceUnreadable) + " " + verdict.UnreadableResource;
     }
     if (used) return line;
-    line += std::string(": ") + ReasonText(verdict.Reason);
+    // The key first: "MaskFile: names a file outside ...".
+    line += ": " + (verdict.PathKey.empty() ? "" : verdict.PathKey + " ") + ReasonText(verdict.Reason);
+    if (verdict.PathFault != PackPathFault::None) line += std::string(": ") + PathFaultText(verdict.PathFault);
     if (verdict.Fault != PictureFault::None) line += std::string(": ") + FaultText(verdict.Fault);
     std::string details;
     const std::string comma = Say(choice::kCheckComma);
