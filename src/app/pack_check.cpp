@@ -45,6 +45,7 @@ const char* ReasonText(VerdictReason reason) {
     case VerdictReason::NoCharacterList: return Say(choice::kVerdictNoCharacterList);
     case VerdictReason::ListedStringMissing: return Say(choice::kVerdictListedStringMissing);
     case VerdictReason::PathLeavesFolder: return Say(choice::kVerdictPathLeavesFolder);
+    case VerdictReason::CatalogueFull: return Say(choice::kVerdictCatalogueFull);
     }
     return "";
 }
@@ -133,6 +134,8 @@ std::string LineOf(const CharacterVerdict& verdict) {
     if (verdict.Reason == VerdictReason::MaskSizeDiffers) {
         details = SizeText(choice::kCheckImageSize, verdict.Width, verdict.Height) + comma +
                   SizeText(choice::kCheckMaskSize, verdict.MaskWidth, verdict.MaskHeight);
+    } else if (verdict.Reason == VerdictReason::CatalogueFull) {
+        details = std::string(Say(choice::kCheckMostCharacters)) + " " + std::to_string(kMaxCharacters);
     } else if (verdict.Reason == VerdictReason::FramesDoNotSplit) {
         details = SizeText(choice::kCheckImageSize, verdict.Width, verdict.Height) + comma +
                   Say(choice::kCheckFrames) + " " +

@@ -215,6 +215,11 @@ int32_t AddSections(CharacterCatalogue& catalogue, const char* directory, Defini
     int32_t number = 0;
     DefinitionSection section;
     while (reader.NextSection(section)) {
+        if (catalogue.Full()) {
+            // Nothing after this section is read: its pictures would never be used.
+            catalogue.NoteFull(kDefinitionFileName, ++number, section.Name.c_str());
+            break;
+        }
         if (AddSection(catalogue, directory, section, ++number)) ++added;
     }
     return added;

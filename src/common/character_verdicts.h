@@ -27,6 +27,7 @@ enum class VerdictReason : int32_t {
     ListedStringMissing,  // a string the list names is missing or empty
     PathLeavesFolder,     // a file the section names lies outside the program's folder
                           // (PathKey names it, PathFault says how, File as written)
+    CatalogueFull,        // kMaxCharacters are in: this entry and all after it are left out
 };
 
 // What the pack check makes of one action strip a used character names: kept (Fault
