@@ -199,7 +199,8 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
     }
     std::vector<std::string> lines;
     lines.emplace_back(Say(choice::kCheckHeading));
-    if (directory != nullptr) lines.push_back(std::string(Say(choice::kCheckFolder)) + directory);
+    lines.push_back(std::string(Say(choice::kCheckFolder)) +
+                    (directory != nullptr ? directory : Say(choice::kCheckFolderUnknown)));
     lines.push_back(std::string(Say(choice::kCheckUsedCount)) + std::to_string(used) +
                     Say(choice::kCheckSkippedCount) + std::to_string(skipped));
     lines.emplace_back();
@@ -215,10 +216,12 @@ void RunPackCheck(platform::Module instance, bool useRegistry) {
     LoadSettings(settings, useRegistry);
     SpeakChosenLanguage(settings.LanguageChoice);
 
-    char path[platform::kMaxPath] = {};
-    char directory[platform::kMaxPath] = {};
-    const bool found = platform::ModuleFilePath(instance, path, sizeof path) > 0 &&
-                       DirectoryOfPath(path, directory, sizeof directory);
+    // The folder is read whatever its length, as a start reads it.
+    std::string path(platform::kMaxProgramPathBytes, '\0');
+    std::string folder(platform::kMaxProgramPathBytes, '\0');
+    const bool found = platform::ModuleFilePath(instance, path.data(), platform::kMaxProgramPathBytes) > 0 &&
+                       DirectoryOfPath(path.c_str(), folder.data(), folder.size());
+    const char* directory = folder.c_str();
 
     CharacterVerdicts verdicts;
     {

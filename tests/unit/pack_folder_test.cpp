@@ -18,6 +18,7 @@
 #include "common/pack_path.h"
 #include "common/program_values.h"
 #include "common/settings.h"
+#include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_process.h"
 #include "support/character_sources.h"
@@ -136,6 +137,70 @@ TEST_F(PackFolder, ThePackCheckSaysWhichPathLeavesTheFolderAndHow) {
         << lines[5];
     EXPECT_NE(lines[5].find(": its .. climbs out of the folder (file ..\\"), std::string::npos) << lines[5];
     catalogue.ClearCatalogue();
+}
+
+// The program in a folder whose path is longer than a record's text: the folder is read
+// all the same. Its modules are used; a definition-file picture, joined to the folder,
+// cannot fit the record and is left out, and the pack check, writing its file there,
+// says why.
+class LongFolder : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        const std::string first(200, 'a');
+        const std::string second(100, 'b');
+        ASSERT_TRUE(directory_.MakeDirectory(first));
+        ASSERT_TRUE(directory_.MakeDirectory(first + "/" + second));
+        relative_ = first + "/" + second + "/";
+        folder_ = directory_.Text() + first + "\\" + second + "\\";
+        ASSERT_GE(folder_.size(), 300u);
+        fake::SetModuleFilePath((folder_ + "perchling.exe").c_str());
+        ASSERT_TRUE(directory_.WriteBitmap(relative_ + "pilot.bmp"));
+        ASSERT_TRUE(directory_.WriteText(relative_ + kDefinitionFileName, "Pilot\n\tImageFile:pilot.bmp\n"));
+        ASSERT_TRUE(directory_.WriteText(relative_ + "birds.dll", "MZ"));
+        fake::PixelGrid body = fake::FilledGrid(6, 6, 0x00FF00FF);
+        for (int32_t y = 1; y < 5; ++y) {
+            for (int32_t x = 1; x < 5; ++x) body.pixels[static_cast<size_t>(y) * 6 + x] = 0x00102030;
+        }
+        fake::AddModule((folder_ + "birds.dll").c_str(), {{1, "2"}, {2, "Wren/BODY"}}, {{"BODY", body}});
+    }
+    std::string ReadCheckFile() const {
+        std::ifstream in(directory_.Path() / (relative_ + kCheckFileName), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string relative_;
+    std::string folder_;
+};
+
+TEST_F(LongFolder, ItsModulesAreUsed) {
+    std::string shown;
+    int32_t count = 0;
+    steps_.push_back([&] {
+        EXPECT_STREQ(Program().ModuleDirectory, folder_.c_str());
+        count = Program().Catalogue.Count;
+        shown = Program().Catalogue.Current != nullptr ? Program().Catalogue.Current->Name : "";
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(shown, "Wren");
+}
+
+TEST_F(LongFolder, ThePackCheckWritesItsFileThereAndSaysWhyAPictureIsLeftOut) {
+    fake::SetCommandLine("perchling.exe /CHECK");
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_NE(fake::MessageBoxes()[0].text.find(texts::kCheckWritten), std::string::npos);
+    const std::string file = ReadCheckFile();
+    // フォルダと合わせた画像のパスが長すぎます (260 バイトまで), in UTF-8.
+    EXPECT_NE(file.find("\xE3\x80\x8CPilot\xE3\x80\x8D: \xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80"
+                        "\xE3\x81\xA8\xE5\x90\x88\xE3\x82\x8F\xE3\x81\x9B\xE3\x81\x9F\xE7\x94\xBB\xE5\x83\x8F"
+                        "\xE3\x81\xAE\xE3\x83\x91\xE3\x82\xB9\xE3\x81\x8C\xE9\x95\xB7\xE3\x81\x99\xE3\x81\x8E"
+                        "\xE3\x81\xBE\xE3\x81\x99 (260"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("birds.dll"), std::string::npos);
+    EXPECT_NE(file.find(folder_), std::string::npos) << "the folder is named";
 }
 
 }  // namespace
