@@ -330,8 +330,8 @@ TEST_F(CatalogueTest, StopsWhereACharactersMenuIdWouldMeetACommand) {
     EXPECT_EQ(fake::CallCount(fake::Call::OpenResourceModule), modulesBefore);
 }
 
-// The full catalogue's menu: the last character's item carries the id right below the
-// first command's.
+// The full catalogue's menu, in groups: the last character's item carries the id right
+// below the first command's.
 TEST_F(CatalogueTest, AFullCatalogueKeepsItsMenuIdsBelowTheCommands) {
     ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
     std::string file;
@@ -340,9 +340,12 @@ TEST_F(CatalogueTest, AFullCatalogueKeepsItsMenuIdsBelowTheCommands) {
     ResetProgramValues();
     EXPECT_EQ(GatherCharacters(fake::ProgramModule(), dir.c_str()), 0);
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
-    const std::vector<fake::MenuEntry> items = fake::MenuEntries(App().CharacterMenu.get());
-    ASSERT_EQ(items.size(), static_cast<size_t>(kMaxCharacters));
-    EXPECT_EQ(items.back().id, static_cast<uint32_t>(IDM_EXIT - 1));
+    const std::vector<fake::MenuEntry> groups = fake::MenuEntries(App().CharacterMenu.get());
+    ASSERT_EQ(groups.size(), static_cast<size_t>((kMaxCharacters + kCharactersPerGroup - 1) / kCharactersPerGroup));
+    size_t items = 0;
+    for (const fake::MenuEntry& group : groups) items += fake::MenuEntries(group.submenu).size();
+    EXPECT_EQ(items, static_cast<size_t>(kMaxCharacters));
+    EXPECT_EQ(fake::MenuEntries(groups.back().submenu).back().id, static_cast<uint32_t>(IDM_EXIT - 1));
     DestroyMenus();
     ResetProgramValues();
 }
