@@ -131,6 +131,24 @@ size_t FolderPrefixLength(std::string_view folder, std::string_view path) {
     return at < path.size() && IsSeparator(path[at]) ? at + 1 : 0;
 }
 
+// A double-byte character whose second byte is no CP932 second byte (a "/" or "." after
+// a first byte), or a first byte alone at the end: how the system would read it is not
+// ours to know, so the path is no name the rule can judge.
+bool HoldsBrokenCharacter(std::string_view path) {
+    for (size_t at = 0; at < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[at]);
+        if (platform::IsCp932LeadByte(byte)) {
+            if (at + 1 >= path.size()) return true;
+            const auto trail = static_cast<unsigned char>(path[at + 1]);
+            if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return true;
+            at += 2;
+            continue;
+        }
+        at += UnitLength(path.substr(at));
+    }
+    return false;
+}
+
 PackPath Refused(PackPathFault fault) {
     PackPath placed;
     placed.Fault = fault;
@@ -140,7 +158,9 @@ PackPath Refused(PackPathFault fault) {
 }  // namespace
 
 PackPath PlaceInPackFolder(std::string_view folder, std::string_view path) {
-    if (path.empty() || path.size() > kMaxPackPathBytes) return Refused(PackPathFault::NotAFileName);
+    if (path.empty() || path.size() > kMaxPackPathBytes || HoldsBrokenCharacter(path)) {
+        return Refused(PackPathFault::NotAFileName);
+    }
     const bool rooted = IsSeparator(path[0]);
     const bool drive = path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
     if (!rooted && !drive) return PlaceRelative(folder, path);

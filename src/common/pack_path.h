@@ -17,7 +17,9 @@ enum class PackPathFault : int32_t {
     ClimbsOut,      // a ".." that leaves the folder
     NotAFileName,   // no file (empty, the folder itself), or a character or form a
                     // plain file name never has (: * ? " < > |, a control byte, a
-                    // segment ending in a dot or a space), or longer than any path
+                    // segment ending in a dot or a space, a double-byte character cut
+                    // short or with a second byte CP932 has none of), or longer than
+                    // any path
 };
 
 // A longer text is refused unread; no file the program opens has a longer path.

@@ -90,6 +90,10 @@ const Case kCases[] = {
     {".. \\pel.bmp", PackPathFault::NotAFileName, ""},
     {"pel\tx.bmp", PackPathFault::NotAFileName, ""},
     {"1:\\pel.bmp", PackPathFault::NotAFileName, ""},
+    // A first byte of CP932 with no second byte CP932 has, or none at all.
+    {"\x81/..\\x.bmp", PackPathFault::NotAFileName, ""},
+    {"a\x94.bmp", PackPathFault::NotAFileName, ""},
+    {"pel\x81", PackPathFault::NotAFileName, ""},
 };
 
 class PackPathRule : public testing::TestWithParam<Case> {};

@@ -35,6 +35,7 @@ std::int32_t OpenFileSearchCount();
 // Every path a file was asked to open by for reading (a file, a picture, a module), in
 // order, whether or not it opened, since the last ResetProcess.
 const std::vector<std::string>& OpenedPaths();
+void ClearOpenedPaths();
 namespace detail {
 void NoteOpenedPath(const char* path);
 }  // namespace detail

@@ -388,6 +388,7 @@ std::vector<std::string>& Opened() {
 }  // namespace
 
 const std::vector<std::string>& OpenedPaths() { return Opened(); }
+void ClearOpenedPaths() { Opened().clear(); }
 
 void detail::NoteOpenedPath(const char* path) { Opened().emplace_back(path != nullptr ? path : ""); }
 
