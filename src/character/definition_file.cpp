@@ -116,8 +116,9 @@ VerdictReason LengthReason(const DefinitionSection& section, const char* directo
 
 // Puts one file the description names where it lies in the folder; false, the verdict
 // saying which key and why, when it would lie anywhere else. The image and the strips
-// are named joined to the folder, so the value judged is what follows it; the mask as
-// written, now taken from the folder as well rather than from the current directory.
+// are named joined to the folder, so the value judged is what follows it; the mask is
+// named as written, and is taken from the folder too, never from the current directory
+// (which a shortcut may set to anywhere, a network share included).
 bool PlaceFile(std::string& file, bool joined, const char* directory, const char* key,
                CharacterVerdict& verdict) {
     if (file.empty()) return true;

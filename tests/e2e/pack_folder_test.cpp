@@ -126,7 +126,8 @@ TEST_F(PackFolder, AMaskOnTheNetworkOrElsewhereLeavesItsCharacterOutWithItsReaso
     ASSERT_TRUE(WriteBesideProgram(L"good.bmp", Bitmap(8, 6)));
     ASSERT_TRUE(WriteBesideProgram(
         L"ledgewatch.cfg",
-        Bytes("\xEF\xBB\xBF" "Unc\n\tImageFile:good.bmp\n\tTransColor:255,0,255\n\tMaskFile:\\\\127.0.0.1\\share\\m.bmp\n"
+        Bytes("\xEF\xBB\xBF"
+              "Unc\n\tImageFile:good.bmp\n\tTransColor:255,0,255\n\tMaskFile:\\\\127.0.0.1\\share\\m.bmp\n"
               "Elsewhere\n\tImageFile:good.bmp\n\tTransColor:255,0,255\n\tMaskFile:" + Utf8(elsewhere) + "\n"
               "Good\n\tImageFile:good.bmp\n\tTransColor:255,0,255\n")));
 

@@ -93,8 +93,8 @@ bool NextFoundFile(FileSearch search, FoundFile& found) {
 bool EndFileSearch(FileSearch search) { return FindClose(ToHandle(HandleValue(search))) != FALSE; }
 
 File OpenFileForReading(const char* path) {
-    const HANDLE file = CreateFileW(win32::WidePathFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(win32::WidePathFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? File{} : File{FromHandle(file)};
 }
 
