@@ -1,6 +1,7 @@
 // Judging a pack's file paths by their text; see pack_path.h.
 #include "common/pack_path.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/text_form.h"
