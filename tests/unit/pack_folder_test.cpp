@@ -20,6 +20,8 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/handles.h"
+#include "platform/process.h"
 #include "platform/fake/fake_process.h"
 #include "support/character_sources.h"
 #include "support/program_run.h"
@@ -51,8 +53,9 @@ protected:
             {"Climbs", "\tImageFile:..\\" + sibling + "\\m.bmp\n", "ImageFile:", PackPathFault::ClimbsOut},
             {"ClimbsBack", "\tImageFile:good.bmp\n\tMaskFile:art\\..\\..\\" + sibling + "\\m.bmp\n", "MaskFile:",
              PackPathFault::ClimbsOut},
+            // A drive path where the tests run on Windows; elsewhere a folder without one.
             {"Elsewhere", "\tImageFile:good.bmp\n\tMaskFile:" + outside_.Text() + "m.bmp\n", "MaskFile:",
-             PackPathFault::DriveRelative},  // the fake's folders have no drive
+             outside_.Text()[0] == '\\' ? PackPathFault::DriveRelative : PackPathFault::Outside},
             {"Drive", "\tImageFile:C:\\Windows\\m.bmp\n", "ImageFile:", PackPathFault::Outside},
             {"DriveRelative", "\tImageFile:C:m.bmp\n", "ImageFile:", PackPathFault::DriveRelative},
             {"LongForm", "\tImageFile:good.bmp\n\tMaskFile:\\\\?\\C:\\m.bmp\n", "MaskFile:", PackPathFault::Device},
@@ -163,6 +166,12 @@ protected:
             for (int32_t x = 1; x < 5; ++x) body.pixels[static_cast<size_t>(y) * 6 + x] = 0x00102030;
         }
         fake::AddModule((folder_ + "birds.dll").c_str(), {{1, "2"}, {2, "Wren/BODY"}}, {{"BODY", body}});
+        // The in-memory desktop searches the real file system through the C runtime, which
+        // on Windows (and so under Wine) finds nothing in a folder past MAX_PATH; the real
+        // program in such a folder is e2e_pack_folder_test's.
+        platform::FoundFile found;
+        platform::FileSearchHandle search(platform::StartFileSearch((folder_ + "*.dll").c_str(), found));
+        if (!search) GTEST_SKIP() << "the file search of this system finds nothing in a folder past MAX_PATH";
     }
     std::string ReadCheckFile() const {
         std::ifstream in(directory_.Path() / (relative_ + kCheckFileName), std::ios::binary);
