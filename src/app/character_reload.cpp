@@ -40,13 +40,6 @@ int32_t ShowFirstThatLoads(platform::Window mascot, CharacterCatalogue& gathered
     return -1;
 }
 
-void SwapCatalogues(CharacterCatalogue& a, CharacterCatalogue& b) {
-    std::swap(a.First, b.First);
-    std::swap(a.Last, b.Last);
-    std::swap(a.Current, b.Current);
-    std::swap(a.Count, b.Count);
-}
-
 // The character submenu comes and goes with the number of characters, and lists them
 // in their new order.
 void RebuildMenus() {
@@ -93,7 +86,7 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     // The shown record's picture is the only one held; the old records go with their
     // catalogue, the current one's picture already released by the switch.
     gathered.Current = gathered.RecordAt(shown);
-    SwapCatalogues(program.Catalogue, gathered);
+    program.Catalogue.SwapRecords(gathered);
     gathered.ClearCatalogue();
     App().CurrentIndex = shown;
     // The strip that was playing belonged to a record that is gone.
