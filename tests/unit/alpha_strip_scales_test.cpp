@@ -216,6 +216,33 @@ TEST_F(AlphaStripScales, AStripWiderThanAnyPictureLoadsAndShowsAtEveryScale) {
     }
 }
 
+// The user's size changed while the character is shown, on a monitor at 120: each
+// change re-fits the layered window from the picture's own pixels, the frame playing
+// kept; back at 100 % it holds the scaled picture of the monitor's DPI again.
+TEST_F(AlphaStripScales, ASizeChangedWhileShownRefitsTheLayeredPicture) {
+    fake::SetMonitors({{kScreen, kArea, 120}});
+    WritePictures(kFiles, kFrameWidth, kFrameHeight);
+    AddBoth(kFiles);
+    Select(0);
+    CharacterRecord& glass = *Program().Catalogue.Current;
+    const Rect box = glass.PictureShape ? glass.PictureBox : glass.BoundingBox;
+    for (const int32_t percent : {150, 175, 50, 400, 100}) {
+        SCOPED_TRACE(percent);
+        const uint32_t scale = ScaleByPercent(120, static_cast<uint32_t>(percent));
+        Program().LiveSettings.SizePercent = percent;
+        RefitToSize(mascot);
+        ASSERT_EQ(glass.Dpi, scale);
+        EXPECT_EQ(RectOf(mascot).Width(), ScaleRect(box, scale).right);
+        EXPECT_EQ(RectOf(mascot).Height(), ScaleRect(box, scale).bottom);
+        ASSERT_TRUE(ShowFrame(mascot, glass, 4));
+        const fake::LayeredUpdate& update = fake::LastLayeredUpdate();
+        const int32_t shownWidth = ShownEdge(kFrameWidth, scale);
+        ASSERT_EQ(update.picture.width, kFrames * shownWidth);
+        EXPECT_EQ(strip_pictures::Columns(Argb(update.picture), update.picture.width, 4 * shownWidth, shownWidth),
+                  strip_pictures::ShownFrame(4, kFrameWidth, kFrameHeight, scale));
+    }
+}
+
 // A bitmap for a picture with alpha is bounded by its pixels, never by a side alone.
 TEST(AlphaPictureFits, BoundsThePixelsNotASide) {
     constexpr int32_t kSide = platform::kMaxPictureSide;
