@@ -243,6 +243,36 @@ TEST_F(AlphaStripScales, ASizeChangedWhileShownRefitsTheLayeredPicture) {
     }
 }
 
+// A first frame with nothing to show, the figure appearing in the next: the character
+// loads and scales as its colour-keyed twin does, its box the other frame's.
+TEST_F(AlphaStripScales, AFirstFrameThatShowsNothingLoadsAsTheKeyedTwinDoes) {
+    std::vector<png_bytes::Rgba> strip = strip_pictures::Strip(0, 2, kFrameWidth, kFrameHeight);
+    for (int32_t y = 0; y < kFrameHeight; ++y) {
+        for (int32_t x = 0; x < kFrameWidth; ++x) strip[static_cast<size_t>(y) * 2 * kFrameWidth + x] = {0, 0, 0, 0};
+    }
+    ASSERT_TRUE(outline_pictures::WriteBytes(HostPath("main", ".png"),
+                                             png_bytes::RgbaPng(2 * kFrameWidth, kFrameHeight, strip)));
+    ASSERT_TRUE(outline_pictures::WriteBitmapFile24(HostPath("main", ".bmp"), 2 * kFrameWidth, kFrameHeight,
+                                                    strip_pictures::Keyed(strip)));
+    AddBoth({{"", "main", 2}});
+    for (const uint32_t dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        fake::SetMonitors({{kScreen, kArea, dpi}});
+        Select(0);
+        ASSERT_TRUE(Layered());
+        const Rect glassBox = Program().Catalogue.Current->BoundingBox;
+        const Rect glassWindow = RectOf(mascot);
+        Select(1);
+        EXPECT_EQ(Program().Catalogue.Current->BoundingBox, glassBox);
+        EXPECT_EQ(RectOf(mascot).Width(), glassWindow.Width());
+        EXPECT_EQ(RectOf(mascot).Height(), glassWindow.Height());
+        EXPECT_EQ(glassBox, ScaleRect(Rect{0, 1, kFrameWidth, kFrameHeight}, dpi)) << "frame 1's box";
+        Program().Catalogue.Current->ReleaseImage();
+        Program().Catalogue.Current = nullptr;
+        App().CurrentIndex = -1;
+    }
+}
+
 // A bitmap for a picture with alpha is bounded by its pixels, never by a side alone.
 TEST(AlphaPictureFits, BoundsThePixelsNotASide) {
     constexpr int32_t kSide = platform::kMaxPictureSide;
