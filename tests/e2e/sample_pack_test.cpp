@@ -364,7 +364,8 @@ struct SmoothBirdSeen {
     bool layered = false;
     bool region = false;
     std::set<int> frames;      // the blink frames the screen showed
-    size_t unmatched = 0;      // looks at the screen that showed none of them
+    size_t looks = 0;          // at the screen, one every 40 ms
+    size_t unmatched = 0;      // looks that showed none of the frames
     size_t fewestOpaque = 0;   // the fewest pixels compared in one look
 };
 
@@ -399,6 +400,7 @@ protected:
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 2600) {
             const std::vector<std::uint32_t> screen = ScreenPixels(mascot);
+            ++seen.looks;
             int shown = -1;
             size_t opaque = 0;
             for (int frame = 0; frame < kPelBlinkFrames && shown < 0; ++frame) {
@@ -460,7 +462,10 @@ TEST_F(SmoothBirdAtScale, IsShownLayeredAndAnimatedAt150And200Percent) {
         if (seen.frames.empty() && seen.unmatched > 0 && run.dpi == 96 && run.percent == 100) {
             GTEST_SKIP() << "platform gap: the screen does not show a layered window's pixels";
         }
-        EXPECT_EQ(seen.unmatched, 0u) << "looks at the screen that showed no frame of the bird, scaled";
+        // A look taken while the system puts up the next frame may show parts of two;
+        // a picture shown at another scale, or another picture, matches in none.
+        EXPECT_LE(seen.unmatched * 10, seen.looks)
+            << seen.unmatched << " of " << seen.looks << " looks at the screen showed no frame of the bird, scaled";
         EXPECT_GE(seen.frames.size(), 2u) << "the bird never blinked";
         EXPECT_GE(seen.fewestOpaque, static_cast<size_t>(1000)) << "too few pixels compared";
     }
