@@ -14,6 +14,12 @@ inline constexpr char kCheckFileName[] = "perchling-check.txt";
 // program's text form; directory is the folder that was read (none: not known).
 std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory);
 
+// The report as its box shows it, under the heading as its caption: no empty line, names
+// and paths cut with an ellipsis to a width the screen holds, as many entries as fit and
+// how many more the file has, then whether the file (at file) was written.
+std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* directory, const std::string& file,
+                         bool written);
+
 // Gathers as a start would (with the stored settings unless useRegistry is off), writes
 // the report to perchling-check.txt beside the program (UTF-8 with its mark, CRLF lines)
 // and shows it in a message box, which says whether the file could be written.
