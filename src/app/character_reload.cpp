@@ -100,6 +100,8 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     App().Actions = ActionState{};
     Tracking().Motion = MotionState{};
     RebuildMenus();
+    // The window was reshaped in place, as a switch does.
+    NoteStackingChange();
     if (reposition != nullptr) reposition(mascot);
     SetTrayTip(program.Catalogue.Current->GetDisplayName());
 }

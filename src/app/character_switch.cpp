@@ -27,10 +27,11 @@ constexpr uint32_t kFitFlags = platform::swp::NoZOrder | platform::swp::NoRedraw
 // A re-fit changes the size of a window that may be shown: it is drawn again.
 constexpr uint32_t kRefitFlags =
     platform::swp::NoZOrder | platform::swp::NoActivate | platform::swp::NoOwnerZOrder;
-// Applied at the end of a selection: changes nothing visible, or shows the window.
+// Applied at the end of a selection: puts the mascot back on top of the topmost windows,
+// since hiding, reshaping and showing it (and a box about a failure) may have left it
+// stacked below others on the screen, and shows it where the selection does.
 constexpr uint32_t kKeepFlags = platform::swp::NoSize | platform::swp::NoMove |
-                                platform::swp::NoZOrder | platform::swp::NoActivate |
-                                platform::swp::NoOwnerZOrder;
+                                platform::swp::NoActivate | platform::swp::NoOwnerZOrder;
 constexpr uint32_t kShowFlags = kKeepFlags | platform::swp::ShowWindow;
 
 int32_t Saturate(int64_t value) {
@@ -153,6 +154,13 @@ void StopHeartbeat(platform::Window mascot) {
     app.MascotTimer = 0;
 }
 
+// The selection's last call raises the mascot itself: the next pass has nothing left to
+// raise for what came before it.
+void RaiseAtTheEnd(platform::Window mascot, uint32_t flags) {
+    platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, flags);
+    Program().StackingChanged = false;
+}
+
 // The first selection must end with some character shown: try the others in turn.
 int32_t SwitchToAnyOther(platform::Window mascot, int32_t failed) {
     const int32_t count = Program().Catalogue.Count;
@@ -261,7 +269,7 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     if (!SwitchCharacter(mascot, index)) {
         if (!firstSelection) {
             Report(Say(texts::choice::kMascotSelectFailed));
-            platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
+            RaiseAtTheEnd(mascot, finalFlags);
             return;
         }
         shown = SwitchToAnyOther(mascot, index);
@@ -279,7 +287,7 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     if (reposition != nullptr) reposition(mascot);
     App().CurrentIndex = shown;
     SetTrayTip(program.Catalogue.Current->GetDisplayName());
-    platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
+    RaiseAtTheEnd(mascot, finalFlags);
 }
 
 uint32_t ShownScale(uint32_t monitorDpi) {
@@ -316,4 +324,5 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     const Rect& newBox = current->BoundingBox;
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kRefitFlags);
+    NoteStackingChange();
 }

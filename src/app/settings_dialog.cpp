@@ -222,7 +222,7 @@ void OnConfirm(Window dialog) {
     // SaveConfig has already named the key it could not open; this says what it meant.
     if (s.SaveStatus != 0 && !SaveConfig(s)) {
         platform::ShowMessageBox(dialog, Say(texts::choice::kRegistrySaveFailed), nullptr,
-                                 platform::mb::Ok);
+                                 platform::mb::IconError | platform::mb::Ok);
     }
     platform::DestroyWindowOf(dialog);
 }
@@ -279,6 +279,7 @@ std::intptr_t OnClose(Window dialog) {
 
 std::intptr_t OnDestroy() {
     Program().SettingsDialog = Window{};
+    NoteStackingChange();
     return kFalse;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/interface_language.h"
+#include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/cp932.h"
 #include "platform/process.h"
@@ -54,9 +55,12 @@ void KeepShownLines(const char* text, char* out, int32_t size) {
 }
 
 int32_t ShowBox(const char* text, const char* caption, uint32_t icon) {
-    return platform::ShowMessageBox(platform::Window{}, text,
-                                    caption != nullptr ? caption : Say(texts::choice::kReportCaption),
-                                    icon | platform::mb::Ok);
+    const int32_t result = platform::ShowMessageBox(
+        platform::Window{}, text, caption != nullptr ? caption : Say(texts::choice::kReportCaption),
+        icon | platform::mb::Ok);
+    // The box has gone, and with it the window that was active gets the foreground back.
+    NoteStackingChange();
+    return result;
 }
 
 }  // namespace
