@@ -16,6 +16,7 @@
 #include "platform/handles.h"
 #include "platform/message_words.h"
 #include "tracking/monitor_watch.h"
+#include "tracking/target_selection.h"
 #include "tracking/tracking_values.h"
 
 namespace {
@@ -157,6 +158,7 @@ void StopHeartbeat(platform::Window mascot) {
 // The selection's last call raises the mascot itself: the next pass has nothing left to
 // raise for what came before it.
 void RaiseAtTheEnd(platform::Window mascot, uint32_t flags) {
+    LeaveTopmostBand(mascot);
     platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, flags);
     Program().StackingChanged = false;
 }

@@ -232,6 +232,7 @@ void MoveMascot(platform::Window mascot, ZOrderTop& zorder, bool mascotTopmost,
     bool& stackingChanged = Program().StackingChanged;
     const bool raise =
         stackingChanged || (!mascotAboveTarget && !(mascotTopmost && zorder.Get() == mascot));
+    if (stackingChanged) LeaveTopmostBand(mascot);
     stackingChanged = false;
     bool move = placement.Move;
     Rect now;
@@ -243,6 +244,11 @@ void MoveMascot(platform::Window mascot, ZOrderTop& zorder, bool mascotTopmost,
     const uint32_t flags = (raise ? kRaiseFlags : kKeepOrderFlags) | (move ? 0 : swp::NoMove);
     platform::PlaceWindow(mascot, platform::kInsertTopmost, move ? placement.X : 0,
                           move ? placement.Y : 0, 0, 0, flags);
+}
+
+void LeaveTopmostBand(platform::Window mascot) {
+    platform::PlaceWindow(mascot, platform::kInsertNoTopmost, 0, 0, 0, 0,
+                          swp::NoMove | swp::NoSize | swp::NoActivate | swp::NoOwnerZOrder);
 }
 
 void reposition(platform::Window mascot) {

@@ -77,6 +77,7 @@ protected:
                 for (int tick = 0; tick < 3; ++tick) Tick();
                 EXPECT_EQ(fake::WindowCalls().raise, c.raises);
                 EXPECT_EQ(fake::ZOrder().front(), Mascot()) << "the mascot is not on top";
+                EXPECT_NE(platform::ReadWindowExStyle(Mascot()) & platform::exstyle::Topmost, 0u);
             }
         });
         EXPECT_EQ(Run(), 0);
