@@ -149,14 +149,7 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     EXPECT_EQ(caption, WideFromUtf8(kHeading));
     EXPECT_EQ(text.rfind(WideFromUtf8(kFolder), 0), 0u) << Narrow(text);
     EXPECT_EQ(text.find(L"\n\n"), std::wstring::npos) << "an empty line: " << Narrow(text);
-    // The 300-byte name is cut in the box (it made the box 2,486 pixels wide), so the box
-    // stays within the screen with room to spare.
-    EXPECT_EQ(text.find(std::wstring(300, L'L')), std::wstring::npos) << Narrow(text);
-    EXPECT_NE(text.find(std::wstring(30, L'L') + L"\u2026"), std::wstring::npos) << Narrow(text);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    EXPECT_LE(boxRect.right - boxRect.left, screenWidth * 3 / 4)
-        << "the box is " << boxRect.right - boxRect.left << " pixels wide on a screen of " << screenWidth;
-    EXPECT_GE(boxRect.left, 0);
+    EXPECT_LE(boxRect.right - boxRect.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
     EXPECT_NE(text.find(WideFromUtf8(kWritten) + Directory() + L"perchling-check.txt"), std::wstring::npos)
         << Narrow(text);
 
@@ -190,6 +183,42 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     // The box shows the same lines, as many as it can hold, and says how many more the file has.
     EXPECT_NE(text.find(WideFromUtf8(kExpected[4].fragment)), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(WideFromUtf8(kMore)), std::wstring::npos) << Narrow(text);
+}
+
+
+// A name of 300 bytes made the box 2,486 pixels wide, every line's start off the screen.
+TEST_F(PackCheck, ALongNameIsCutInTheBoxAndKeptWholeInTheFile) {
+    ASSERT_TRUE(WriteBesideProgram(L"good.bmp", Bitmap(8, 6)));
+    const std::string longName(300, 'L');
+    const std::string longFile(200, 'f');
+    ASSERT_TRUE(WriteBesideProgram(L"ledgewatch.cfg", Bytes(longName + "\n\tImageFile:good.bmp\n" + "Gone\n\tImageFile:" +
+                                                             longFile + ".bmp\n")));
+    ChildProcess& child = StartInProgramDirectory(L"/CHECK");
+    std::wstring text;
+    RECT boxRect{};
+    ASSERT_TRUE(WaitFor([&] {
+        if (!child.Running()) return true;
+        HWND box = FindProcessWindow(child.Id(), L"#32770");
+        if (box == nullptr || !IsWindowVisible(box) || WindowText(GetDlgItem(box, kMessageBoxTextId)).empty()) {
+            return false;
+        }
+        text = LongWindowText(GetDlgItem(box, kMessageBoxTextId));
+        GetWindowRect(box, &boxRect);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    }));
+    ASSERT_FALSE(text.empty()) << "no message box";
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_EQ(text.find(std::wstring(300, L'L')), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(std::wstring(30, L'L') + L"\u2026"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"\u2026" + std::wstring(30, L'f')), std::wstring::npos) << Narrow(text);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_LE(boxRect.right - boxRect.left, screenWidth * 3 / 4)
+        << "the box is " << boxRect.right - boxRect.left << " pixels wide on a screen of " << screenWidth;
+    EXPECT_GE(boxRect.left, 0);
+    const std::string file = ReadBeside(L"perchling-check.txt");
+    EXPECT_NE(file.find(longName), std::string::npos) << file;
+    EXPECT_NE(file.find(longFile + ".bmp"), std::string::npos) << file;
 }
 
 }  // namespace
