@@ -84,9 +84,10 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     if (start == kNoCharacters) return;
 
     const int32_t kept = FindSameCharacter(gathered, program.Catalogue.Current);
+    App().LastShowFailure = ShowFailure{};
     const int32_t shown = ShowFirstThatLoads(mascot, gathered, kept, start);
     if (shown < 0) {
-        report(platform::LastErrorCode(), Say(texts::choice::kMascotSelectFailed), nullptr);
+        ReportShowFailure();
         return;
     }
 

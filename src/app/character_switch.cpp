@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "app/animation.h"
 #include "app/app_values.h"
@@ -155,6 +156,20 @@ void StopHeartbeat(platform::Window mascot) {
     app.MascotTimer = 0;
 }
 
+}  // namespace
+
+void ReportShowFailure() {
+    const ShowFailure& failure = App().LastShowFailure;
+    // A pick that failed before any picture was tried has nothing more to say.
+    if (failure.Name.empty()) {
+        Report(Say(texts::choice::kMascotSelectFailed));
+        return;
+    }
+    report(failure.Code, PickFailedText(failure).c_str(), nullptr);
+}
+
+namespace {
+
 // The selection's last call raises the mascot itself: the next pass has nothing left to
 // raise for what came before it.
 void RaiseAtTheEnd(platform::Window mascot, uint32_t flags) {
@@ -163,12 +178,15 @@ void RaiseAtTheEnd(platform::Window mascot, uint32_t flags) {
     Program().StackingChanged = false;
 }
 
-// The first selection must end with some character shown: try the others in turn.
-int32_t SwitchToAnyOther(platform::Window mascot, int32_t failed) {
+// The first selection must end with some character shown: try the others in turn,
+// keeping why each could not be shown.
+int32_t SwitchToAnyOther(platform::Window mascot, int32_t failed, std::vector<ShowFailure>& failures) {
     const int32_t count = Program().Catalogue.Count;
     for (int32_t k = 1; k < count; ++k) {
         const int32_t index = (failed + k) % count;
+        App().LastShowFailure = ShowFailure{};
         if (SwitchCharacter(mascot, index)) return index;
+        failures.push_back(App().LastShowFailure);
     }
     return -1;
 }
@@ -195,6 +213,13 @@ void SetTrayTip(const char* text) {
 
 namespace {
 
+// Kept for the message that names the character; the system's code is read before the
+// files are read again for the reason.
+void NoteShowFailure(const CharacterRecord& record, ShowStep step, uint32_t dpi) {
+    const uint32_t code = platform::LastErrorCode();
+    App().LastShowFailure = DescribeShowFailure(record, step, dpi, code);
+}
+
 // The window at screen shows record in place of the current character, if any, whose
 // picture goes once the new one is up.
 bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& screen) {
@@ -202,11 +227,16 @@ bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& s
     const Rect oldBox = catalogue.Current != nullptr
                             ? catalogue.Current->BoundingBox
                             : Rect{0, 0, screen.Width(), screen.Height()};
-    if (!LoadCharacterImage(record)) return false;
+    if (!LoadCharacterImage(record)) {
+        NoteShowFailure(record, ShowStep::Load, kBaseDpi);
+        return false;
+    }
     // At the DPI of the monitor the window is on, or as near it as the memory bound lets
     // the picture come; a picture that cannot be shown there (no memory for it, a
     // refused region) fails as one that cannot be loaded.
-    if (!ShowPictureAt(record, ShownScale(platform::ReadWindowDpi(window)))) {
+    const uint32_t dpi = ShownScale(platform::ReadWindowDpi(window));
+    if (!ShowPictureAt(record, dpi)) {
+        NoteShowFailure(record, ShowStep::Scale, dpi);
         record.ReleaseImage();
         record.LoadFailed = 1;
         return false;
@@ -214,6 +244,7 @@ bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& s
     const Rect& newBox = record.BoundingBox;
     const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
     if (!FitShape(window, record, origin)) {
+        NoteShowFailure(record, ShowStep::Shape, dpi);
         // Only the current character holds a picture.
         record.ReleaseImage();
         return false;
@@ -268,16 +299,18 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     }
 
     int32_t shown = index;
+    App().LastShowFailure = ShowFailure{};
     if (!SwitchCharacter(mascot, index)) {
         if (!firstSelection) {
-            Report(Say(texts::choice::kMascotSelectFailed));
+            ReportShowFailure();
             RaiseAtTheEnd(mascot, finalFlags);
             return;
         }
-        shown = SwitchToAnyOther(mascot, index);
+        std::vector<ShowFailure> failures = {App().LastShowFailure};
+        shown = SwitchToAnyOther(mascot, index, failures);
         if (shown < 0) {
             StopHeartbeat(mascot);
-            Report(Say(texts::choice::kMascotSelectFailedEnding));
+            report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
             platform::SendToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
             return;
         }

@@ -251,3 +251,7 @@ void RunPackCheck(platform::Module instance, bool useRegistry) {
     platform::ShowMessageBox(platform::Window{}, text.c_str(), Say(choice::kCheckHeading),
                              platform::mb::IconInformation | platform::mb::Ok);
 }
+
+const char* VerdictReasonWords(VerdictReason reason) { return ReasonText(reason); }
+
+const char* PictureFaultWords(platform::PictureFault fault) { return FaultText(fault); }

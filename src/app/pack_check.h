@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/character_verdicts.h"
+#include "platform/picture_fault.h"
 #include "platform/types.h"
 
 inline constexpr char kCheckFileName[] = "perchling-check.txt";
@@ -24,3 +25,8 @@ std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* director
 // the report to perchling-check.txt beside the program (UTF-8 with its mark, CRLF lines)
 // and shows it in a message box, which says whether the file could be written.
 void RunPackCheck(platform::Module instance, bool useRegistry);
+
+// The words the report gives a verdict's reason and a picture's fault, for any message
+// that must say the same.
+const char* VerdictReasonWords(VerdictReason reason);
+const char* PictureFaultWords(platform::PictureFault fault);
