@@ -193,6 +193,8 @@ TEST_F(PackCheck, ALongNameIsCutInTheBoxAndKeptWholeInTheFile) {
     const std::string longFile(200, 'f');
     ASSERT_TRUE(WriteBesideProgram(L"ledgewatch.cfg", Bytes(longName + "\n\tImageFile:good.bmp\n" + "Gone\n\tImageFile:" +
                                                              longFile + ".bmp\n")));
+    // Written beforehand, so the report goes with the copy.
+    ASSERT_TRUE(WriteBesideProgram(L"perchling-check.txt", Bytes("an older report")));
     ChildProcess& child = StartInProgramDirectory(L"/CHECK");
     std::wstring text;
     RECT boxRect{};
