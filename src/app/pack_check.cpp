@@ -172,7 +172,9 @@ CharacterVerdicts CutForBox(const CharacterVerdicts& verdicts) {
         verdict.Source = CutWithEllipsis(verdict.Source, kBoxNameColumns);
         verdict.File = CutPathWithEllipsis(verdict.File, kBoxPathColumns);
         verdict.UnreadableResource = CutWithEllipsis(verdict.UnreadableResource, kBoxNameColumns);
-        for (StripVerdict& strip : verdict.Strips) strip.File = CutPathWithEllipsis(strip.File, kBoxPathColumns);
+        for (StripVerdict& strip : verdict.Strips) {
+            strip.File = CutPathWithEllipsis(strip.File, kBoxPathColumns);
+        }
     }
     return cut;
 }
@@ -206,7 +208,8 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
 std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* directory, const std::string& file,
                          bool written) {
     const std::string folder = directory != nullptr ? CutPathWithEllipsis(directory, kBoxPathColumns) : "";
-    std::vector<std::string> lines = CheckReportLines(CutForBox(verdicts), directory != nullptr ? folder.c_str() : nullptr);
+    std::vector<std::string> lines =
+        CheckReportLines(CutForBox(verdicts), directory != nullptr ? folder.c_str() : nullptr);
     // The caption says what the heading says; an empty line would show as one.
     lines.erase(lines.begin());
     std::vector<std::string> shown;
@@ -215,7 +218,8 @@ std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* director
     }
     // The folder and the counts, then as many entries as a box can show.
     const size_t headingLines = directory != nullptr ? 2 : 1;
-    const size_t count = shown.size() < headingLines + kBoxEntryLines ? shown.size() : headingLines + kBoxEntryLines;
+    const size_t room = headingLines + kBoxEntryLines;
+    const size_t count = shown.size() < room ? shown.size() : room;
     std::string text;
     for (size_t i = 0; i < count; ++i) text += shown[i] + "\n";
     if (count < shown.size()) {

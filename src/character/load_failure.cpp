@@ -2,6 +2,7 @@
 #include "character/load_failure.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-LoadFailure Failure(LoadFault fault, std::string file, platform::PictureFault picture = platform::PictureFault::None) {
+LoadFailure Failure(LoadFault fault, std::string file,
+                    platform::PictureFault picture = platform::PictureFault::None) {
     LoadFailure failure;
     failure.Fault = fault;
     failure.File = std::move(file);

@@ -6,9 +6,12 @@
 // What Wine (8, on Xvfb without a window manager) shows: a window that is mapped goes on
 // top of the screen's stacking, above the topmost mascot, while Wine's list keeps the
 // mascot above it; the pass, reading the list, finds the mascot above its target and
-// leaves the z-order alone, so the mascot stays covered (the first check below says so
-// when it sees it). On Windows the list and the screen agree and the raise changes
-// nothing that shows; the count of raises is checked on the in-memory desktop.
+// leaves the z-order alone, so the mascot stays covered until something of ours puts it
+// back (the test notes it as a property when the screen never covered it). A plain raise
+// of a window the list already has first is no change to Wine, and the screen is not
+// told: the raise leaves the topmost band first. On Windows the list and the screen
+// agree and the raise changes nothing that shows; the count of raises is checked on the
+// in-memory desktop.
 #include "support/mascot_session.h"
 
 #include "layer/support/test_files.h"
