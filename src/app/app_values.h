@@ -8,6 +8,7 @@
 // pointer of ours.
 #include <cstdint>
 
+#include "app/show_failure.h"
 #include "common/settings.h"
 #include "platform/geometry.h"
 #include "platform/handles.h"
@@ -47,6 +48,8 @@ struct AppValues {
     Settings Snapshot;
     // The shown character's place in the catalogue, -1 before the first.
     int32_t CurrentIndex = -1;
+    // Why the last character that could not be shown was not: its message names it.
+    ShowFailure LastShowFailure;
 
     platform::TrayIconRecord TrayIcon;
     // The picture the tray icon record names.

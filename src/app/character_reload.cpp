@@ -77,9 +77,10 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     if (start == kNoCharacters) return;
 
     const int32_t kept = FindSameCharacter(gathered, program.Catalogue.Current);
+    App().LastShowFailure = ShowFailure{};
     const int32_t shown = ShowFirstThatLoads(mascot, gathered, kept, start);
     if (shown < 0) {
-        report(platform::LastErrorCode(), Say(texts::choice::kMascotSelectFailed), nullptr);
+        ReportShowFailure();
         return;
     }
 
@@ -93,6 +94,8 @@ void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
     App().Actions = ActionState{};
     Tracking().Motion = MotionState{};
     RebuildMenus();
+    // The window was reshaped in place, as a switch does.
+    NoteStackingChange();
     if (reposition != nullptr) reposition(mascot);
     SetTrayTip(program.Catalogue.Current->GetDisplayName());
 }

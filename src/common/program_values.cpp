@@ -15,6 +15,8 @@ ProgramValues& Program() {
     return *Storage();
 }
 
+void NoteStackingChange() { Program().StackingChanged = true; }
+
 void ResetSharedValues() {
     // The fresh values are in place before the old ones go, so whatever the old
     // records release on their way out still finds a program to look at.

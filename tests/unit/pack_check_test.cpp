@@ -533,7 +533,7 @@ TEST_F(PackCheckRun, ReportsEveryEntryInABoxAndAFileAndShowsNoMascot) {
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
     EXPECT_TRUE(platform::IsNone(box.owner));
-    EXPECT_EQ(box.caption.value_or(""), "PerchlingWindow");
+    EXPECT_EQ(box.caption.value_or(""), texts::kCheckHeading);
     EXPECT_TRUE(platform::IsNone(Program().MascotWindow));
     EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
     EXPECT_TRUE(fake::TrayCalls().empty());
