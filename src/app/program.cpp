@@ -6,6 +6,7 @@
 #include "app/app_values.h"
 #include "app/command_line.h"
 #include "app/controller_window.h"
+#include "app/hide_hotkey.h"
 #include "app/mascot_window.h"
 #include "app/pack_check.h"
 #include "app/popup_menu.h"
@@ -84,6 +85,7 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
     program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
     if (platform::IsNone(program.MascotWindow)) return Fail(Say(texts::choice::kMascotWindowFailed));
     StartFollowingWindowEvents();
+    FollowHotkey();
 
     // The select command ignores the index already current, and the start may be 0.
     App().CurrentIndex = -1;
@@ -121,6 +123,7 @@ int32_t RunMessageLoop() {
 void ShutDown(ProgramValues& program) {
     AppValues& app = App();
     StopFollowingWindowEvents();
+    ReleaseHotkey();
     if (CharacterRecord* current = program.Catalogue.Current; current != nullptr) {
         current->ReleaseImage();
         if (!app.SecondaryInstance) {

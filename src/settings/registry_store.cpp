@@ -165,8 +165,10 @@ void ReadRow(const RegKeyHolder& holder, const OptionRow& row, Settings& setting
         holder.ReadString(row.name, settings.*row.text, kTextFieldSize);
         break;
     case OptionForm::Dword:
-        // Absent or of another type: 0, whatever the default; the clamps come after.
-        settings.*row.field = holder.ReadDword(row.name, 0);
+        // Absent or of another type: 0, whatever the default, as earlier versions read
+        // it; a row stored only off its default is at the default without its value.
+        // The clamps come after.
+        settings.*row.field = holder.ReadDword(row.name, row.storedOffDefault ? row.defaultValue : 0);
         break;
     case OptionForm::InvertedDword:
         settings.*row.field = FlagFromDisable(holder.ReadDword(row.name, 0));
