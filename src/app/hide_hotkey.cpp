@@ -37,7 +37,8 @@ void ReleaseHotkey() {
 void FollowHotkey() {
     AppValues& app = App();
     const std::int32_t wanted = Program().LiveSettings.Hotkey;
-    if (app.HeldHotkey == wanted || app.SecondaryInstance) return;
+    // Before start-up has made the controller window there is nothing to hold it.
+    if (app.HeldHotkey == wanted || app.SecondaryInstance || platform::IsNone(Program().ControllerWindow)) return;
     ReleaseHotkey();
     if (wanted == 0) return;
     if (platform::RegisterHotKeyOf(Program().ControllerWindow, kHideHotkeyId, HotkeyModifiers(wanted),
