@@ -85,13 +85,15 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
     program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
     if (platform::IsNone(program.MascotWindow)) return Fail(Say(texts::choice::kMascotWindowFailed));
     StartFollowingWindowEvents();
-    FollowHotkey();
 
     // The select command ignores the index already current, and the start may be 0.
     App().CurrentIndex = -1;
     // Sent, so the first character is shown (or the program closed) before the loop runs.
     platform::SendToWindow(program.MascotWindow, msg::Command,
                            IDM_SELECTCHARACTER + static_cast<uint32_t>(start), 0);
+    // Once the mascot is up, so that a word about the combination comes with a mascot to
+    // hide, and the message box's own loop never runs before the first character is in.
+    if (platform::IsLiveWindow(program.MascotWindow)) FollowHotkey();
     return true;
 }
 
