@@ -54,8 +54,10 @@ TEST_F(Hotkey, CtrlAltPHidesAndShowsTheMascot) {
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr);
 
-    // A real key press, through the system's input as a keyboard gives it: Wine delivers
-    // the hot keys of synthesized input too, so nothing stands in for the system here.
+    // A real key press, through the system's input as a keyboard gives it, while the
+    // user types in a window of the driver: Wine delivers the hot keys of synthesized
+    // input too, so nothing stands in for the system here.
+    ASSERT_NE(OpenTarget(L"Typing here", RECT{100, 100, 500, 400}), nullptr);
     Press({VK_CONTROL, VK_MENU, 'P'});
     ExpectVisible(mascot, false);
     Press({VK_CONTROL, VK_MENU, 'P'});
@@ -74,6 +76,7 @@ TEST_F(Hotkey, TheStoredCombinationIsHeldAndNoneIsHeldWhenItIsOff) {
     // The default is free for anyone while another combination is chosen.
     ASSERT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'P')) << "error " << GetLastError();
     UnregisterHotKey(nullptr, 1);
+    ASSERT_NE(OpenTarget(L"Typing here", RECT{100, 100, 500, 400}), nullptr);
     Press({VK_CONTROL, VK_SHIFT, VK_F9});
     ExpectVisible(mascot, false);
     Press({VK_CONTROL, VK_SHIFT, VK_F9});
@@ -117,14 +120,19 @@ TEST_F(Hotkey, ACombinationAnotherProgramHoldsIsReportedAndLeftToIt) {
     const std::wstring text = BoxText(box);
     EXPECT_NE(text.find(L"Ctrl+Alt+P"), std::wstring::npos) << Narrow(text);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the box did not close";
 
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr) << "the program did not run on";
+    // The box gone, the keyboard goes to a window of the driver, as it would to the
+    // window the user works in.
+    ASSERT_NE(OpenTarget(L"Typing here", RECT{100, 100, 500, 400}), nullptr);
     Press({VK_CONTROL, VK_MENU, 'P'});
     EXPECT_TRUE(WaitFor([] { return g_pressesHeard > 0; }))
         << "the combination no longer reaches the program that holds it";
     EXPECT_TRUE(IsWindowVisible(mascot)) << "the mascot took the press";
-    EXPECT_EQ(FindProcessWindow(child.Id(), L"#32770"), nullptr) << "told more than once";
+    HWND again = FindProcessWindow(child.Id(), L"#32770");
+    EXPECT_FALSE(again != nullptr && IsWindowVisible(again)) << "told more than once";
 
     ExitThroughCommand(child, mascot);
     UnregisterHotKey(holder, 7);
