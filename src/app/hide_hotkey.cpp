@@ -1,6 +1,6 @@
 #include "app/hide_hotkey.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "app/app_values.h"
 #include "common/hotkey.h"
@@ -18,9 +18,8 @@ namespace {
 void TellNotHeld(std::int32_t combination, std::uint32_t error) {
     const bool taken = error == platform::err::HotKeyAlreadyRegistered;
     char text[kReportBufferSize] = {};
-    std::strncat(text, Say(taken ? texts::choice::kHotkeyTaken : texts::choice::kHotkeyFailed), sizeof text - 1);
-    std::strncat(text, NameHotkey(combination).text, sizeof text - 1 - std::strlen(text));
-    std::strncat(text, Say(texts::choice::kHotkeyChooseAnother), sizeof text - 1 - std::strlen(text));
+    std::snprintf(text, sizeof text, "%s%s%s", Say(taken ? texts::choice::kHotkeyTaken : texts::choice::kHotkeyFailed),
+                  NameHotkey(combination).text, Say(texts::choice::kHotkeyChooseAnother));
     // That another program holds it says it all; the system's text for a failure does not.
     report(taken ? 0 : error, text, nullptr);
 }

@@ -87,9 +87,8 @@ HotkeyName NameHotkey(int32_t combination) {
     HotkeyName name;
     const uint32_t flags = Flags(combination);
     // In the order the hot-key control shows them.
-    if ((flags & hk::ControlControl) != 0) std::strcat(name.text, "Ctrl+");
-    if ((flags & hk::ControlShift) != 0) std::strcat(name.text, "Shift+");
-    if ((flags & hk::ControlAlt) != 0) std::strcat(name.text, "Alt+");
+    std::snprintf(name.text, sizeof name.text, "%s%s%s", (flags & hk::ControlControl) != 0 ? "Ctrl+" : "",
+                  (flags & hk::ControlShift) != 0 ? "Shift+" : "", (flags & hk::ControlAlt) != 0 ? "Alt+" : "");
     AppendKey(name.text, sizeof name.text, HotkeyKey(combination));
     return name;
 }
