@@ -147,15 +147,17 @@ TEST_F(CheckBox, TheBoxAndTheFileSpeakTheLanguageOfEachChoiceOnEachSystem) {
         EXPECT_EQ(box.caption.value_or(""), say(texts::kCheckHeading, texts::english::kCheckHeading));
         const std::vector<std::string> shown = LinesOf(box.text, "\n");
         ASSERT_EQ(shown.size(), 5u) << box.text;
-        EXPECT_EQ(shown[0], say(texts::kCheckFolder, texts::english::kCheckFolder) + directory_.Text());
+        // Paths as the box cuts them: a temporary folder can be long (under Wine it is).
+        EXPECT_EQ(shown[0], say(texts::kCheckFolder, texts::english::kCheckFolder) +
+                                CutPathWithEllipsis(directory_.Text(), kBoxPathColumns));
         EXPECT_EQ(shown[1], say(texts::kCheckUsedCount, texts::english::kCheckUsedCount) + "1" +
                                 say(texts::kCheckSkippedCount, texts::english::kCheckSkippedCount) + "1");
         EXPECT_EQ(shown[2].rfind(say(texts::kCheckUsed, texts::english::kCheckUsed), 0), 0u) << shown[2];
         EXPECT_NE(shown[3].find(say(texts::kVerdictImageUnreadable, texts::english::kVerdictImageUnreadable)),
                   std::string::npos)
             << shown[3];
-        EXPECT_EQ(shown[4], say(texts::kCheckWritten, texts::english::kCheckWritten) + directory_.Text() +
-                                kCheckFileName);
+        EXPECT_EQ(shown[4], say(texts::kCheckWritten, texts::english::kCheckWritten) +
+                                CutPathWithEllipsis(directory_.Text() + kCheckFileName, kBoxPathColumns));
 
         // The file read back: the same lines, whole, its heading first, in UTF-8.
         const std::string file = ReadCheckFile();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_values.h"
+#include "app/box_text.h"
 #include "app/pack_check.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
@@ -556,7 +557,9 @@ TEST_F(PackCheckRun, ReportsEveryEntryInABoxAndAFileAndShowsNoMascot) {
     // The box shows the same lines, and where the file is.
     EXPECT_NE(box.text.find("Pilot"), std::string::npos);
     EXPECT_NE(box.text.find("Scout"), std::string::npos);
-    EXPECT_NE(box.text.find(directory_.Text() + kCheckFileName), std::string::npos);
+    // As the box cuts a path: a temporary folder can be long (under Wine it is).
+    EXPECT_NE(box.text.find(CutPathWithEllipsis(directory_.Text() + kCheckFileName, kBoxPathColumns)),
+              std::string::npos);
     EXPECT_NE(box.text.find(texts::kCheckWritten), std::string::npos);
 }
 
