@@ -155,7 +155,7 @@ void CharacterCatalogue::ClearCatalogue() {
         delete record;
         record = next;
     }
-    First = Last = Current = nullptr;
+    First = Last = nullptr;
     Count = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// All characters in their fixed order, and which one is shown.
+// All characters in their fixed order; which one each mascot shows is in its record
+// (common/mascot.h).
 #include <cstdint>
 
 #include "common/character_record.h"
@@ -46,6 +47,5 @@ public:
 
     CharacterRecord* First = nullptr;
     CharacterRecord* Last = nullptr;
-    CharacterRecord* Current = nullptr;
     int32_t Count = 0;
 };

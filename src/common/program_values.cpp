@@ -15,6 +15,10 @@ ProgramValues& Program() {
     return *Storage();
 }
 
+Mascot& FirstMascot() {
+    return Storage()->Mascots.First();
+}
+
 void ResetSharedValues() {
     // The fresh values are in place before the old ones go, so whatever the old
     // records release on their way out still finds a program to look at.

@@ -2,6 +2,12 @@
 
 #include <memory>
 
+#include "common/mascot.h"
+#include "tracking/flock_seats.h"
+
+// The flock holds as many mascots as the seats can place.
+static_assert(kFlockCapacity == kMaxMascots);
+
 namespace {
 
 std::unique_ptr<TrackingValues>& Storage() {
