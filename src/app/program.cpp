@@ -129,7 +129,7 @@ void ShutDown(ProgramValues& program) {
     }
     // What is stored under Config is the first mascot's.
     const Mascot& first = program.Mascots.First();
-    if (const CharacterRecord* current = first.Character; current != nullptr) {
+    if (CharacterRecord* current = first.Character; current != nullptr) {
         if (!app.SecondaryInstance) {
             const RuntimeModes& modes = first.Modes;
             // The own name, not the one shown in the language spoken (see ChooseStartCharacter).

@@ -1,0 +1,155 @@
+// Two mascots on the in-memory desktop, each made as start-up makes the program's one
+// (CreateMascotWindow, then the select command sent to its window): each has a record
+// of its own, and a pass, a mode change and a character switch on one leave the other
+// as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_values.h"
+#include "app/mascot_window.h"
+#include "common/mascot.h"
+#include "common/program_values.h"
+#include "common/resource_ids.h"
+#include "support/character_sources.h"
+#include "support/mascot_scene.h"
+#include "tracking/target_selection.h"
+
+namespace {
+
+using mascot_scene::MascotScene;
+namespace msg = platform::msg;
+
+class FlockTest : public MascotScene {
+protected:
+    void SetUp() override {
+        MascotScene::SetUp();
+        // Three characters of three sizes: the program's own and two from files.
+        CharacterCatalogue& catalogue = Program().Catalogue;
+        ASSERT_EQ(catalogue.AddBuiltInCharacters(fake::ProgramModule()), 1);
+        ASSERT_TRUE(dir.WriteBitmap("pilot.bmp", 40, 30));
+        ASSERT_TRUE(dir.WriteBitmap("rook.bmp", 24, 50));
+        ASSERT_NE(catalogue.AddCharacter(("Pilot/" + (dir / "pilot.bmp")).c_str(), platform::Module{}, ""),
+                  nullptr);
+        ASSERT_NE(catalogue.AddCharacter(("Rook/" + (dir / "rook.bmp")).c_str(), platform::Module{}, ""),
+                  nullptr);
+        second = CreateMascotWindow(App().Instance, controller);
+        ASSERT_FALSE(platform::IsNone(second));
+        Select(mascot, 0);
+        Select(second, 1);
+        ASSERT_EQ(Program().Mascots.Count(), 2);
+    }
+
+    // As start-up selects the first character, and as the character submenu selects one.
+    static void Select(platform::Window window, int32_t index) {
+        platform::SendToWindow(window, msg::Command, IDM_SELECTCHARACTER + static_cast<uint32_t>(index), 0);
+    }
+    static void Command(platform::Window window, uint32_t id) {
+        platform::SendToWindow(window, msg::Command, id, 0);
+    }
+    static Mascot& RecordOf(platform::Window window) {
+        Mascot* record = Program().Mascots.Of(window);
+        EXPECT_NE(record, nullptr);
+        return record != nullptr ? *record : Program().Mascots.First();
+    }
+    static std::string Title(platform::Window window) {
+        char title[64] = {};
+        platform::ReadWindowTitle(window, title, sizeof title);
+        return title;
+    }
+
+    character_sources::TempDirectory dir;
+    platform::Window second{};
+};
+
+TEST_F(FlockTest, EachMascotHasItsOwnRecordAndTheFlockOneHeartbeat) {
+    Mascot& first = RecordOf(mascot);
+    Mascot& other = RecordOf(second);
+    EXPECT_EQ(&first, &FirstMascot());
+    EXPECT_NE(&first, &other);
+    EXPECT_EQ(first.CharacterIndex, 0);
+    EXPECT_EQ(other.CharacterIndex, 1);
+    EXPECT_EQ(first.Character, Program().Catalogue.RecordAt(0));
+    EXPECT_EQ(other.Character, Program().Catalogue.RecordAt(1));
+    EXPECT_EQ(Title(second), "Pilot");
+    // One timer runs every mascot's pass: the first window made holds it.
+    std::vector<fake::TimerRecord> heartbeats;
+    for (const fake::TimerRecord& timer : fake::ActiveTimers()) {
+        if (timer.id == kMascotTimerId) heartbeats.push_back(timer);
+    }
+    ASSERT_EQ(heartbeats.size(), 1u);
+    EXPECT_EQ(heartbeats[0].window, mascot);
+    EXPECT_EQ(Program().Mascots.Of(controller), nullptr);
+}
+
+TEST_F(FlockTest, APassOnOneMascotLeavesTheOtherWhereItWas) {
+    const Rect firstBefore = RectOf(mascot);
+    const platform::Window document = AddWindow("Document", {200, 150, 700, 450});
+    fake::SetForeground(document);
+    RunPass(second);
+    EXPECT_EQ(RecordOf(second).TargetWindow, document);
+    EXPECT_TRUE(platform::IsNone(RecordOf(mascot).TargetWindow));
+    EXPECT_EQ(RectOf(mascot), firstBefore);
+    EXPECT_NE(RectOf(second), firstBefore);
+
+    // The heartbeat passes over both.
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_EQ(RecordOf(mascot).TargetWindow, document);
+    EXPECT_EQ(RecordOf(second).TargetWindow, document);
+}
+
+TEST_F(FlockTest, AModeChangedOnOneMascotIsThatMascotsAlone) {
+    const platform::Window document = AddWindow("Document", {200, 150, 700, 450});
+    fake::SetForeground(document);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    Command(second, IDM_HOME);
+    Command(mascot, IDM_SWAPSIDES);
+    EXPECT_TRUE(RecordOf(second).Modes.HomeMode);
+    EXPECT_FALSE(RecordOf(mascot).Modes.HomeMode);
+    EXPECT_TRUE(RecordOf(mascot).Modes.SideReversedMode);
+    EXPECT_FALSE(RecordOf(second).Modes.SideReversedMode);
+
+    // At home the second mascot stays put when the window moves; the first follows it.
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    const Rect firstOn = RectOf(mascot);
+    const Rect secondAtHome = RectOf(second);
+    platform::MoveWindowTo(document, 100, 100, 500, 300, true);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_NE(RectOf(mascot), firstOn);
+    EXPECT_EQ(RectOf(second), secondAtHome);
+
+    // Hidden, the first mascot's window goes; the second stays in sight.
+    Command(mascot, IDM_HIDE);
+    EXPECT_TRUE(RecordOf(mascot).Modes.HiddenMode);
+    EXPECT_FALSE(RecordOf(second).Modes.HiddenMode);
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_TRUE(fake::IsWindowVisible(second));
+}
+
+TEST_F(FlockTest, ACharacterSwitchOnOneMascotLeavesTheOthersCharacter) {
+    const Rect firstRect = RectOf(mascot);
+    const std::vector<Rect> firstShape = ShapeRects(mascot);
+    const std::string firstTitle = Title(mascot);
+    const std::string tip = App().TrayIcon.tip;
+    CharacterRecord* firstCharacter = RecordOf(mascot).Character;
+    ASSERT_NE(firstCharacter, nullptr);
+
+    Select(second, 2);
+    EXPECT_EQ(RecordOf(second).CharacterIndex, 2);
+    EXPECT_EQ(RecordOf(second).Character, Program().Catalogue.RecordAt(2));
+    EXPECT_EQ(Title(second), "Rook");
+    EXPECT_EQ(RecordOf(mascot).CharacterIndex, 0);
+    EXPECT_EQ(RecordOf(mascot).Character, firstCharacter);
+    EXPECT_TRUE(firstCharacter->ImageSurface) << "the first mascot's picture stays";
+    EXPECT_EQ(RectOf(mascot), firstRect);
+    EXPECT_EQ(ShapeRects(mascot), firstShape);
+    EXPECT_EQ(Title(mascot), firstTitle);
+    // The tray icon is the first mascot's.
+    EXPECT_EQ(std::string(App().TrayIcon.tip), tip);
+    // The picture the second one showed before goes.
+    EXPECT_FALSE(Program().Catalogue.RecordAt(1)->ImageSurface);
+}
+
+}  // namespace
