@@ -40,12 +40,6 @@ int32_t ShowFirstThatLoads(platform::Window mascot, CharacterCatalogue& gathered
     return -1;
 }
 
-void SwapCatalogues(CharacterCatalogue& a, CharacterCatalogue& b) {
-    std::swap(a.First, b.First);
-    std::swap(a.Last, b.Last);
-    std::swap(a.Count, b.Count);
-}
-
 // The character submenu comes and goes with the number of characters, and lists them
 // in their new order.
 void RebuildMenus() {
@@ -115,7 +109,7 @@ void ReloadCharacters(platform::Window window, RepositionPass reposition) {
     // catalogue, the pictures shown before already released by the switch.
     mascot->Character = gathered.RecordAt(shown);
     ShowGatheredOnOthers(*mascot, gathered, start);
-    SwapCatalogues(program.Catalogue, gathered);
+    program.Catalogue.SwapRecords(gathered);
     gathered.ClearCatalogue();
     mascot->CharacterIndex = shown;
     // The strip that was playing belonged to a record that is gone.

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "app/mascot_commands.h"
+#include "common/character_catalogue.h"
 #include "common/double_click_actions.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
@@ -129,6 +130,16 @@ inline constexpr CommandRow kCommandTable[] = {
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
 };
+
+// Character i is command IDM_SELECTCHARACTER + i for every i the catalogue may hold
+// (kMaxCharacters), so no command may lie among those ids.
+constexpr bool CommandsAboveCharacters() {
+    for (const CommandRow& row : kCommandTable) {
+        if (row.Id >= IDM_SELECTCHARACTER && row.Id < IDM_SELECTCHARACTER + kMaxCharacters) return false;
+    }
+    return true;
+}
+static_assert(CommandsAboveCharacters(), "a command id lies among the characters' ids");
 
 // Double-click action 0 gives no command; its label heads the Settings dialog's list.
 inline constexpr texts::Choice kNoDoubleClickLabel = texts::choice::kDoubleClickNothing;

@@ -44,6 +44,21 @@ const char* ReasonText(VerdictReason reason) {
     case VerdictReason::ModuleUnreadable: return Say(choice::kVerdictModuleUnreadable);
     case VerdictReason::NoCharacterList: return Say(choice::kVerdictNoCharacterList);
     case VerdictReason::ListedStringMissing: return Say(choice::kVerdictListedStringMissing);
+    case VerdictReason::PathLeavesFolder: return Say(choice::kVerdictPathLeavesFolder);
+    case VerdictReason::CatalogueFull: return Say(choice::kVerdictCatalogueFull);
+    }
+    return "";
+}
+
+const char* PathFaultText(PackPathFault fault) {
+    switch (fault) {
+    case PackPathFault::None: return "";
+    case PackPathFault::Outside: return Say(choice::kPathOutside);
+    case PackPathFault::Network: return Say(choice::kPathNetwork);
+    case PackPathFault::Device: return Say(choice::kPathDevice);
+    case PackPathFault::DriveRelative: return Say(choice::kPathDriveRelative);
+    case PackPathFault::ClimbsOut: return Say(choice::kPathClimbsOut);
+    case PackPathFault::NotAFileName: return Say(choice::kPathNotAFileName);
     }
     return "";
 }
@@ -110,13 +125,17 @@ std::string LineOf(const CharacterVerdict& verdict) {
         return line + ": " + Say(choice::kCheckResourceUnreadable) + " " + verdict.UnreadableResource;
     }
     if (used) return line;
-    line += std::string(": ") + ReasonText(verdict.Reason);
+    // The key first: "MaskFile: names a file outside ...".
+    line += ": " + (verdict.PathKey.empty() ? "" : verdict.PathKey + " ") + ReasonText(verdict.Reason);
+    if (verdict.PathFault != PackPathFault::None) line += std::string(": ") + PathFaultText(verdict.PathFault);
     if (verdict.Fault != PictureFault::None) line += std::string(": ") + FaultText(verdict.Fault);
     std::string details;
     const std::string comma = Say(choice::kCheckComma);
     if (verdict.Reason == VerdictReason::MaskSizeDiffers) {
         details = SizeText(choice::kCheckImageSize, verdict.Width, verdict.Height) + comma +
                   SizeText(choice::kCheckMaskSize, verdict.MaskWidth, verdict.MaskHeight);
+    } else if (verdict.Reason == VerdictReason::CatalogueFull) {
+        details = std::string(Say(choice::kCheckMostCharacters)) + " " + std::to_string(kMaxCharacters);
     } else if (verdict.Reason == VerdictReason::FramesDoNotSplit) {
         details = SizeText(choice::kCheckImageSize, verdict.Width, verdict.Height) + comma +
                   Say(choice::kCheckFrames) + " " +
@@ -180,7 +199,8 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
     }
     std::vector<std::string> lines;
     lines.emplace_back(Say(choice::kCheckHeading));
-    if (directory != nullptr) lines.push_back(std::string(Say(choice::kCheckFolder)) + directory);
+    lines.push_back(std::string(Say(choice::kCheckFolder)) +
+                    (directory != nullptr ? directory : Say(choice::kCheckFolderUnknown)));
     lines.push_back(std::string(Say(choice::kCheckUsedCount)) + std::to_string(used) +
                     Say(choice::kCheckSkippedCount) + std::to_string(skipped));
     lines.emplace_back();
@@ -196,10 +216,12 @@ void RunPackCheck(platform::Module instance, bool useRegistry) {
     LoadSettings(settings, useRegistry);
     SpeakChosenLanguage(settings.LanguageChoice);
 
-    char path[platform::kMaxPath] = {};
-    char directory[platform::kMaxPath] = {};
-    const bool found = platform::ModuleFilePath(instance, path, sizeof path) > 0 &&
-                       DirectoryOfPath(path, directory, sizeof directory);
+    // The folder is read whatever its length, as a start reads it.
+    std::string path(platform::kMaxProgramPathBytes, '\0');
+    std::string folder(platform::kMaxProgramPathBytes, '\0');
+    const bool found = platform::ModuleFilePath(instance, path.data(), platform::kMaxProgramPathBytes) > 0 &&
+                       DirectoryOfPath(path.c_str(), folder.data(), folder.size());
+    const char* directory = folder.c_str();
 
     CharacterVerdicts verdicts;
     {

@@ -1,5 +1,7 @@
 #include "app/popup_menu.h"
 
+#include <string>
+
 #include "app/app_values.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -14,6 +16,19 @@ namespace {
 namespace menu = platform::menu;
 
 uint32_t CheckedWhen(bool on) { return on ? menu::StateChecked : menu::StatePlain; }
+
+// Where character i's item is: the character menu itself, or past kCharactersPerGroup
+// characters the group's submenu at position i / kCharactersPerGroup in it.
+struct CharacterItemPlace {
+    platform::Menu menu{};
+    uint32_t position = 0;
+};
+
+CharacterItemPlace PlaceOfCharacterItem(platform::Menu characters, int32_t count, int32_t i) {
+    if (count <= kCharactersPerGroup) return {characters, static_cast<uint32_t>(i)};
+    return {platform::SubMenuAt(characters, i / kCharactersPerGroup),
+            static_cast<uint32_t>(i % kCharactersPerGroup)};
+}
 
 void SetItemState(platform::Menu popup, const MenuItemState& item) {
     platform::MenuItem change;
@@ -33,23 +48,58 @@ void MarkCharacterItems(platform::Menu characters, const Mascot& mascot) {
         change.state = CheckedWhen(i == mascot.CharacterIndex);
         // The display name carries the failed-load mark, so it is read afresh each time.
         change.text = record->GetDisplayName();
-        platform::UpdateMenuEntry(characters, static_cast<uint32_t>(i), true, change);
+        const CharacterItemPlace place = PlaceOfCharacterItem(characters, program.Catalogue.Count, i);
+        if (!platform::IsNone(place.menu)) platform::UpdateMenuEntry(place.menu, place.position, true, change);
     }
 }
 
-bool BuildCharacterMenu(platform::Menu popup) {
-    ProgramValues& program = Program();
-    App().CharacterMenu.reset(platform::CreatePopupMenuOf());
-    if (!App().CharacterMenu) return false;
-    for (int32_t i = 0; i < program.Catalogue.Count; ++i) {
-        CharacterRecord* record = program.Catalogue.RecordAt(i);
+// The items of characters first to end - 1, at the menu's positions from 0.
+void AddCharacterItems(platform::Menu menu, int32_t first, int32_t end) {
+    const CharacterCatalogue& catalogue = Program().Catalogue;
+    for (int32_t i = first; i < end; ++i) {
+        CharacterRecord* record = catalogue.RecordAt(i);
         if (record == nullptr) continue;
         platform::MenuItem item;
         item.mask = menu::MaskId | menu::MaskType;
         item.type = menu::TypeString;
         item.id = IDM_SELECTCHARACTER + static_cast<uint32_t>(i);
         item.text = record->GetDisplayName();
-        platform::InsertMenuEntry(App().CharacterMenu.get(), static_cast<uint32_t>(i), true, item);
+        platform::InsertMenuEntry(menu, static_cast<uint32_t>(i - first), true, item);
+    }
+}
+
+// Past kCharactersPerGroup characters, one submenu a group, named by the numbers of its
+// first and last characters; false when a group's menu cannot be made.
+bool AddCharacterGroups(platform::Menu characters, int32_t count) {
+    for (int32_t first = 0; first < count; first += kCharactersPerGroup) {
+        const int32_t end = first + kCharactersPerGroup < count ? first + kCharactersPerGroup : count;
+        platform::MenuHandle group(platform::CreatePopupMenuOf());
+        if (!group) return false;
+        AddCharacterItems(group.get(), first, end);
+        const std::string text = std::to_string(first + 1) + " - " + std::to_string(end);
+        platform::MenuItem opener;
+        opener.mask = menu::MaskSubMenu | menu::MaskType;
+        opener.type = menu::TypeString;
+        opener.submenu = group.get();
+        opener.text = text.c_str();
+        const auto position = static_cast<uint32_t>(first / kCharactersPerGroup);
+        if (!platform::InsertMenuEntry(characters, position, true, opener)) return false;
+        // The character menu holds the group now and destroys it with itself.
+        (void)group.release();
+    }
+    return true;
+}
+
+bool BuildCharacterMenu(platform::Menu popup) {
+    ProgramValues& program = Program();
+    App().CharacterMenu.reset(platform::CreatePopupMenuOf());
+    if (!App().CharacterMenu) return false;
+    const int32_t count = program.Catalogue.Count;
+    if (count <= kCharactersPerGroup) {
+        AddCharacterItems(App().CharacterMenu.get(), 0, count);
+    } else if (!AddCharacterGroups(App().CharacterMenu.get(), count)) {
+        App().CharacterMenu.reset();
+        return false;
     }
     platform::MenuItem opener;
     opener.mask = menu::MaskSubMenu | menu::MaskType;

@@ -40,6 +40,12 @@ MenuInputs CurrentMenuInputs(const Mascot& mascot);
 
 enum class MenuBuildResult { Built, PopupMissing, CharacterMenuFailed };
 
+// A menu takes its items one at a time, and some systems copy all its items at each
+// (Wine does: 35,000 items took 11 s), so one menu holds this many characters at most:
+// past it, the character menu holds submenus of this many characters each ("1 - 1000",
+// "1001 - 2000", ...), and building them costs the same for every character.
+inline constexpr int32_t kCharactersPerGroup = 1000;
+
 // Loads the popup from the program's resources into Program() and, with more than one
 // character in the catalogue, adds the character submenu in front of the item that
 // reloads them.

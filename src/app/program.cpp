@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "app/app_values.h"
@@ -52,9 +53,9 @@ void CheckInstance(AppValues& app) {
 // Where the definition file and the character modules are looked for; none when the
 // program's own path cannot be read.
 const char* FindModuleDirectory(ProgramValues& program, platform::Module instance) {
-    char path[platform::kMaxPath] = {};
-    const bool found = platform::ModuleFilePath(instance, path, sizeof path) > 0 &&
-                       DirectoryOfPath(path, program.ModuleDirectory, sizeof program.ModuleDirectory);
+    std::string path(platform::kMaxProgramPathBytes, '\0');
+    const bool found = platform::ModuleFilePath(instance, path.data(), platform::kMaxProgramPathBytes) > 0 &&
+                       DirectoryOfPath(path.c_str(), program.ModuleDirectory, sizeof program.ModuleDirectory);
     if (!found) program.ModuleDirectory[0] = '\0';
     return found ? program.ModuleDirectory : nullptr;
 }

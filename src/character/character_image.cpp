@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "character/character_image.h"
@@ -19,14 +20,8 @@ namespace {
 // Character modules sit in the program's directory and are opened by full path only,
 // so no other directory's file of the same name can stand in for them.
 platform::Module OpenCharacterModule(const char* moduleFile) {
-    const char* directory = Program().ModuleDirectory;
-    const size_t directoryLength = std::strlen(directory);
-    const size_t fileLength = std::strlen(moduleFile);
-    char path[2 * kRecordTextSize];
-    if (directoryLength + fileLength >= sizeof(path)) return {};
-    std::memcpy(path, directory, directoryLength);
-    std::memcpy(path + directoryLength, moduleFile, fileLength + 1);
-    return platform::OpenResourceModule(path);
+    const std::string path = std::string(Program().ModuleDirectory) + moduleFile;
+    return platform::OpenResourceModule(path.c_str());
 }
 
 // A bitmap by name: a resource of the record's module, or a file (a .bmp or a PNG)

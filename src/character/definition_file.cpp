@@ -6,6 +6,7 @@
 #include "character/picture_check.h"
 #include "common/character_catalogue.h"
 #include "common/character_record.h"
+#include "common/pack_path.h"
 #include "platform/handles.h"
 #include "platform/outside_text.h"
 #include "platform/text_form.h"
@@ -120,19 +121,67 @@ VerdictReason LengthReason(const DefinitionSection& section, const char* directo
     return VerdictReason::ValueTooLong;
 }
 
+// Puts one file the description names where it lies in the folder; false, the verdict
+// saying which key and why, when it would lie anywhere else. The image and the strips
+// are named joined to the folder, so the value judged is what follows it; the mask is
+// named as written, and is taken from the folder too, never from the current directory
+// (which a shortcut may set to anywhere, a network share included).
+bool PlaceFile(std::string& file, bool joined, const char* directory, const char* key,
+               CharacterVerdict& verdict) {
+    if (file.empty()) return true;
+    const size_t directoryLength = std::strlen(directory);
+    const bool startsInFolder = joined && file.compare(0, directoryLength, directory) == 0;
+    const std::string written = startsInFolder ? file.substr(directoryLength) : file;
+    PackPath placed = PlaceInPackFolder(directory, written);
+    if (placed.Fault != PackPathFault::None) {
+        verdict.Reason = VerdictReason::PathLeavesFolder;
+        verdict.PathKey = key;
+        verdict.PathFault = placed.Fault;
+        verdict.File = written;
+    } else if (placed.Path.size() > kMaxDefinitionField) {
+        verdict.Reason = joined ? VerdictReason::ImagePathTooLong : VerdictReason::ValueTooLong;
+        verdict.File = placed.Path;
+    } else {
+        file = std::move(placed.Path);
+        return true;
+    }
+    return false;
+}
+
+// Every file the description names, placed in the folder before anything is opened: a
+// path elsewhere (a host on the network, a device, another folder) is never touched.
+bool PlaceFiles(CharacterDescription& description, const char* directory, CharacterVerdict& verdict) {
+    if (!PlaceFile(description.ImageName, true, directory, pack_rules::kImageFileKey, verdict)) return false;
+    if (!PlaceFile(description.MaskName, false, directory, pack_rules::kMaskFileKey, verdict)) return false;
+    for (int32_t i = 0; i < kActionKinds; ++i) {
+        std::string& file = description.Actions[static_cast<size_t>(i)].FileName;
+        if (!PlaceFile(file, true, directory, kActionKeys[i].file, verdict)) return false;
+    }
+    return true;
+}
+
 // Adds the section's character when its pictures are ones the program reads (told by
 // their structure, nothing decoded); true when one was added. Notes the verdict.
 bool AddSection(CharacterCatalogue& catalogue, const char* directory, DefinitionSection& section,
                 int32_t number) {
     if (section.MaskFile == section.ImageFile) section.MaskFile.clear();
     CharacterVerdict verdict;
+    verdict.Name = section.Name;
     CharacterDescription description;
     if (!section.ImageFile.empty() && !DescribeSection(section, directory, description)) {
-        verdict.Name = section.Name;
         verdict.Reason = LengthReason(section, directory);
-    } else {
+    } else if (!section.ImageFile.empty() && description.ImageName.empty()) {
+        // Slashes in the values shifted the fields and left no image.
+        verdict.Reason = VerdictReason::DescriptionInvalid;
+    } else if (section.ImageFile.empty() || PlaceFiles(description, directory, verdict)) {
+        // The pictures are looked for where the description has placed them.
+        DefinitionSection placed = section;
+        if (!section.ImageFile.empty()) {
+            placed.ImageFile = description.ImageName;
+            placed.MaskFile = description.MaskName;
+        }
         PictureCheck image;
-        verdict = CheckSectionPictures(section, directory, &image);
+        verdict = CheckSectionPictures(placed, section.ImageFile.empty() ? directory : "", &image);
         if (verdict.Reason == VerdictReason::Used) {
             const CharacterRecord* record = catalogue.AddCharacter(description, platform::Module{}, "");
             if (record == nullptr) {
@@ -176,6 +225,11 @@ int32_t AddSections(CharacterCatalogue& catalogue, const char* directory, Defini
     int32_t number = 0;
     DefinitionSection section;
     while (reader.NextSection(section)) {
+        if (catalogue.Full()) {
+            // Nothing after this section is read: its pictures would never be used.
+            catalogue.NoteFull(kDefinitionFileName, ++number, section.Name.c_str());
+            break;
+        }
         if (AddSection(catalogue, directory, section, ++number)) ++added;
     }
     return added;

@@ -17,6 +17,10 @@ void AddModulesOf(CharacterCatalogue& catalogue, const char* directory) {
     platform::FileSearchHandle search(platform::StartFileSearch(pattern.c_str(), found));
     if (!search) return;
     do {
+        if (catalogue.Full()) {
+            catalogue.NoteFull(found.name, 0, "");
+            break;
+        }
         // A directory that happens to be named *.dll holds no resources.
         if (!found.directory) catalogue.AddModuleFile(directory, found.name);
     } while (platform::NextFoundFile(search.get(), found));

@@ -94,7 +94,7 @@ CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const ch
         return verdict;
     }
     // The image is tested where it is later loaded from, the program's directory, so
-    // the file works whatever the current directory is. The mask is loaded as written.
+    // the file works whatever the current directory is. The mask is loaded as given.
     verdict.File = std::string(directory) + section.ImageFile;
     const PictureCheck image = CheckPictureFile(verdict.File.c_str());
     if (imageCheck != nullptr) *imageCheck = image;

@@ -24,8 +24,10 @@ struct PictureCheck {
 PictureCheck CheckPictureFile(const char* path);
 
 // The verdict on a definition-file section's pictures: its image (looked for in the
-// program's directory) and, where it applies, its mask (as written); Used when both are
-// pictures the program reads, of one size, and the frames split the width.
+// program's directory) and, where it applies, its mask (as given); Used when both are
+// pictures the program reads, of one size, and the frames split the width. The
+// gathering gives both already placed in the folder (common/pack_path.h), directory
+// then empty.
 // The image's own check goes to image, when given.
 CharacterVerdict CheckSectionPictures(const DefinitionSection& section, const char* directory,
                                       PictureCheck* image = nullptr);

@@ -35,6 +35,7 @@ CharacterRecord* CharacterCatalogue::AddCharacter(const char* description, platf
 
 CharacterRecord* CharacterCatalogue::AddCharacter(const CharacterDescription& description,
                                                   platform::Module module, const char* moduleFile) {
+    if (Full()) return nullptr;
     auto record = std::make_unique<CharacterRecord>(Count);
     if (!record->SetSource(module, moduleFile) || !record->TakeDescription(description)) {
         record->ReleaseRecord();
@@ -47,6 +48,7 @@ CharacterRecord* CharacterCatalogue::AddCharacter(const CharacterDescription& de
         First = added;
     }
     Last = added;
+    byIndex_.push_back(added);
     ++Count;
     return added;
 }
@@ -72,6 +74,10 @@ int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const c
         NextField(cursor, entry, sizeof entry, ',');
         const int32_t id = ReadNumber(entry);
         if (id <= 0 || id > kMaxStringId) continue;
+        if (Full()) {
+            NoteFull(moduleFile, id, "");
+            break;
+        }
         CharacterVerdict verdict;
         verdict.Source = moduleFile;
         verdict.Entry = id;
@@ -134,6 +140,24 @@ void CharacterCatalogue::Note(CharacterVerdict verdict) {
     if (Verdicts != nullptr) Verdicts->push_back(std::move(verdict));
 }
 
+void CharacterCatalogue::NoteFull(const char* source, int32_t entry, const char* name) {
+    if (fullNoted_) return;
+    fullNoted_ = true;
+    CharacterVerdict verdict;
+    verdict.Source = source;
+    verdict.Entry = entry;
+    verdict.Name = name;
+    verdict.Reason = VerdictReason::CatalogueFull;
+    Note(std::move(verdict));
+}
+
+void CharacterCatalogue::SwapRecords(CharacterCatalogue& other) {
+    std::swap(First, other.First);
+    std::swap(Last, other.Last);
+    std::swap(Count, other.Count);
+    byIndex_.swap(other.byIndex_);
+}
+
 // By the own name, which is what every version stored (a character shown has loaded,
 // so its display name was its name): a name in the user's language changes nothing of
 // the choice, and neither does a change of language.
@@ -157,11 +181,11 @@ void CharacterCatalogue::ClearCatalogue() {
     }
     First = Last = nullptr;
     Count = 0;
+    byIndex_.clear();
+    fullNoted_ = false;
 }
 
 CharacterRecord* CharacterCatalogue::RecordAt(int32_t index) const {
-    if (index < 0 || index >= Count) return nullptr;
-    CharacterRecord* record = First;
-    for (int32_t i = 0; i < index && record != nullptr; ++i) record = record->Next;
-    return record;
+    if (index < 0 || index >= Count || static_cast<size_t>(index) >= byIndex_.size()) return nullptr;
+    return byIndex_[static_cast<size_t>(index)];
 }

@@ -2,12 +2,19 @@
 // All characters in their fixed order; which one each mascot shows is in its record
 // (common/mascot.h).
 #include <cstdint>
+#include <vector>
 
 #include "common/character_record.h"
 #include "common/character_verdicts.h"
+#include "common/resource_ids.h"
 #include "platform/types.h"
 
 struct Settings;
+
+// Character i is selected by the command id IDM_SELECTCHARACTER + i, and the mascot's
+// own commands start at IDM_EXIT: the catalogue holds no more characters than there are
+// ids between the two (the command table checks that none of its ids lies lower).
+inline constexpr int32_t kMaxCharacters = IDM_EXIT - IDM_SELECTCHARACTER;
 
 class CharacterCatalogue {
 public:
@@ -17,7 +24,8 @@ public:
     CharacterCatalogue& operator=(const CharacterCatalogue&) = delete;
 
     // The one way records enter the catalogue: a description the record refuses is
-    // dropped and consumes no index. Returns the new record, or none.
+    // dropped and consumes no index, and so is any once the catalogue is Full. Returns
+    // the new record, or none.
     CharacterRecord* AddCharacter(const CharacterDescription& description, platform::Module module,
                                   const char* moduleFile);
     // The same from the text of a module's string table; a text that does not parse is
@@ -38,8 +46,15 @@ public:
     int32_t ChooseStartCharacter(const Settings& settings);
     void ClearCatalogue();
 
-    // Record i, or none when i is out of range.
+    // Record i, or none when i is out of range; at once, whatever i is.
     CharacterRecord* RecordAt(int32_t index) const;
+    // Whether kMaxCharacters are in: the gathering stops there, saying so once.
+    bool Full() const { return Count >= kMaxCharacters; }
+    // Notes, the first time only, that the catalogue is full at this entry: it and every
+    // entry after it are left out.
+    void NoteFull(const char* source, int32_t entry, const char* name);
+    // Takes the other catalogue's records and count, and gives it these.
+    void SwapRecords(CharacterCatalogue& other);
 
     // Where the gathering writes a verdict for each entry; none at an ordinary start.
     void Note(CharacterVerdict verdict);
@@ -48,4 +63,9 @@ public:
     CharacterRecord* First = nullptr;
     CharacterRecord* Last = nullptr;
     int32_t Count = 0;
+
+private:
+    // The chain's records by index, so a walk over all of them costs one step each.
+    std::vector<CharacterRecord*> byIndex_;
+    bool fullNoted_ = false;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/character_record.h"
+#include "common/pack_path.h"
 #include "platform/picture_fault.h"
 
 enum class VerdictReason : int32_t {
@@ -24,6 +25,9 @@ enum class VerdictReason : int32_t {
     ModuleUnreadable,     // a *.dll that does not open as a resource module
     NoCharacterList,      // a module without string 1, the list of its descriptions
     ListedStringMissing,  // a string the list names is missing or empty
+    PathLeavesFolder,     // a file the section names lies outside the program's folder
+                          // (PathKey names it, PathFault says how, File as written)
+    CatalogueFull,        // kMaxCharacters are in: this entry and all after it are left out
 };
 
 // What the pack check makes of one action strip a used character names: kept (Fault
@@ -49,6 +53,9 @@ struct CharacterVerdict {
     VerdictReason Reason = VerdictReason::Used;
     platform::PictureFault Fault = platform::PictureFault::None;
     std::string File;  // the picture concerned, as it was looked for
+    // The key whose path leaves the program's folder, and how (PathLeavesFolder only).
+    std::string PathKey;
+    PackPathFault PathFault = PackPathFault::None;
     int32_t Width = 0;  // the image's size, where it was read
     int32_t Height = 0;
     int32_t MaskWidth = 0;

@@ -45,14 +45,22 @@ using Control = OptionControl;
 // In the order the registry store writes them, as earlier versions did.
 constexpr OptionRow kRows[] = {
     // The state of the last run, in the application key.
-    {.name = "TargetDll", .key = K::State, .form = F::Text, .text = &Settings::TargetDll},
-    {.name = "TargetCharacter", .key = K::State, .form = F::Text, .text = &Settings::TargetCharacter},
-    {.name = "HomeChecked", .key = K::State, .field = &Settings::HomeChecked},
-    {.name = "FreeChecked", .key = K::State, .field = &Settings::FreeChecked},
-    {.name = "SideReversed", .key = K::State, .field = &Settings::SideReversed},
-    {.name = "HideMascot", .key = K::State, .field = &Settings::HideMascot, .keptByDefaults = true},
-    {.name = "XPosition", .key = K::State, .field = &Settings::XPosition},
-    {.name = "YPosition", .key = K::State, .field = &Settings::YPosition},
+    {.name = "TargetDll", .key = K::State, .form = F::Text, .text = &Settings::TargetDll,
+     .mascotText = &MascotState::TargetDll},
+    {.name = "TargetCharacter", .key = K::State, .form = F::Text, .text = &Settings::TargetCharacter,
+     .mascotText = &MascotState::TargetCharacter},
+    {.name = "HomeChecked", .key = K::State, .field = &Settings::HomeChecked,
+     .mascotField = &MascotState::HomeChecked},
+    {.name = "FreeChecked", .key = K::State, .field = &Settings::FreeChecked,
+     .mascotField = &MascotState::FreeChecked},
+    {.name = "SideReversed", .key = K::State, .field = &Settings::SideReversed,
+     .mascotField = &MascotState::SideReversed},
+    {.name = "HideMascot", .key = K::State, .field = &Settings::HideMascot,
+     .mascotField = &MascotState::HideMascot, .keptByDefaults = true},
+    {.name = "XPosition", .key = K::State, .field = &Settings::XPosition,
+     .mascotField = &MascotState::XPosition},
+    {.name = "YPosition", .key = K::State, .field = &Settings::YPosition,
+     .mascotField = &MascotState::YPosition},
 
     // The options, in Config.
     {.name = "HomePosition", .field = &Settings::HomePosition, .clamp = C::Saturate, .low = 0,
@@ -86,7 +94,10 @@ constexpr OptionRow kRows[] = {
      .storedOffDefault = true, .clamp = C::DefaultUnlisted, .listed = kSizePercents, .listedCount = kSizePercentCount,
      .texts = kSizeTexts, .englishTexts = kSizeTexts, .textCount = kSizePercentCount,
      .control = Control::List, .controlId = IDC_SIZEPERCENT},
-    {.name = "ClickThrough", .field = &Settings::ClickThrough, .storedOffDefault = true,
+    // Each mascot's own, as its hidden mode is; the first one's stays here, where
+    // earlier versions kept it.
+    {.name = "ClickThrough", .field = &Settings::ClickThrough,
+     .mascotField = &MascotState::ClickThrough, .storedOffDefault = true,
      .control = Control::CheckBox,
      .controlId = IDC_CLICKTHROUGH},
 };
@@ -113,9 +124,9 @@ int32_t OptionHigh(const OptionRow& row, const Settings& settings) {
     return row.highField != nullptr ? settings.*row.highField : row.high;
 }
 
-int32_t ClampOption(const OptionRow& row, const Settings& settings, int32_t value) {
-    const int32_t low = OptionLow(row, settings);
-    const int32_t high = OptionHigh(row, settings);
+namespace {
+
+int32_t ClampBetween(const OptionRow& row, int32_t low, int32_t high, int32_t value) {
     switch (row.clamp) {
     case OptionClamp::None:
         return value;
@@ -130,6 +141,16 @@ int32_t ClampOption(const OptionRow& row, const Settings& settings, int32_t valu
         return Listed(row, value) ? value : row.defaultValue;
     }
     return value;
+}
+
+}  // namespace
+
+int32_t ClampOption(const OptionRow& row, const Settings& settings, int32_t value) {
+    return ClampBetween(row, OptionLow(row, settings), OptionHigh(row, settings), value);
+}
+
+int32_t ClampMascotOption(const OptionRow& row, int32_t value) {
+    return ClampBetween(row, row.low, row.high, value);
 }
 
 int32_t OptionListItem(const OptionRow& row, int32_t value) {

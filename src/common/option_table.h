@@ -68,6 +68,10 @@ struct OptionRow {
     OptionForm form = OptionForm::Dword;
     int32_t Settings::*field = nullptr;                 // integer rows
     char (Settings::*text)[kTextFieldSize] = nullptr;  // text rows; empty by default
+    // The same value of each further mascot of a flock, stored in that mascot's own
+    // subkey under the same name and in the same form; none for what the flock shares.
+    int32_t MascotState::*mascotField = nullptr;
+    char (MascotState::*mascotText)[kTextFieldSize] = nullptr;
     int32_t defaultValue = 0;
     // The state of the last run that the defaults leave alone (the hidden mode).
     bool keptByDefaults = false;
@@ -108,6 +112,9 @@ int32_t OptionLow(const OptionRow& row, const Settings& settings);
 int32_t OptionHigh(const OptionRow& row, const Settings& settings);
 // The value kept for row when it holds value.
 int32_t ClampOption(const OptionRow& row, const Settings& settings, int32_t value);
+// The same for a further mascot's value; a row of a mascot's own keeps its bounds in
+// the row, never in the record.
+int32_t ClampMascotOption(const OptionRow& row, int32_t value);
 
 // A List control's item for the row's value, -1 when no item stands for it; and the
 // value an item stands for (fallback for no item).

@@ -14,6 +14,7 @@
 #include "common/mascot.h"
 #include "common/settings.h"
 #include "platform/handles.h"
+#include "platform/process.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 
@@ -21,8 +22,9 @@ struct ProgramValues {
     // The program's directory ending in a backslash, in the program's text form (any
     // name, the characters CP932 lacks escaped: platform/text_form.h); empty when its
     // path could not be read or does not fit. Character modules are opened from here by
-    // full path.
-    char ModuleDirectory[kRecordTextSize] = {};
+    // full path. Longer than a record's texts: a folder of any length is read, and what
+    // the record holds joined to it (a definition file's picture) must fit the record.
+    char ModuleDirectory[platform::kMaxProgramPathBytes] = {};
     // The program's windows. The application makes them; tracking passes over them (never
     // the target, never fullscreen work) and runs the window events' passes for the
     // mascots, whose windows are in their records.

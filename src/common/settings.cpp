@@ -30,6 +30,32 @@ void ClampSettings(Settings& settings) {
     }
 }
 
+MascotState::MascotState() {
+    ApplyMascotDefaults(*this);
+    ClampMascotState(*this);
+}
+
+// A further mascot has no earlier run to keep a hidden mode from: all its values go.
+void ApplyMascotDefaults(MascotState& mascot) {
+    for (const OptionRow& row : OptionRows()) {
+        if (row.mascotText != nullptr) (mascot.*row.mascotText)[0] = '\0';
+        if (row.mascotField != nullptr) mascot.*row.mascotField = row.defaultValue;
+    }
+}
+
+void ClampMascotState(MascotState& mascot) {
+    for (const OptionRow& row : OptionRows()) {
+        if (row.mascotField != nullptr) {
+            mascot.*row.mascotField = ClampMascotOption(row, mascot.*row.mascotField);
+        }
+    }
+}
+
+int32_t ClampMascotCount(int32_t count) {
+    if (count > kMaxMascots) return kMaxMascots;
+    return count < 1 ? 1 : count;
+}
+
 // The load already clears FreeChecked when both are on; home wins here too, so the two
 // placement modes can never start together whatever filled the record.
 RuntimeModes StartRuntimeModes(const Settings& settings) {

@@ -2,6 +2,8 @@
 // The one record of options and saved state, and the working modes started from it.
 #include <cstdint>
 
+#include "common/flock_size.h"
+
 inline constexpr int32_t kTextFieldSize = 261;  // 260 bytes of text and a terminating zero
 inline constexpr int32_t kPercentCorner = 5;    // CornerPosition: placement by percentages of the target
 
@@ -40,6 +42,39 @@ struct Settings {
 
 void ApplyDefaults(Settings& settings);
 void ClampSettings(Settings& settings);
+
+// What is one further mascot's own in a flock: its character, its position and its
+// modes. The first mascot keeps the same values in the Settings record; the fields
+// bear the names of theirs, and the option table gives both.
+struct MascotState {
+    char TargetDll[kTextFieldSize] = {};
+    char TargetCharacter[kTextFieldSize] = {};
+    int32_t HomeChecked = 0;
+    int32_t FreeChecked = 0;
+    int32_t SideReversed = 0;
+    int32_t HideMascot = 0;
+    int32_t XPosition = 0;
+    int32_t YPosition = 0;
+    int32_t ClickThrough = 0;
+
+    // ApplyMascotDefaults and ClampMascotState.
+    MascotState();
+};
+
+void ApplyMascotDefaults(MascotState& mascot);
+void ClampMascotState(MascotState& mascot);
+
+// The stored state of a flock beyond its first mascot, whose state is the Settings
+// record's: how many mascots there are, 1..kMaxMascots, and the second to the
+// Count-th mascot's own in Further[0] to Further[Count - 2].
+struct FlockState {
+    int32_t Count = 1;
+    MascotState Further[kMaxMascots - 1];
+};
+
+// A stored count kept in 1..kMaxMascots: a later version's larger flock brings back as
+// many as this one holds.
+int32_t ClampMascotCount(int32_t count);
 
 struct RuntimeModes {
     bool HomeMode = false;

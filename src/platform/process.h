@@ -8,6 +8,11 @@ namespace platform {
 
 // The command line in the program's text form; valid for the whole run.
 const char* CommandLineText();
+// The longest path of the program's own file (and so of its folder) that the program
+// reads, in bytes of its text form: room for the system's own limit (32,767 UTF-16
+// units) in plain and CP932 characters.
+inline constexpr std::int32_t kMaxProgramPathBytes = 32768;
+
 // Full path of the module's file in the program's text form, whatever characters the
 // folder's name holds (platform/text_form.h); returns its length, 0 on failure or when
 // it does not fit whole. Found file names and opened paths are in that form too.

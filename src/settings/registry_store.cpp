@@ -1,5 +1,6 @@
 #include "settings/registry_store.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/interface_language.h"
@@ -9,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "settings/registry_removal.h"
 
 namespace {
 
@@ -73,6 +75,14 @@ uint32_t RegKeyHolder::OpenRootAt(platform::RegKey parent, const char* name) {
     CloseAll();
     platform::RegKey key{};
     const uint32_t result = platform::OpenRegistryKey(parent, name, reg::AccessOpen, key);
+    if (result == err::Success) root_.reset(key);
+    return result;
+}
+
+uint32_t RegKeyHolder::CreateRootAt(platform::RegKey parent, const char* name) {
+    CloseAll();
+    platform::RegKey key{};
+    const uint32_t result = platform::CreateRegistryKey(parent, name, reg::AccessAll, key);
     if (result == err::Success) root_.reset(key);
     return result;
 }
@@ -159,56 +169,92 @@ bool OpenStoreKey(RegKeyHolder& holder, bool applicationKey) {
 
 namespace {
 
-void ReadRow(const RegKeyHolder& holder, const OptionRow& row, Settings& settings) {
+// A row's value in the record at hand is an integer or a text: the walks below give
+// the one of the Settings record or of a further mascot's, so both are read and
+// written by the same code.
+void ReadValue(const RegKeyHolder& holder, const OptionRow& row, int32_t* number, char* text) {
     switch (row.form) {
     case OptionForm::Text:
-        holder.ReadString(row.name, settings.*row.text, kTextFieldSize);
+        holder.ReadString(row.name, text, kTextFieldSize);
         break;
     case OptionForm::Dword:
         // Absent or of another type: 0, whatever the default; the clamps come after.
-        settings.*row.field = holder.ReadDword(row.name, 0);
+        *number = holder.ReadDword(row.name, 0);
         break;
     case OptionForm::InvertedDword:
-        settings.*row.field = FlagFromDisable(holder.ReadDword(row.name, 0));
+        *number = FlagFromDisable(holder.ReadDword(row.name, 0));
         break;
     }
 }
 
 // Single writes that fail go unnoticed: the rest is still worth keeping.
-void WriteRow(RegKeyHolder& holder, const OptionRow& row, const Settings& settings) {
-    if (row.storedOffDefault && row.field != nullptr && settings.*row.field == row.defaultValue) {
+void WriteValue(RegKeyHolder& holder, const OptionRow& row, int32_t number, const char* text) {
+    if (row.storedOffDefault && text == nullptr && number == row.defaultValue) {
         holder.DeleteValue(row.name);
         return;
     }
     switch (row.form) {
     case OptionForm::Text:
-        holder.WriteString(row.name, settings.*row.text);
+        holder.WriteString(row.name, text);
         break;
     case OptionForm::Dword:
-        holder.WriteDword(row.name, settings.*row.field);
+        holder.WriteDword(row.name, number);
         break;
     case OptionForm::InvertedDword:
-        holder.WriteDword(row.name, DisableFromFlag(settings.*row.field));
+        holder.WriteDword(row.name, DisableFromFlag(number));
         break;
     }
 }
 
 void ReadRows(const RegKeyHolder& holder, OptionKey key, Settings& settings) {
     for (const OptionRow& row : OptionRows()) {
-        if (row.key == key) ReadRow(holder, row, settings);
+        if (row.key != key) continue;
+        ReadValue(holder, row, row.field != nullptr ? &(settings.*row.field) : nullptr,
+                  row.text != nullptr ? settings.*row.text : nullptr);
     }
 }
 
 void WriteRows(RegKeyHolder& holder, OptionKey key, const Settings& settings) {
     for (const OptionRow& row : OptionRows()) {
-        if (row.key == key) WriteRow(holder, row, settings);
+        if (row.key != key) continue;
+        WriteValue(holder, row, row.field != nullptr ? settings.*row.field : 0,
+                   row.text != nullptr ? settings.*row.text : nullptr);
+    }
+}
+
+bool OfEachMascot(const OptionRow& row) {
+    return row.mascotField != nullptr || row.mascotText != nullptr;
+}
+
+void ReadMascotRows(const RegKeyHolder& holder, MascotState& mascot) {
+    for (const OptionRow& row : OptionRows()) {
+        if (!OfEachMascot(row)) continue;
+        ReadValue(holder, row, row.mascotField != nullptr ? &(mascot.*row.mascotField) : nullptr,
+                  row.mascotText != nullptr ? mascot.*row.mascotText : nullptr);
+    }
+}
+
+void WriteMascotRows(RegKeyHolder& holder, const MascotState& mascot) {
+    for (const OptionRow& row : OptionRows()) {
+        if (!OfEachMascot(row)) continue;
+        WriteValue(holder, row, row.mascotField != nullptr ? mascot.*row.mascotField : 0,
+                   row.mascotText != nullptr ? mascot.*row.mascotText : nullptr);
     }
 }
 
 // Home wins over free placement in what is loaded and in what is stored.
-void KeepOnePlacementMode(Settings& settings) {
-    if (settings.HomeChecked != 0 && settings.FreeChecked != 0) settings.FreeChecked = 0;
+template <class Record>
+void KeepOnePlacementMode(Record& record) {
+    if (record.HomeChecked != 0 && record.FreeChecked != 0) record.FreeChecked = 0;
 }
+
+// The subkey of mascot number 2..kMaxMascots.
+struct MascotKeyName {
+    explicit MascotKeyName(int32_t mascot) {
+        std::snprintf(text, sizeof text, "Mascot%d", static_cast<int>(mascot));
+    }
+    char text[24] = {};
+};
 
 }  // namespace
 
@@ -273,4 +319,69 @@ bool SaveConfig(const Settings& settings) {
     WriteRows(holder, OptionKey::Config, settings);
     holder.CloseAll();
     return true;
+}
+
+void LoadFlockState(FlockState& flock, bool useRegistry) {
+    flock = FlockState{};
+    if (!useRegistry) return;
+    RegKeyHolder holder;
+    holder.OpenRoot();
+    // Without options the first mascot's state counts for nothing, and so does the rest.
+    RegKeyHolder config;
+    if (!OpenStoreKey(holder, true) ||
+        config.OpenRootAt(holder.Current(), kConfigKeyName) != err::Success) {
+        holder.CloseAll();
+        return;
+    }
+    config.CloseAll();
+    flock.Count = ClampMascotCount(holder.ReadDword(kMascotCountName, 0));
+    for (int32_t mascot = 2; mascot <= flock.Count; ++mascot) {
+        MascotState& own = flock.Further[mascot - 2];
+        RegKeyHolder key;
+        if (key.OpenRootAt(holder.Current(), MascotKeyName(mascot).text) == err::Success) {
+            ReadMascotRows(key, own);
+        }
+        key.CloseAll();
+        KeepOnePlacementMode(own);
+        ClampMascotState(own);
+    }
+    holder.CloseAll();
+}
+
+bool SaveFlockState(const Settings& settings, const FlockState& flock) {
+    if (settings.SaveStatus == 0) return false;
+    RegKeyHolder holder;
+    if (!holder.OpenRoot() || !OpenOrCreate(holder, kVendorKeyName) ||
+        !OpenOrCreate(holder, kApplicationKeyName)) {
+        holder.CloseAll();
+        return false;
+    }
+    const int32_t count = ClampMascotCount(flock.Count);
+    if (count > 1) {
+        holder.WriteDword(kMascotCountName, count);
+    } else {
+        holder.DeleteValue(kMascotCountName);
+    }
+    for (int32_t mascot = 2; mascot <= kMaxMascots; ++mascot) {
+        RegKeyHolder key;
+        const MascotKeyName name(mascot);
+        if (mascot <= count) {
+            if (key.CreateRootAt(holder.Current(), name.text) == err::Success) {
+                MascotState stored = flock.Further[mascot - 2];
+                KeepOnePlacementMode(stored);
+                WriteMascotRows(key, stored);
+            }
+        } else if (key.OpenRootAt(holder.Current(), name.text) == err::Success) {
+            // A mascot that was removed leaves nothing behind.
+            RemoveKeyTree(key);
+        }
+        key.CloseAll();
+    }
+    holder.CloseAll();
+    return true;
+}
+
+void SetMascotCharacter(MascotState& mascot, const char* moduleFile, const char* displayName) {
+    if (moduleFile != nullptr) CopyTextCut(mascot.TargetDll, moduleFile);
+    if (displayName != nullptr) CopyTextCut(mascot.TargetCharacter, displayName);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The options and the last run's state in the current user's registry:
-// Software\Veltrano\ledgewatch holds the state, its subkey Config the options.
+// Software\Veltrano\ledgewatch holds the state, its subkey Config the options. A flock's
+// further mascots keep their own state beside the first one's, each in a subkey of the
+// application key (Mascot2 to Mascot8), with their number in MascotCount.
 #include <cstdint>
 
 #include "common/settings.h"
@@ -12,6 +14,9 @@ inline constexpr char kSoftwareKeyName[] = "Software";
 inline constexpr char kVendorKeyName[] = "Veltrano";
 inline constexpr char kApplicationKeyName[] = "ledgewatch";
 inline constexpr char kConfigKeyName[] = "Config";
+// Stored only while the flock holds more than one mascot, so that a lone mascot's store
+// is what earlier versions wrote and their store reads as one mascot.
+inline constexpr char kMascotCountName[] = "MascotCount";
 
 // Two registry handles: Software (the root) and the key that reads, writes and the next
 // open act on (the current key), which starts as the root and moves down the tree.
@@ -29,6 +34,8 @@ public:
     // Opens the named key below parent as both root and current; returns the system's
     // error code, 0 on success.
     uint32_t OpenRootAt(platform::RegKey parent, const char* name);
+    // As OpenRootAt, creating the key when it does not exist.
+    uint32_t CreateRootAt(platform::RegKey parent, const char* name);
     // The named key below the current one becomes current; on failure nothing changes
     // but the last error code, which is the registry's error.
     bool OpenSub(const char* name);
@@ -71,3 +78,15 @@ bool SaveState(Settings& settings, const char* moduleFile, const char* displayNa
                bool free, bool sidesReversed, bool hidden);
 // The options of the Settings dialog.
 bool SaveConfig(const Settings& settings);
+
+// The flock beyond its first mascot: one mascot when the registry is not to be used,
+// holds no options or holds a store of an earlier version. A mascot up to the stored
+// count whose subkey is missing, or whose values are, has the defaults for them.
+void LoadFlockState(FlockState& flock, bool useRegistry);
+// Writes only when SaveStatus is on, after SaveState has stored the first mascot: the
+// count and each further mascot's subkey; the subkeys of mascots beyond the count go.
+// Reports nothing, as SaveState has told of any key it could not make.
+bool SaveFlockState(const Settings& settings, const FlockState& flock);
+// A further mascot's character for the save, each text cut as SaveState cuts it; a
+// null text keeps the record's own.
+void SetMascotCharacter(MascotState& mascot, const char* moduleFile, const char* displayName);

@@ -5,10 +5,9 @@
 // these computations only seat the others around it.
 #include <cstdint>
 
+#include "common/flock_size.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
-
-inline constexpr int32_t kMaxMascots = 8;
 
 // The windows that were the target, most recent first, each at most once; as many as
 // there can be mascots, the oldest forgotten first.

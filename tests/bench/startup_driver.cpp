@@ -7,7 +7,10 @@
 // Prints one line a run and a table of medians. Run it under Wine (scripts/wine-session)
 // or on Windows:
 //
-//   startup_driver.exe [--program PATH] [--runs N] [--sizes 1,50,200]
+//   startup_driver.exe [--program PATH] [--runs N] [--sizes 1,50,200] [--one-picture]
+//
+// --one-picture: every character names the one small bitmap, so packs of tens of
+// thousands of characters measure the gathering and the menus, not the disk.
 //
 // Memory: Windows keeps the peak of the private bytes (as the peak pagefile usage); Wine
 // reports only their present value for another process, so the peak working set, which
@@ -45,6 +48,7 @@ struct Options {
     std::string program = PERCHLING_EXE_PATH;
     int runs = 3;
     std::vector<int> sizes = {1, 50, 200};
+    bool onePicture = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -54,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.program = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && hasValue) {
             options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--one-picture") == 0) {
+            options.onePicture = true;
         } else if (std::strcmp(argv[i], "--sizes") == 0 && hasValue) {
             options.sizes.clear();
             for (const char* at = argv[++i]; *at != '\0';) {
@@ -146,7 +152,8 @@ struct PackDirectory {
     std::vector<std::wstring> files;
     int large = 0;
 
-    bool Make(const std::string& source, int characters, const std::vector<std::uint8_t>& largePng) {
+    bool Make(const std::string& source, int characters, const std::vector<std::uint8_t>& largePng,
+              bool onePicture) {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         directory = std::wstring(temp) + L"perchling-startup-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
@@ -155,7 +162,15 @@ struct PackDirectory {
         program = directory + L"\\perchling.exe";
         if (!CopyFileW(WindowsPath(source).c_str(), program.c_str(), FALSE)) return false;
         std::string definitions;
-        for (int i = 0; i < characters; ++i) {
+        if (onePicture) {
+            const std::wstring path = directory + L"\\small.bmp";
+            if (!WriteBytes(path, SmallBitmap(0))) return false;
+            files.push_back(path);
+            for (int i = 0; i < characters; ++i) {
+                definitions += "Character " + std::to_string(i) + "\n\tImageFile:small.bmp\n\tTransColor:255,0,255\n";
+            }
+        }
+        for (int i = 0; i < characters && !onePicture; ++i) {
             const bool isLarge = characters > 1 && i % kLargeEvery == kLargeEvery / 2;
             const std::string name = (isLarge ? "large" : "small") + std::to_string(i) + (isLarge ? ".png" : ".bmp");
             const std::wstring path = directory + L"\\" + std::wstring(name.begin(), name.end());
@@ -255,16 +270,17 @@ T Median(std::vector<T> values) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: startup_driver.exe [--program PATH] [--runs N] [--sizes 1,50,200]\n");
+        std::fprintf(stderr,
+                     "usage: startup_driver.exe [--program PATH] [--runs N] [--sizes 1,50,200] [--one-picture]\n");
         return 2;
     }
     std::printf("program %s, %d runs a pack\n", options.program.c_str(), options.runs);
-    const std::vector<std::uint8_t> largePng = LargePng();
+    const std::vector<std::uint8_t> largePng = options.onePicture ? std::vector<std::uint8_t>{} : LargePng();
     std::vector<std::string> table;
     bool allShown = true;
     for (const int size : options.sizes) {
         PackDirectory pack;
-        if (!pack.Make(options.program, size, largePng)) {
+        if (!pack.Make(options.program, size, largePng, options.onePicture)) {
             std::fprintf(stderr, "cannot make the pack of %d characters\n", size);
             return 1;
         }

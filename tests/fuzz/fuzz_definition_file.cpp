@@ -12,6 +12,7 @@
 #include "fuzz_check.h"
 #include "platform/cp932.h"
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
 #include "platform/text_form.h"
 
 namespace {
@@ -107,8 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     CharacterCatalogue catalogue;
+    fake::ClearOpenedPaths();
     const int32_t added = ReadDefinitionText(catalogue, ProgramDirectory().c_str(),
                                              reinterpret_cast<const char*>(data), size);
+    // Whatever the sections name, nothing outside the program's folder is opened.
+    for (const std::string& path : fake::OpenedPaths()) FUZZ_CHECK(path.rfind(ProgramDirectory(), 0) == 0);
     FUZZ_CHECK(added == catalogue.Count);
     FUZZ_CHECK(added <= sections);
     int32_t index = 0;
@@ -118,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (IsUtf8File(data, size)) FUZZ_CHECK(WholeCharacters(record->Name));
         FUZZ_CHECK(Terminated(record->ImageName, sizeof record->ImageName));
         FUZZ_CHECK(Terminated(record->MaskName, sizeof record->MaskName));
+        FUZZ_CHECK(std::string(record->ImageName).rfind(ProgramDirectory(), 0) == 0);
+        FUZZ_CHECK(record->MaskName[0] == '\0' || std::string(record->MaskName).rfind(ProgramDirectory(), 0) == 0);
     }
     catalogue.ClearCatalogue();
     FUZZ_CHECK(fake::LiveBitmapCount() == 0);

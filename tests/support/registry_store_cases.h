@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -580,6 +581,287 @@ TEST_F(RegistryStoreTest, AStoreAtTheDefaultsHoldsWhatEarlierVersionsWrote) {
         EXPECT_EQ(loaded.LanguageChoice, 0);
         EXPECT_EQ(loaded.SizePercent, 100);
         EXPECT_EQ(loaded.ClickThrough, 0);
+    }
+}
+
+// --- The flock ------------------------------------------------------------------
+
+inline std::string MascotKey(int32_t mascot) { return kApplication + "\\Mascot" + std::to_string(mascot); }
+
+// The names of a key's subkeys.
+inline std::set<std::string> AllSubkeys(const std::string& path) {
+    std::set<std::string> names;
+    platform::RegKey key{};
+    if (platform::OpenRegistryKey(reg::CurrentUser, path.c_str(), reg::AccessOpen, key) != 0) return names;
+    for (uint32_t i = 0;; ++i) {
+        char name[261] = {};
+        uint32_t nameSize = sizeof name;
+        if (platform::EnumRegistryKey(key, i, name, nameSize) != 0) break;
+        names.insert(name);
+    }
+    platform::CloseRegistryKey(key);
+    return names;
+}
+
+// A flock whose every further mascot differs from the defaults and from every other.
+inline FlockState FilledFlock(int32_t count) {
+    FlockState flock;
+    flock.Count = count;
+    for (int32_t i = 0; i < kMaxMascots - 1; ++i) {
+        MascotState& m = flock.Further[i];
+        const std::string dll = "m" + std::to_string(i + 2) + ".dll";
+        SetMascotCharacter(m, dll.c_str(), (kJapaneseName + std::to_string(i + 2)).c_str());
+        m.HomeChecked = i % 3 == 0 ? 1 : 0;
+        m.FreeChecked = i % 3 == 1 ? 1 : 0;
+        m.SideReversed = i % 2;
+        m.HideMascot = (i + 1) % 2;
+        m.XPosition = -1000 * (i + 1);
+        m.YPosition = 2147483647 - i;
+        m.ClickThrough = i % 2 == 0 ? 1 : 0;
+    }
+    return flock;
+}
+
+inline void ExpectSameMascot(const MascotState& got, const MascotState& want) {
+    EXPECT_STREQ(got.TargetDll, want.TargetDll);
+    EXPECT_STREQ(got.TargetCharacter, want.TargetCharacter);
+    EXPECT_EQ(got.HomeChecked, want.HomeChecked);
+    EXPECT_EQ(got.FreeChecked, want.FreeChecked);
+    EXPECT_EQ(got.SideReversed, want.SideReversed);
+    EXPECT_EQ(got.HideMascot, want.HideMascot);
+    EXPECT_EQ(got.XPosition, want.XPosition);
+    EXPECT_EQ(got.YPosition, want.YPosition);
+    EXPECT_EQ(got.ClickThrough, want.ClickThrough);
+}
+
+inline void ExpectOneMascot(const FlockState& flock) {
+    EXPECT_EQ(flock.Count, 1);
+    const MascotState defaults;
+    for (const MascotState& further : flock.Further) ExpectSameMascot(further, defaults);
+}
+
+// What the program does at exit with saving on: the first mascot, then the others.
+inline void SaveFlock(const Settings& options, const FlockState& flock) {
+    Settings s = options;
+    ASSERT_TRUE(SaveConfig(s));
+    ASSERT_TRUE(SaveState(s, "chars.dll", "Pel", false, true, false, false));
+    ASSERT_TRUE(SaveFlockState(s, flock));
+}
+
+inline Settings SavingOn() {
+    Settings s;
+    s.SaveStatus = 1;
+    return s;
+}
+
+TEST_F(RegistryStoreTest, AFlockGoesToTheRegistryAndComesBack) {
+    for (const int32_t count : {1, 3, kMaxMascots}) {
+        SCOPED_TRACE(count);
+        ClearStoreKeys();
+        const FlockState saved = FilledFlock(count);
+        SaveFlock(SavingOn(), saved);
+        EXPECT_EQ(GetDword(kApplication, "MascotCount"),
+                  count > 1 ? std::optional<uint32_t>(count) : std::nullopt);
+        std::set<std::string> subkeys = {"Config"};
+        for (int32_t m = 2; m <= count; ++m) subkeys.insert("Mascot" + std::to_string(m));
+        EXPECT_EQ(AllSubkeys(kApplication), subkeys);
+
+        FlockState loaded = FilledFlock(kMaxMascots);
+        LoadFlockState(loaded, true);
+        EXPECT_EQ(loaded.Count, count);
+        const MascotState defaults;
+        for (int32_t i = 0; i < kMaxMascots - 1; ++i) {
+            SCOPED_TRACE(i + 2);
+            MascotState want = i + 2 <= count ? saved.Further[i] : defaults;
+            if (want.HomeChecked != 0) want.FreeChecked = 0;  // home wins, as for the first
+            ExpectSameMascot(loaded.Further[i], want);
+        }
+        // The first mascot's state is where it always was, untouched by the others.
+        Settings first = FilledRecord();
+        LoadSettings(first, true);
+        EXPECT_STREQ(first.TargetDll, "chars.dll");
+        EXPECT_EQ(first.FreeChecked, 1);
+        EXPECT_EQ(first.ClickThrough, 0);
+    }
+}
+
+TEST_F(RegistryStoreTest, AStoreOfAnEarlierVersionReadsAsOneMascot) {
+    struct Case {
+        const char* name;
+        void (*prepare)();
+        bool useRegistry;
+    };
+    const Case cases[] = {
+        {"no store", [] {}, true},
+        {"an earlier version's store", [] { PutFullStore(); }, true},
+        {"a flock without options",
+         [] {
+             PutDword(kApplication, "MascotCount", 3);
+             PutDword(MascotKey(2), "XPosition", 5);
+         },
+         true},
+        {"DEFAULT reads nothing",
+         [] {
+             PutFullStore();
+             PutDword(kApplication, "MascotCount", 3);
+             PutDword(MascotKey(2), "XPosition", 5);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearStoreKeys();
+        c.prepare();
+        FlockState flock = FilledFlock(kMaxMascots);
+        LoadFlockState(flock, c.useRegistry);
+        ExpectOneMascot(flock);
+    }
+}
+
+// Saving a lone mascot after a flock leaves exactly what earlier versions wrote: no
+// count, no subkey but Config, the first mascot's values byte for byte.
+TEST_F(RegistryStoreTest, ALoneMascotsStoreIsWhatEarlierVersionsWrote) {
+    const auto contents = [](const std::string& path) {
+        std::map<std::string, std::pair<uint32_t, std::string>> held;
+        for (const auto& [name, value] : AllValues(path)) held[name] = {value.type, StoredText(value)};
+        return held;
+    };
+    const auto saveAlone = [] {
+        Settings s = SavingOn();
+        ASSERT_TRUE(SaveConfig(s));
+        ASSERT_TRUE(SaveState(s, "chars.dll", "Pel", false, false, true, false));
+    };
+    saveAlone();  // as an earlier version wrote it
+    const auto config = contents(kConfig);
+    const auto state = contents(kApplication);
+
+    ClearStoreKeys();
+    SaveFlock(SavingOn(), FilledFlock(kMaxMascots));
+    saveAlone();
+    ASSERT_TRUE(SaveFlockState(SavingOn(), FlockState{}));
+    EXPECT_EQ(contents(kConfig), config);
+    EXPECT_EQ(contents(kApplication), state);
+    EXPECT_EQ(AllSubkeys(kApplication), std::set<std::string>{"Config"});
+}
+
+TEST_F(RegistryStoreTest, AFlockWithSavingOffWritesNothing) {
+    const Settings off;
+    EXPECT_FALSE(SaveFlockState(off, FilledFlock(3)));
+    EXPECT_FALSE(KeyExists(kVendor));
+
+    SaveFlock(SavingOn(), FilledFlock(3));
+    EXPECT_FALSE(SaveFlockState(off, FilledFlock(1)));
+    EXPECT_EQ(GetDword(kApplication, "MascotCount"), 3u);
+    EXPECT_TRUE(KeyExists(MascotKey(3)));
+}
+
+// A mascot removed leaves nothing behind, whatever its subkey came to hold.
+TEST_F(RegistryStoreTest, ARemovedMascotTakesItsSubkeyAlong) {
+    SaveFlock(SavingOn(), FilledFlock(4));
+    PutDword(MascotKey(4), "SomethingLater", 1);
+    PutDword(MascotKey(4) + "\\Deeper", "Value", 2);
+    ASSERT_TRUE(SaveFlockState(SavingOn(), FilledFlock(2)));
+    EXPECT_EQ(GetDword(kApplication, "MascotCount"), 2u);
+    EXPECT_EQ(AllSubkeys(kApplication), (std::set<std::string>{"Config", "Mascot2"}));
+    FlockState loaded;
+    LoadFlockState(loaded, true);
+    EXPECT_EQ(loaded.Count, 2);
+    EXPECT_STREQ(loaded.Further[0].TargetDll, "m2.dll");
+}
+
+// Whatever the registry holds, the count stays in 1..8, a mascot's texts terminated
+// and at most 260 bytes, its values of the wrong type 0, and home wins over free.
+TEST_F(RegistryStoreTest, AHostileFlockStoreIsKeptInBounds) {
+    struct Count {
+        const char* name;
+        StoredValue stored;
+        int32_t loaded;
+    };
+    const Count counts[] = {
+        {"0", DwordBytes(0), 1},
+        {"1", DwordBytes(1), 1},
+        {"3", DwordBytes(3), 3},
+        {"8", DwordBytes(8), 8},
+        {"9", DwordBytes(9), 8},
+        {"a later version's 1000", DwordBytes(1000), 8},
+        {"-1", DwordBytes(0xFFFFFFFFu), 1},
+        {"most negative", DwordBytes(0x80000000u), 1},
+        {"a string", StoredValue{reg::TypeSz, "3"}, 1},
+        {"eight bytes", StoredValue{reg::TypeBinary, std::string("\3\0\0\0\0\0\0\0", 8)}, 1},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(c.name);
+        ClearStoreKeys();
+        PutKey(kConfig);
+        PutValue(kApplication, "MascotCount", c.stored.type, c.stored.bytes);
+        FlockState flock;
+        LoadFlockState(flock, true);
+        EXPECT_EQ(flock.Count, c.loaded);
+    }
+
+    ClearStoreKeys();
+    PutKey(kConfig);
+    PutDword(kApplication, "MascotCount", 4);
+    PutString(MascotKey(2), "TargetDll", std::string(261, 'a'));       // too long
+    PutValue(MascotKey(2), "TargetCharacter", reg::TypeBinary, "Pel");  // no text
+    PutString(MascotKey(2), "XPosition", "12");                        // no number
+    PutDword(MascotKey(2), "HomeChecked", 7);
+    PutDword(MascotKey(2), "FreeChecked", 1);
+    PutString(MascotKey(2), "", "a default value");
+    // Mascot 3 has no subkey; mascot 5's lies beyond the count.
+    PutString(MascotKey(4), "TargetDll", std::string(260, 'b'));
+    PutValue(MascotKey(4), "YPosition", reg::TypeDword, std::string("\1\0\0\0\0", 5));
+    PutDword(MascotKey(5), "XPosition", 5);
+    FlockState flock = FilledFlock(kMaxMascots);
+    LoadFlockState(flock, true);
+    ASSERT_EQ(flock.Count, 4);
+    const MascotState& second = flock.Further[0];
+    EXPECT_STREQ(second.TargetDll, "");
+    EXPECT_STREQ(second.TargetCharacter, "");
+    EXPECT_EQ(second.XPosition, 0);
+    EXPECT_EQ(second.HomeChecked, 7);
+    EXPECT_EQ(second.FreeChecked, 0);
+    ExpectSameMascot(flock.Further[1], MascotState{});
+    EXPECT_EQ(std::string(flock.Further[2].TargetDll), std::string(260, 'b'));
+    EXPECT_EQ(flock.Further[2].TargetDll[kTextFieldSize - 1], '\0');
+    EXPECT_EQ(flock.Further[2].YPosition, 0);
+    ExpectSameMascot(flock.Further[3], MascotState{});
+}
+
+// A count the program never makes is stored as one it does.
+TEST_F(RegistryStoreTest, AFlockIsSavedWithACountInBounds) {
+    FlockState flock = FilledFlock(kMaxMascots);
+    flock.Count = 40;
+    SaveFlock(SavingOn(), flock);
+    EXPECT_EQ(GetDword(kApplication, "MascotCount"), static_cast<uint32_t>(kMaxMascots));
+    flock.Count = -3;
+    ASSERT_TRUE(SaveFlockState(SavingOn(), flock));
+    EXPECT_FALSE(GetValue(kApplication, "MascotCount"));
+    EXPECT_EQ(AllSubkeys(kApplication), std::set<std::string>{"Config"});
+}
+
+TEST_F(RegistryStoreTest, AFurtherMascotsCharacterIsCutAsTheFirstOnesIs) {
+    MascotState m;
+    const std::string across = std::string(259, 'f') + kWideChar;
+    SetMascotCharacter(m, across.c_str(), Repeat(kWideChar, 131).c_str());
+    EXPECT_EQ(std::string(m.TargetDll), std::string(259, 'f'));
+    EXPECT_EQ(std::string(m.TargetCharacter), Repeat(kWideChar, 130));
+    SetMascotCharacter(m, nullptr, "Pel");
+    EXPECT_EQ(std::string(m.TargetDll), std::string(259, 'f'));
+    EXPECT_STREQ(m.TargetCharacter, "Pel");
+}
+
+TEST_F(RegistryStoreTest, RemovalTakesTheWholeFlock) {
+    for (const bool wholeVendor : {false, true}) {
+        SCOPED_TRACE(wholeVendor);
+        ClearStoreKeys();
+        SaveFlock(SavingOn(), FilledFlock(kMaxMascots));
+        EXPECT_EQ(RemoveStoredSettings(wholeVendor), RemovalOutcome::Removed);
+        EXPECT_FALSE(KeyExists(kApplication));
+        EXPECT_EQ(KeyExists(kVendor), !wholeVendor);
+        FlockState flock = FilledFlock(3);
+        LoadFlockState(flock, true);
+        ExpectOneMascot(flock);
     }
 }
 

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/app_values.h"
+#include "app/pack_check.h"
+#include "app/popup_menu.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
+#include "common/interface_language.h"
 #include "common/program_values.h"
+#include "common/resource_ids.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "platform/fake/fake_graphics.h"
@@ -274,6 +279,75 @@ TEST_F(CatalogueTest, EachRefusedCallOfTheGatheringLeavesOutWhatCouldNotBeRead) 
     // The last run may have left a module the system would not close.
     fake::detail::ResetModules();
     fake::ResetProcess();
+}
+
+// Character i is command 4901 + i: the catalogue takes characters up to the id right
+// below the mascot's first command and stops there, saying so once, reading nothing
+// after it (no later section's picture, no module).
+TEST_F(CatalogueTest, StopsWhereACharactersMenuIdWouldMeetACommand) {
+    EXPECT_EQ(IDM_SELECTCHARACTER + kMaxCharacters, IDM_EXIT);
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    std::string file;
+    for (int32_t i = 0; i < kMaxCharacters + 2; ++i) file += "C" + std::to_string(i) + "\n\tImageFile:a.bmp\n";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, file));
+    AddModule("late.dll", {{1, "2"}, {2, "Late/BODY"}});
+    CharacterVerdicts verdicts;
+    catalogue.Verdicts = &verdicts;
+    const int64_t modulesBefore = fake::CallCount(fake::Call::OpenResourceModule);
+    EXPECT_EQ(Gather(), 0);
+    EXPECT_EQ(catalogue.Count, kMaxCharacters);
+    EXPECT_STREQ(catalogue.RecordAt(kMaxCharacters - 1)->Name, ("C" + std::to_string(kMaxCharacters - 1)).c_str());
+    EXPECT_EQ(fake::CallCount(fake::Call::OpenResourceModule), modulesBefore);
+    // The definition file, then one picture a character taken.
+    EXPECT_EQ(fake::OpenedPaths().size(), static_cast<size_t>(kMaxCharacters) + 1);
+    ASSERT_EQ(verdicts.size(), static_cast<size_t>(kMaxCharacters) + 1);
+    const CharacterVerdict& full = verdicts.back();
+    EXPECT_EQ(full.Reason, VerdictReason::CatalogueFull);
+    EXPECT_EQ(full.Source, kDefinitionFileName);
+    EXPECT_EQ(full.Entry, kMaxCharacters + 1);
+    EXPECT_EQ(full.Name, "C" + std::to_string(kMaxCharacters));
+    SpeakLanguage(Language::English);
+    EXPECT_EQ(CheckReportLines({full}, nullptr).back(),
+              "left out  ledgewatch.cfg section 35101 \"C35100\": the catalogue is full (a character's menu id "
+              "would meet the commands' ids): this and every later entry are left out (characters at most 35100)");
+    SpeakLanguage(Language::Japanese);
+    CharacterDescription more;
+    more.Name = "More";
+    more.ImageName = "a.bmp";
+    EXPECT_EQ(catalogue.AddCharacter(more, platform::Module{}, ""), nullptr);
+    EXPECT_EQ(catalogue.Count, kMaxCharacters);
+
+    // Filled by the file's last section, the catalogue names the module it does not open.
+    catalogue.ClearCatalogue();
+    verdicts.clear();
+    file.clear();
+    for (int32_t i = 0; i < kMaxCharacters; ++i) file += "C" + std::to_string(i) + "\n\tImageFile:a.bmp\n";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, file));
+    EXPECT_EQ(Gather(), 0);
+    ASSERT_EQ(verdicts.size(), static_cast<size_t>(kMaxCharacters) + 1);
+    EXPECT_EQ(verdicts.back().Reason, VerdictReason::CatalogueFull);
+    EXPECT_EQ(verdicts.back().Source, "late.dll");
+    EXPECT_EQ(fake::CallCount(fake::Call::OpenResourceModule), modulesBefore);
+}
+
+// The full catalogue's menu, in groups: the last character's item carries the id right
+// below the first command's.
+TEST_F(CatalogueTest, AFullCatalogueKeepsItsMenuIdsBelowTheCommands) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    std::string file;
+    for (int32_t i = 0; i < kMaxCharacters + 1; ++i) file += "C" + std::to_string(i) + "\n\tImageFile:a.bmp\n";
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName, file));
+    ResetProgramValues();
+    EXPECT_EQ(GatherCharacters(fake::ProgramModule(), dir.c_str()), 0);
+    ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
+    const std::vector<fake::MenuEntry> groups = fake::MenuEntries(App().CharacterMenu.get());
+    ASSERT_EQ(groups.size(), static_cast<size_t>((kMaxCharacters + kCharactersPerGroup - 1) / kCharactersPerGroup));
+    size_t items = 0;
+    for (const fake::MenuEntry& group : groups) items += fake::MenuEntries(group.submenu).size();
+    EXPECT_EQ(items, static_cast<size_t>(kMaxCharacters));
+    EXPECT_EQ(fake::MenuEntries(groups.back().submenu).back().id, static_cast<uint32_t>(IDM_EXIT - 1));
+    DestroyMenus();
+    ResetProgramValues();
 }
 
 }  // namespace

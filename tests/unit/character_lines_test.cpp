@@ -125,9 +125,9 @@ TEST(CharacterLines, TheFileAndItsEntriesAreBounded) {
     huge.resize(kMaxLinesFileBytes);
     EXPECT_FALSE(Read(huge).Empty());
 
-    const char* nothing[] = {"", "# only a comment\n", "[Start]\n\n", "hello before any section\n",
-                             "[Nope]\nen: hi\n", std::string("\0\0\0", 3).c_str()};
-    for (const char* bytes : nothing) EXPECT_TRUE(Read(bytes, LinesFault::NoLines).Empty()) << bytes;
+    const std::string nothing[] = {"", "# only a comment\n", "[Start]\n\n", "hello before any section\n",
+                                   "[Nope]\nen: hi\n", std::string("\0\0\0", 3)};
+    for (const std::string& bytes : nothing) EXPECT_TRUE(Read(bytes, LinesFault::NoLines).Empty()) << bytes;
     EXPECT_TRUE(Read(std::string("\0[Start]\0hi", 11), LinesFault::NoLines).Empty());
 }
 

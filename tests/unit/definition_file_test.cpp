@@ -422,16 +422,18 @@ TEST_F(DefinitionFileTest, ReadsBytesFromMemoryTheSameWay) {
 }
 
 // A "/" in a value separates description fields there, as it always has: the fields
-// after it shift, and a corner followed by "/1" locks free placement.
+// after it shift, and a corner followed by "/1" locks free placement. Whatever field a
+// file lands in, it is taken from the program's folder and checked there.
 TEST_F(DefinitionFileTest, ASlashInAValueSeparatesFieldsAsItAlwaysHas) {
     ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    ASSERT_TRUE(dir.WriteBitmap("sh"));
     const std::string text = "Sla/sh\n\tImageFile:a.bmp\n"
                              "Locked\n\tImageFile:a.bmp\n\tDefCorner:2/1\n\tFrames:2/HopFile:h.bmp\n";
     EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 2);
     ASSERT_EQ(catalogue.Count, 2);
     const CharacterRecord& shifted = *catalogue.RecordAt(0);
     EXPECT_STREQ(shifted.Name, "Sla");
-    EXPECT_STREQ(shifted.ImageName, "sh");
+    EXPECT_EQ(std::string(shifted.ImageName), dir / "sh");
     EXPECT_EQ(std::string(shifted.MaskName), dir / "a.bmp");
     const CharacterRecord& locked = *catalogue.RecordAt(1);
     EXPECT_STREQ(locked.Name, "Locked");
@@ -439,7 +441,7 @@ TEST_F(DefinitionFileTest, ASlashInAValueSeparatesFieldsAsItAlwaysHas) {
     EXPECT_EQ(locked.DefCorner, 2);
     EXPECT_EQ(locked.FreeAllowed, 0);
     EXPECT_EQ(locked.FrameCount, 2);
-    EXPECT_STREQ(locked.Action(ActionKind::Hop).FileName, "h.bmp");
+    EXPECT_EQ(std::string(locked.Action(ActionKind::Hop).FileName), dir / "h.bmp");
 }
 
 // A name in a language is a value like the others: the later of two counts, and a "/"

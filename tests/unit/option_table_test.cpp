@@ -66,6 +66,17 @@ TEST(OptionTable, RowsAreWhole) {
             EXPECT_EQ(fresh.*row.field, row.defaultValue);
             EXPECT_EQ(ClampOption(row, fresh, row.defaultValue), row.defaultValue);
         }
+        // A further mascot's value is the first one's too, of the same kind, and its
+        // bounds are the row's own; a fresh mascot holds the defaults.
+        EXPECT_TRUE(row.mascotField == nullptr || row.field != nullptr);
+        EXPECT_TRUE(row.mascotText == nullptr || row.text != nullptr);
+        if (row.mascotField != nullptr) {
+            EXPECT_EQ(row.lowField, nullptr);
+            EXPECT_EQ(row.highField, nullptr);
+            const MascotState mascot;
+            EXPECT_EQ(mascot.*row.mascotField, row.defaultValue);
+            EXPECT_EQ(ClampMascotOption(row, row.defaultValue), row.defaultValue);
+        }
     }
     EXPECT_EQ(OptionRowOfControl(0), nullptr);
     // Starting with Windows is what the Run key holds, no option of the record.
@@ -143,6 +154,47 @@ TEST_F(OptionTableTest, EveryRowGoesToTheRegistryAndComesBack) {
             EXPECT_NE(fake::FindRegistryValue(PathOf(row), row.name), std::nullopt);
         }
     }
+}
+
+// Each row of a mascot's own goes to a further mascot's subkey under its name and
+// comes back; the options the flock shares stay out of it.
+TEST_F(OptionTableTest, EveryRowOfAMascotsOwnGoesToItsSubkeyAndComesBack) {
+    FlockState saved;
+    saved.Count = 2;
+    MascotState& mascot = saved.Further[0];
+    std::set<std::string> own;
+    for (const OptionRow& row : OptionRows()) {
+        if (row.mascotText != nullptr) {
+            std::snprintf(mascot.*row.mascotText, kTextFieldSize, "%s value", row.name);
+            own.insert(row.name);
+        }
+        if (row.mascotField != nullptr) {
+            mascot.*row.mascotField = row.defaultValue != 0 ? 0 : 1;
+            own.insert(row.name);
+        }
+    }
+    mascot.FreeChecked = 0;  // home wins over free placement
+    Settings settings;
+    settings.SaveStatus = 1;
+    ASSERT_TRUE(SaveFlockState(settings, saved));
+
+    const std::string subkey = kApplication + "\\Mascot2";
+    FlockState loaded;
+    fake::PutRegistryKey(kConfig);
+    LoadFlockState(loaded, true);
+    ASSERT_EQ(loaded.Count, 2);
+    for (const OptionRow& row : OptionRows()) {
+        SCOPED_TRACE(row.name);
+        const bool stored = fake::FindRegistryValue(subkey, row.name) != std::nullopt;
+        EXPECT_EQ(stored, own.count(row.name) == 1);
+        if (row.mascotText != nullptr) {
+            EXPECT_STREQ(loaded.Further[0].*row.mascotText, mascot.*row.mascotText);
+        }
+        if (row.mascotField != nullptr) {
+            EXPECT_EQ(loaded.Further[0].*row.mascotField, mascot.*row.mascotField);
+        }
+    }
+    EXPECT_EQ(fake::OpenRegistryHandleCount(), 0);
 }
 
 // A record at the defaults stores exactly what earlier versions stored; the values of

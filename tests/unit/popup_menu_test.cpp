@@ -272,6 +272,45 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
     }
 }
 
+// Up to kCharactersPerGroup characters one menu lists them; one more, and the menu holds
+// a submenu a group, each item keeping its id, its text and its marks.
+TEST_F(PopupMenuTest, PastOneGroupTheCharactersAreListedInGroups) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < kCharactersPerGroup; ++i) names.push_back("C" + std::to_string(i));
+    AddCharacters(names);
+    ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
+    EXPECT_EQ(fake::MenuEntries(App().CharacterMenu.get()).size(), static_cast<size_t>(kCharactersPerGroup));
+    DestroyMenus();
+
+    AddCharacters({"Last", "Missing"}, "Missing");
+    ProgramValues& program = Program();
+    ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
+    const std::vector<fake::MenuEntry> groups = fake::MenuEntries(App().CharacterMenu.get());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].text, "1 - 1000");
+    EXPECT_EQ(groups[1].text, "1001 - 1002");
+    const int32_t last = kCharactersPerGroup;  // "Last", first of the second group
+    program.Mascots.First().Character = program.Catalogue.RecordAt(last);
+    FirstMascot().CharacterIndex = last;
+    EXPECT_FALSE(LoadCharacterImage(*program.Catalogue.RecordAt(last + 1)));
+    ShowPopupMenu(FirstMascot(), 0, 0);
+
+    const std::vector<fake::MenuEntry> first = fake::MenuEntries(groups[0].submenu);
+    ASSERT_EQ(first.size(), static_cast<size_t>(kCharactersPerGroup));
+    EXPECT_EQ(first.back().id, static_cast<uint32_t>(IDM_SELECTCHARACTER + kCharactersPerGroup - 1));
+    EXPECT_EQ(first.back().state, P);
+    const std::vector<fake::MenuEntry> second = fake::MenuEntries(groups[1].submenu);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].id, static_cast<uint32_t>(IDM_SELECTCHARACTER + last));
+    EXPECT_EQ(second[0].text, "Last");
+    EXPECT_EQ(second[0].type, menu::TypeString | menu::TypeRadioCheck);
+    EXPECT_EQ(second[0].state, C);
+    EXPECT_EQ(second[1].text, "Missing ?");
+    DestroyMenus();
+    EXPECT_EQ(fake::LiveMenuCount(), 0);
+    EXPECT_EQ(fake::StaleSubmenuDestroyCount(), 0);
+}
+
 TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     AddCharacters({"Alpha"});
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);

@@ -73,4 +73,22 @@ TEST(TextCodec, BytesThatAreNoEscapeReadAsBefore) {
     const char pair[] = "\x81\x7F\xC3\xA9";  // a lead byte takes the DEL after it
     EXPECT_EQ(WideFromText(pair), WideFromText(pair, 2) + WideFromText("\xC3\xA9"));
 }
+
+// A file's path reaches the file calls as it is below MAX_PATH characters, and in the
+// long form from there on: a drive path, a network path; a device or long-form path as
+// it is. The count is the system's, characters, not the program's bytes.
+TEST(TextCodec, LongPathsTakeTheLongForm) {
+    const std::string name(MAX_PATH - 3, 'n');  // with "C:\\" just MAX_PATH characters
+    EXPECT_EQ(WidePathFromText("C:\\p\\a.bmp"), L"C:\\p\\a.bmp");
+    EXPECT_EQ(WidePathFromText(("C:\\" + name.substr(1)).c_str()), WideFromText(("C:\\" + name.substr(1)).c_str()));
+    EXPECT_EQ(WidePathFromText(("C:\\" + name).c_str()), L"\\\\?\\" + WideFromText(("C:\\" + name).c_str()));
+    EXPECT_EQ(WidePathFromText(("\\\\host\\" + name).c_str()),
+              L"\\\\?\\UNC\\host\\" + WideFromText(name.c_str()));
+    EXPECT_EQ(WidePathFromText(("\\\\?\\C:\\" + name).c_str()), WideFromText(("\\\\?\\C:\\" + name).c_str()));
+    EXPECT_EQ(WidePathFromText(("\\\\.\\" + name).c_str()), WideFromText(("\\\\.\\" + name).c_str()));
+    // 200 characters of two bytes each: 400 bytes, but fewer characters than MAX_PATH.
+    std::string japanese = "C:\\";
+    for (int i = 0; i < 200; ++i) japanese += "\x83\x79";
+    EXPECT_EQ(WidePathFromText(japanese.c_str()), WideFromText(japanese.c_str()));
+}
 }  // namespace

@@ -5,6 +5,7 @@
 // backslash-separated paths the program builds on Windows.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fake {
 
@@ -30,5 +31,13 @@ void ResetUserInterfaceLanguage();
 
 std::int32_t OpenFileCount();
 std::int32_t OpenFileSearchCount();
+
+// Every path a file was asked to open by for reading (a file, a picture, a module), in
+// order, whether or not it opened, since the last ResetProcess.
+const std::vector<std::string>& OpenedPaths();
+void ClearOpenedPaths();
+namespace detail {
+void NoteOpenedPath(const char* path);
+}  // namespace detail
 
 }  // namespace fake

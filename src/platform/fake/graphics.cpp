@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fake/fake_graphics.h"
+#include "platform/fake/fake_process.h"
 #include "platform/fake/fake_refusals.h"
 #include "platform/graphics.h"
 
@@ -282,6 +283,7 @@ bool ConsistentGrid(const PixelGrid& grid) {
 // Backslashes are opened as slashes, as the fake's other files are (fake_process.h),
 // so a test can hand the program the backslash-separated paths it builds on Windows.
 bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    detail::NoteOpenedPath(path);
     std::string hostPath = path;
     std::replace(hostPath.begin(), hostPath.end(), '\\', '/');
     std::FILE* file = std::fopen(hostPath.c_str(), "rb");

@@ -262,6 +262,7 @@ bool EndFileSearch(FileSearch search) {
 File OpenFileForReading(const char* path) {
     const fake::detail::Operation call(fake::Call::OpenFileForReading);
     if (call.Refused()) return File{};
+    fake::detail::NoteOpenedPath(path);
     ProcessState& state = State();
     std::FILE* file = path != nullptr ? std::fopen(HostPath(path).c_str(), "rb") : nullptr;
     std::error_code error;
@@ -379,8 +380,21 @@ bool CloseFile(File file) {
 
 namespace fake {
 
+namespace {
+std::vector<std::string>& Opened() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+}  // namespace
+
+const std::vector<std::string>& OpenedPaths() { return Opened(); }
+void ClearOpenedPaths() { Opened().clear(); }
+
+void detail::NoteOpenedPath(const char* path) { Opened().emplace_back(path != nullptr ? path : ""); }
+
 void ResetProcess() {
     ClearRefusals();
+    Opened().clear();
     ProcessState& state = State();
     for (auto& [handle, file] : state.files) std::fclose(file);
     state = ProcessState{};

@@ -191,7 +191,7 @@ Bitmap LoadBitmapFile(const char* path) {
     if (path == nullptr) return Bitmap{};
     std::vector<std::uint8_t> bytes;
     BitmapLayout layout;
-    if (!ReadPictureFileAt(win32::WideFromText(path), bytes) ||
+    if (!ReadPictureFileAt(win32::WidePathFromText(path), bytes) ||
         !ReadBitmapLayout(bytes.data(), bytes.size(), BitmapForm::File, layout)) {
         return Bitmap{};
     }
@@ -213,7 +213,7 @@ Bitmap CreatePixelBitmap(std::int32_t width, std::int32_t height, const std::uin
 
 bool ReadPictureFile(const char* path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    return path != nullptr && ReadPictureFileAt(win32::WideFromText(path), bytes);
+    return path != nullptr && ReadPictureFileAt(win32::WidePathFromText(path), bytes);
 }
 
 bool ReadBitmapPixels(Surface surface, Bitmap bitmap, std::int32_t width, std::int32_t height,

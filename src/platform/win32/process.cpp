@@ -77,7 +77,7 @@ bool CloseMutex(Mutex mutex) { return CloseHandle(ToHandle(HandleValue(mutex))) 
 
 FileSearch StartFileSearch(const char* pattern, FoundFile& found) {
     WIN32_FIND_DATAW data{};
-    const HANDLE search = FindFirstFileW(WideFromText(pattern).c_str(), &data);
+    const HANDLE search = FindFirstFileW(win32::WidePathFromText(pattern).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return FileSearch{};
     Fill(found, data);
     return FileSearch{FromHandle(search)};
@@ -93,8 +93,8 @@ bool NextFoundFile(FileSearch search, FoundFile& found) {
 bool EndFileSearch(FileSearch search) { return FindClose(ToHandle(HandleValue(search))) != FALSE; }
 
 File OpenFileForReading(const char* path) {
-    const HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(win32::WidePathFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? File{} : File{FromHandle(file)};
 }
 
@@ -120,7 +120,7 @@ bool SeekFile(File file, std::uint64_t offset) {
 }
 
 File CreateFileForWriting(const char* path) {
-    const HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_WRITE, 0, nullptr,
+    const HANDLE file = CreateFileW(win32::WidePathFromText(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? File{} : File{FromHandle(file)};
 }

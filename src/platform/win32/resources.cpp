@@ -116,7 +116,7 @@ ResourceBytes FindBitmapBytes(Module module, const char* name) {
 
 Module OpenResourceModule(const char* fullPath) {
     if (fullPath == nullptr || fullPath[0] == '\0') return Module{};
-    const std::wstring path = win32::WideFromText(fullPath);
+    const std::wstring path = win32::WidePathFromText(fullPath);
     HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     return Module{reinterpret_cast<std::uintptr_t>(module)};

@@ -92,6 +92,17 @@ std::wstring WideFromText(const char* text) {
     return WideFromText(text, static_cast<int>(std::strlen(text)));
 }
 
+std::wstring WidePathFromText(const char* path) {
+    std::wstring wide = WideFromText(path);
+    if (wide.size() < MAX_PATH) return wide;
+    const bool drive = wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\';
+    const bool network = wide.compare(0, 2, L"\\\\") == 0 && wide.compare(0, 3, L"\\\\?") != 0 &&
+                         wide.compare(0, 3, L"\\\\.") != 0;
+    if (drive) return L"\\\\?\\" + wide;
+    if (network) return L"\\\\?\\UNC\\" + wide.substr(2);
+    return wide;
+}
+
 // Plain CP932 goes to the system in runs; escapes are read by our own code.
 std::wstring WideFromText(const char* text, int length) {
     if (text == nullptr || length <= 0) return {};

@@ -13,6 +13,13 @@ inline constexpr UINT kTextCodePage = 932;
 
 std::wstring WideFromText(const char* text);
 std::wstring WideFromText(const char* text, int length);
+// A file's path for the system's file calls: as WideFromText gives it, and, when it is
+// as long as MAX_PATH or longer, an absolute drive or network path in the long form
+// (\\?\C:\..., \\?\UNC\host\...), which the system takes up to its own limit rather
+// than MAX_PATH. The long form is taken as it stands, never resolved, so it is given
+// only to paths the program has built from resolved parts: its own folder as the
+// system reported it, and names the pack-folder rule placed in it.
+std::wstring WidePathFromText(const char* path);
 std::string TextFromWide(const wchar_t* text);
 std::string TextFromWide(const wchar_t* text, int length);
 
