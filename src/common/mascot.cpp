@@ -4,7 +4,7 @@ Mascot* Flock::Add(platform::Window window) {
     if (platform::IsNone(window)) return nullptr;
     int32_t slot = 0;
     while (slot < count_ && !platform::IsNone(mascots_[slot].Window)) ++slot;
-    if (slot == kFlockCapacity) return nullptr;
+    if (slot == kMaxMascots) return nullptr;
     if (slot == count_) ++count_;
     Mascot& mascot = mascots_[slot];
     mascot = Mascot{};

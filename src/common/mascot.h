@@ -8,15 +8,12 @@
 // actions. Two lists, one per layer, could disagree about how many mascots there are.
 #include <cstdint>
 
+#include "common/flock_size.h"
 #include "common/settings.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
 
 class CharacterRecord;
-
-// As many mascots as the flock's seats can place (kMaxMascots, tracking/flock_seats.h,
-// which checks that the two agree).
-inline constexpr int32_t kFlockCapacity = 8;
 
 // How the pass moves a character with a hop or a move strip; all at rest for one
 // without them, whose passes never touch it. Tracking's part of the record.
@@ -126,6 +123,6 @@ public:
     const Mascot* end() const { return mascots_ + count_; }
 
 private:
-    Mascot mascots_[kFlockCapacity];
+    Mascot mascots_[kMaxMascots];
     int32_t count_ = 0;
 };

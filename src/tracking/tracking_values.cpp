@@ -2,12 +2,6 @@
 
 #include <memory>
 
-#include "common/mascot.h"
-#include "tracking/flock_seats.h"
-
-// The flock holds as many mascots as the seats can place.
-static_assert(kFlockCapacity == kMaxMascots);
-
 namespace {
 
 std::unique_ptr<TrackingValues>& Storage() {

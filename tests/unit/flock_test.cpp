@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/app_values.h"
+#include "app/character_reload.h"
 #include "app/mascot_window.h"
 #include "common/mascot.h"
 #include "common/program_values.h"
@@ -150,6 +152,38 @@ TEST_F(FlockTest, ACharacterSwitchOnOneMascotLeavesTheOthersCharacter) {
     EXPECT_EQ(std::string(App().TrayIcon.tip), tip);
     // The picture the second one showed before goes.
     EXPECT_FALSE(Program().Catalogue.RecordAt(1)->ImageSurface);
+}
+
+TEST_F(FlockTest, AReloadLeavesEachMascotItsOwnCharacter) {
+    // The same two characters in the definition file beside the program, and one more
+    // before them, so every index moves.
+    std::string text;
+    for (const char* name : {"Newcomer", "Pilot", "Rook"}) {
+        text += std::string(name) + "\n\tImageFile:" + (dir / (std::string(name) + ".bmp")) +
+                "\n\tTransColor:255,0,255\n";
+        ASSERT_TRUE(dir.WriteBitmap(std::string(name) + ".bmp", 30, 20));
+    }
+    ASSERT_TRUE(dir.WriteText("ledgewatch.cfg", text));
+    std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", dir.c_str());
+    // The program's own character is gathered only when there is no other.
+    Select(mascot, 1);
+    Select(second, 2);
+
+    ReloadCharacters(mascot, nullptr);
+    const CharacterCatalogue& catalogue = Program().Catalogue;
+    const Mascot& first = RecordOf(mascot);
+    const Mascot& other = RecordOf(second);
+    ASSERT_NE(first.Character, nullptr);
+    ASSERT_NE(other.Character, nullptr);
+    EXPECT_EQ(first.Character, catalogue.RecordAt(first.CharacterIndex));
+    EXPECT_EQ(other.Character, catalogue.RecordAt(other.CharacterIndex));
+    EXPECT_STREQ(first.Character->Name, "Pilot");
+    EXPECT_EQ(Title(mascot), "Pilot");
+    EXPECT_STREQ(other.Character->Name, "Rook");
+    EXPECT_EQ(Title(second), "Rook");
+    EXPECT_TRUE(first.Character->ImageSurface);
+    EXPECT_TRUE(other.Character->ImageSurface);
+    EXPECT_TRUE(fake::IsWindowVisible(second));
 }
 
 }  // namespace
