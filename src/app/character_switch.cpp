@@ -103,8 +103,9 @@ bool IsLayered(platform::Window window) {
 
 // The mouse passes through a layered window only: a colour-keyed window is layered
 // while click-through is on and is an ordinary window again once it is off.
-void ApplyClickThrough(platform::Window window, bool alphaPicture) {
-    const bool through = Program().LiveSettings.ClickThrough != 0;
+void ApplyClickThrough(const Mascot& mascot, bool alphaPicture) {
+    const platform::Window window = mascot.Window;
+    const bool through = ClicksThrough(mascot);
     const bool passing =
         (platform::ReadWindowExStyle(window) & platform::exstyle::Transparent) != 0;
     // With the option off all along the window is left exactly as it was.
@@ -131,11 +132,11 @@ bool ShowAlphaPicture(Mascot& mascot, const CharacterRecord& record, Point origi
                                       record.ImageSurface.get(), FrameOffset(record))) {
         if (!wasLayered) {
             platform::SetWindowLayered(window, false);
-            ApplyClickThrough(window, false);
+            ApplyClickThrough(mascot, false);
         }
         return false;
     }
-    ApplyClickThrough(window, true);
+    ApplyClickThrough(mascot, true);
     if (!platform::IsNone(mascot.WindowRegion)) {
         // The old region belongs to the window; removing the shape discards it.
         platform::SetWindowShape(window, platform::Region{}, true);
@@ -150,7 +151,7 @@ bool FitShape(Mascot& mascot, CharacterRecord& record, Point origin) {
     if (record.PerPixelAlpha) return ShowAlphaPicture(mascot, record, origin);
     if (!GiveShape(mascot, record)) return false;
     if (IsLayered(mascot.Window)) platform::SetWindowLayered(mascot.Window, false);
-    ApplyClickThrough(mascot.Window, false);
+    ApplyClickThrough(mascot, false);
     return true;
 }
 
@@ -314,8 +315,9 @@ uint32_t ShownScale(uint32_t monitorDpi) {
 
 void FollowClickThrough(platform::Window window) {
     const Mascot* mascot = Program().Mascots.Of(window);
-    const CharacterRecord* current = mascot != nullptr ? mascot->Character : nullptr;
-    ApplyClickThrough(window, current != nullptr && current->PerPixelAlpha);
+    if (mascot == nullptr) return;
+    const CharacterRecord* current = mascot->Character;
+    ApplyClickThrough(*mascot, current != nullptr && current->PerPixelAlpha);
 }
 
 void RefitToSize(platform::Window window) { RefitToDpi(window, platform::ReadWindowDpi(window)); }

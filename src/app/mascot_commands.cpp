@@ -92,8 +92,7 @@ void ReloadCharacters(Mascot& mascot) { ::ReloadCharacters(mascot.Window, &repos
 
 // The tray icon's menu stays the way back: the mascot itself no longer takes clicks.
 void ToggleClickThrough(Mascot& mascot) {
-    Settings& settings = Program().LiveSettings;
-    settings.ClickThrough = settings.ClickThrough != 0 ? 0 : 1;
+    SetClickThrough(mascot, !ClicksThrough(mascot));
     FollowClickThrough(mascot.Window);
 }
 
@@ -121,7 +120,7 @@ CommandState CurrentCommandState(const Mascot& mascot) {
     state.TargetCanMinimize = mascot.TargetCanMinimize;
     state.TargetCanMaximize = mascot.TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
-    state.ClickThrough = program.LiveSettings.ClickThrough != 0;
+    state.ClickThrough = ClicksThrough(mascot);
     return state;
 }
 

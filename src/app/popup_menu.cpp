@@ -159,7 +159,7 @@ MenuInputs CurrentMenuInputs(const Mascot& mascot) {
     inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     inputs.HasTarget = !platform::IsNone(mascot.TargetWindow);
     inputs.TargetCanMinimize = mascot.TargetCanMinimize;
-    inputs.ClickThrough = program.LiveSettings.ClickThrough != 0;
+    inputs.ClickThrough = ClicksThrough(mascot);
     return inputs;
 }
 

@@ -71,6 +71,10 @@ struct Mascot {
     int32_t CharacterIndex = -1;
     // The user's modes for this mascot: home, free placement, hidden, sides swapped.
     RuntimeModes Modes;
+    // Whether the mouse passes through a further mascot. The first mascot's is the
+    // Settings record's, where the store and the Settings dialog keep it: read and set
+    // through ClicksThrough and SetClickThrough (common/program_values.h).
+    bool ClickThrough = false;
 
     // Tracking's: the target of its last pass and whether that can be minimised or
     // maximised; whether it stepped aside for fullscreen work (its hidden mode is not

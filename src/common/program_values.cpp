@@ -19,6 +19,21 @@ Mascot& FirstMascot() {
     return Storage()->Mascots.First();
 }
 
+bool ClicksThrough(const Mascot& mascot) {
+    ProgramValues& program = *Storage();
+    if (&mascot == &program.Mascots.First()) return program.LiveSettings.ClickThrough != 0;
+    return mascot.ClickThrough;
+}
+
+void SetClickThrough(Mascot& mascot, bool through) {
+    ProgramValues& program = *Storage();
+    if (&mascot == &program.Mascots.First()) {
+        program.LiveSettings.ClickThrough = through ? 1 : 0;
+        return;
+    }
+    mascot.ClickThrough = through;
+}
+
 void ResetSharedValues() {
     // The fresh values are in place before the old ones go, so whatever the old
     // records release on their way out still finds a program to look at.

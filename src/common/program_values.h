@@ -49,6 +49,11 @@ ProgramValues& Program();
 // The first mascot's record (Program().Mascots.First()): the one the tray icon's menu and
 // the stored options under Config belong to.
 Mascot& FirstMascot();
+
+// Whether the mouse passes through mascot, and the change of it: the Settings record's
+// for the first mascot, its record's own for any other.
+bool ClicksThrough(const Mascot& mascot);
+void SetClickThrough(Mascot& mascot, bool through);
 // This record back to how it is before the entry runs: each handle held here is
 // released, the catalogue destroyed. Tests reset every layer's record at once with
 // ResetProgramValues (app/app_values.h).

@@ -3,7 +3,7 @@
 #include "common/program_values.h"
 
 bool DragAllowed(const Mascot& mascot) {
-    return DragAllowed(FreePlacementInForce(mascot), Program().LiveSettings.ClickThrough != 0);
+    return DragAllowed(FreePlacementInForce(mascot), ClicksThrough(mascot));
 }
 
 bool FreePlacementInForce(const Mascot& mascot) {

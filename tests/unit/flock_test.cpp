@@ -1,7 +1,7 @@
 // Two mascots on the in-memory desktop, each made as start-up makes the program's one
 // (CreateMascotWindow, then the select command sent to its window): each has a record
-// of its own, and a pass, a mode change and a character switch on one leave the other
-// as it was.
+// of its own, and a pass, a mode change, click-through, a character switch and a reload
+// on one leave the other as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "app/app_values.h"
 #include "app/character_reload.h"
+#include "app/mascot_commands.h"
 #include "app/mascot_window.h"
 #include "common/mascot.h"
 #include "common/program_values.h"
@@ -121,6 +122,18 @@ TEST_F(FlockTest, AModeChangedOnOneMascotIsThatMascotsAlone) {
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     EXPECT_NE(RectOf(mascot), firstOn);
     EXPECT_EQ(RectOf(second), secondAtHome);
+
+    // The mouse passes through the second mascot alone; the first one's click-through
+    // stays the stored option's.
+    Command(second, IDM_CLICKTHROUGH);
+    const auto passes = [](platform::Window window) {
+        return (platform::ReadWindowExStyle(window) & platform::exstyle::Transparent) != 0;
+    };
+    EXPECT_TRUE(passes(second));
+    EXPECT_FALSE(passes(mascot));
+    EXPECT_TRUE(CurrentCommandState(RecordOf(second)).ClickThrough);
+    EXPECT_FALSE(CurrentCommandState(RecordOf(mascot)).ClickThrough);
+    EXPECT_EQ(Program().LiveSettings.ClickThrough, 0);
 
     // Hidden, the first mascot's window goes; the second stays in sight.
     Command(mascot, IDM_HIDE);
