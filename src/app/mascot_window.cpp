@@ -36,7 +36,8 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
         AdvanceFrame(window);
         return 0;
     }
-    if (app.MascotTimer == 0 || wParam != app.MascotTimer) {
+    // The flock's heartbeat runs on the first mascot's window only.
+    if (app.MascotTimer == 0 || wParam != app.MascotTimer || mascot != &Program().Mascots.First()) {
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
     // Stopped for the length of the pass: a message box shown inside it runs its own
