@@ -12,15 +12,6 @@ Mascot* Flock::Add(platform::Window window) {
     return &mascot;
 }
 
-void Flock::Remove(const Mascot& mascot) {
-    for (int32_t i = 0; i < count_; ++i) {
-        if (&mascots_[i] != &mascot) continue;
-        for (int32_t k = i + 1; k < count_; ++k) mascots_[k - 1] = mascots_[k];
-        mascots_[--count_] = Mascot{};
-        return;
-    }
-}
-
 Mascot* Flock::Of(platform::Window window) {
     if (platform::IsNone(window)) return nullptr;
     for (int32_t i = 0; i < count_; ++i) {

@@ -97,15 +97,12 @@ struct Mascot {
 
 // The program's mascots in the order they were made; the first is the one the tray's
 // menu and the stored options under Config belong to. Adding a mascot moves no record,
-// so a pointer to one stays good until a mascot is removed (which moves the ones after
-// it up).
+// so a pointer to one stays good while the program runs.
 class Flock {
 public:
     // A record for a newly made mascot window, at rest: the first record whose window is
     // gone, else a new one at the end; none when the flock is full or there is no window.
     Mascot* Add(platform::Window window);
-    // The mascot's record goes; the ones after it move up.
-    void Remove(const Mascot& mascot);
     // The record of a mascot window; none for any other window.
     Mascot* Of(platform::Window window);
     // Whether window is one of the mascots'.

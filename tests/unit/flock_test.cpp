@@ -199,4 +199,27 @@ TEST_F(FlockTest, AReloadLeavesEachMascotItsOwnCharacter) {
     EXPECT_TRUE(fake::IsWindowVisible(second));
 }
 
+// The records themselves: as many as the flock holds, each found from its window, and
+// a record whose window is gone taken by the next mascot made.
+TEST(FlockRecords, HoldAsManyAsTheFlockAndAreFoundByTheirWindows) {
+    Flock flock;
+    EXPECT_EQ(flock.Add(platform::Window{}), nullptr);
+    for (int32_t i = 0; i < kMaxMascots; ++i) {
+        ASSERT_EQ(flock.Add(platform::Window{static_cast<std::uintptr_t>(10 + i)}), &flock.At(i));
+    }
+    EXPECT_EQ(flock.Add(platform::Window{99}), nullptr);
+    EXPECT_EQ(flock.Count(), kMaxMascots);
+    EXPECT_EQ(flock.Of(platform::Window{13}), &flock.At(3));
+    EXPECT_EQ(flock.Of(platform::Window{99}), nullptr);
+    EXPECT_EQ(flock.Of(platform::Window{}), nullptr);
+
+    flock.At(3).Modes.HomeMode = true;
+    flock.At(3).Window = platform::Window{};
+    EXPECT_FALSE(flock.Holds(platform::Window{13}));
+    Mascot* taken = flock.Add(platform::Window{42});
+    ASSERT_EQ(taken, &flock.At(3));
+    EXPECT_FALSE(taken->Modes.HomeMode) << "a new mascot starts at rest";
+    EXPECT_EQ(flock.Count(), kMaxMascots);
+}
+
 }  // namespace
