@@ -50,6 +50,7 @@ std::intptr_t AboutDialogProcedure(platform::Window dialog, std::uint32_t messag
         return 1;
     case msg::Destroy:
         Program().AboutDialog = platform::Window{};
+        NoteStackingChange();
         return 0;
     default:
         return 0;

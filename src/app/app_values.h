@@ -9,6 +9,7 @@
 // pointer of ours.
 #include <cstdint>
 
+#include "app/show_failure.h"
 #include "common/mascot.h"
 #include "common/settings.h"
 #include "platform/geometry.h"
@@ -24,6 +25,8 @@ struct AppValues {
 
     // The settings as the Settings dialog found them, put back by Cancel.
     Settings Snapshot;
+    // Why the last character that could not be shown was not: its message names it.
+    ShowFailure LastShowFailure;
 
     platform::TrayIconRecord TrayIcon;
     // The picture the tray icon record names.

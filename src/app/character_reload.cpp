@@ -99,9 +99,10 @@ void ReloadCharacters(platform::Window window, RepositionPass reposition) {
     if (start == kNoCharacters) return;
 
     const int32_t kept = FindSameCharacter(gathered, mascot->Character);
+    App().LastShowFailure = ShowFailure{};
     const int32_t shown = ShowFirstThatLoads(window, gathered, kept, start);
     if (shown < 0) {
-        report(platform::LastErrorCode(), Say(texts::choice::kMascotSelectFailed), nullptr);
+        ReportShowFailure();
         return;
     }
 
@@ -116,6 +117,8 @@ void ReloadCharacters(platform::Window window, RepositionPass reposition) {
     mascot->Actions = ActionState{};
     mascot->Motion = MotionState{};
     RebuildMenus();
+    // The windows were reshaped in place, as a switch does.
+    NoteStackingChange();
     if (reposition != nullptr) reposition(window);
     if (CharacterRecord* first = program.Mascots.First().Character; first != nullptr) {
         SetTrayTip(first->GetDisplayName());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "app/animation.h"
 #include "app/app_values.h"
@@ -16,6 +17,7 @@
 #include "platform/handles.h"
 #include "platform/message_words.h"
 #include "tracking/monitor_watch.h"
+#include "tracking/target_selection.h"
 #include "tracking/tracking_values.h"
 
 namespace {
@@ -27,10 +29,11 @@ constexpr uint32_t kFitFlags = platform::swp::NoZOrder | platform::swp::NoRedraw
 // A re-fit changes the size of a window that may be shown: it is drawn again.
 constexpr uint32_t kRefitFlags =
     platform::swp::NoZOrder | platform::swp::NoActivate | platform::swp::NoOwnerZOrder;
-// Applied at the end of a selection: changes nothing visible, or shows the window.
+// Applied at the end of a selection: puts the mascot back on top of the topmost windows,
+// since hiding, reshaping and showing it (and a box about a failure) may have left it
+// stacked below others on the screen, and shows it where the selection does.
 constexpr uint32_t kKeepFlags = platform::swp::NoSize | platform::swp::NoMove |
-                                platform::swp::NoZOrder | platform::swp::NoActivate |
-                                platform::swp::NoOwnerZOrder;
+                                platform::swp::NoActivate | platform::swp::NoOwnerZOrder;
 constexpr uint32_t kShowFlags = kKeepFlags | platform::swp::ShowWindow;
 
 int32_t Saturate(int64_t value) {
@@ -165,12 +168,37 @@ void StopHeartbeat() {
     app.MascotTimer = 0;
 }
 
-// The first selection must end with some character shown: try the others in turn.
-int32_t SwitchToAnyOther(platform::Window mascot, int32_t failed) {
+}  // namespace
+
+void ReportShowFailure() {
+    const ShowFailure& failure = App().LastShowFailure;
+    // A pick that failed before any picture was tried has nothing more to say.
+    if (failure.Name.empty()) {
+        Report(Say(texts::choice::kMascotSelectFailed));
+        return;
+    }
+    report(failure.Code, PickFailedText(failure).c_str(), nullptr);
+}
+
+namespace {
+
+// The selection's last call raises the mascot itself: the next pass has nothing left to
+// raise for what came before it.
+void RaiseAtTheEnd(Mascot& mascot, uint32_t flags) {
+    LeaveTopmostBand(mascot.Window);
+    platform::PlaceWindow(mascot.Window, platform::kInsertTopmost, 0, 0, 0, 0, flags);
+    mascot.StackingChanged = false;
+}
+
+// The first selection must end with some character shown: try the others in turn,
+// keeping why each could not be shown.
+int32_t SwitchToAnyOther(platform::Window mascot, int32_t failed, std::vector<ShowFailure>& failures) {
     const int32_t count = Program().Catalogue.Count;
     for (int32_t k = 1; k < count; ++k) {
         const int32_t index = (failed + k) % count;
+        App().LastShowFailure = ShowFailure{};
         if (SwitchCharacter(mascot, index)) return index;
+        failures.push_back(App().LastShowFailure);
     }
     return -1;
 }
@@ -205,6 +233,13 @@ void ShowCurrentName(platform::Window mascot) {
 
 namespace {
 
+// Kept for the message that names the character; the system's code is read before the
+// files are read again for the reason.
+void NoteShowFailure(const CharacterRecord& record, ShowStep step, uint32_t dpi) {
+    const uint32_t code = platform::LastErrorCode();
+    App().LastShowFailure = DescribeShowFailure(record, step, dpi, code);
+}
+
 // The window at screen shows record in place of the current character, if any, whose
 // picture goes once the new one is up.
 bool ShowInPlace(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
@@ -212,11 +247,16 @@ bool ShowInPlace(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
     CharacterRecord* current = mascot.Character;
     const Rect oldBox = current != nullptr ? current->BoundingBox
                                            : Rect{0, 0, screen.Width(), screen.Height()};
-    if (!LoadCharacterImage(record)) return false;
+    if (!LoadCharacterImage(record)) {
+        NoteShowFailure(record, ShowStep::Load, kBaseDpi);
+        return false;
+    }
     // At the DPI of the monitor the window is on, or as near it as the memory bound lets
     // the picture come; a picture that cannot be shown there (no memory for it, a
     // refused region) fails as one that cannot be loaded.
-    if (!ShowPictureAt(record, ShownScale(platform::ReadWindowDpi(window)))) {
+    const uint32_t dpi = ShownScale(platform::ReadWindowDpi(window));
+    if (!ShowPictureAt(record, dpi)) {
+        NoteShowFailure(record, ShowStep::Scale, dpi);
         record.ReleaseImage();
         record.LoadFailed = 1;
         return false;
@@ -224,6 +264,7 @@ bool ShowInPlace(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
     const Rect& newBox = record.BoundingBox;
     const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
     if (!FitShape(mascot, record, origin)) {
+        NoteShowFailure(record, ShowStep::Shape, dpi);
         // Only the current character holds a picture.
         record.ReleaseImage();
         return false;
@@ -283,16 +324,18 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     }
 
     int32_t shown = index;
+    App().LastShowFailure = ShowFailure{};
     if (!SwitchCharacter(mascot, index)) {
         if (!firstSelection) {
-            Report(Say(texts::choice::kMascotSelectFailed));
-            platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
+            ReportShowFailure();
+            RaiseAtTheEnd(*record, finalFlags);
             return;
         }
-        shown = SwitchToAnyOther(mascot, index);
+        std::vector<ShowFailure> failures = {App().LastShowFailure};
+        shown = SwitchToAnyOther(mascot, index, failures);
         if (shown < 0) {
             StopHeartbeat();
-            Report(Say(texts::choice::kMascotSelectFailedEnding));
+            report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
             platform::SendToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
             return;
         }
@@ -304,7 +347,7 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     if (reposition != nullptr) reposition(mascot);
     record->CharacterIndex = shown;
     if (IsFirstMascot(*record)) SetTrayTip(record->Character->GetDisplayName());
-    platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, finalFlags);
+    RaiseAtTheEnd(*record, finalFlags);
 }
 
 uint32_t ShownScale(uint32_t monitorDpi) {
@@ -344,4 +387,5 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     const Rect& newBox = current->BoundingBox;
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kRefitFlags);
+    NoteStackingChange();
 }

@@ -49,6 +49,10 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
 // box moves so the new box's middle lands on the old box's middle.
 Point KeepCentre(Point origin, const Rect& oldBox, const Rect& newBox);
 
+// Reports the character that could not be shown last (App().LastShowFailure): its name,
+// its file and why, in an error box.
+void ReportShowFailure();
+
 // The tray icon's tip becomes text.
 void SetTrayTip(const char* text);
 // The current character's name, in the language spoken now, as the mascot window's

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/box_text.h"
 #include "app/program.h"
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
@@ -23,8 +24,6 @@ namespace {
 namespace choice = texts::choice;
 using platform::PictureFault;
 
-// The caption of the program's boxes that are no failure, as the maintenance switches'.
-const char kCheckCaption[] = "PerchlingWindow";
 // A box taller than the screen shows nothing of its end: the rest is in the file.
 constexpr size_t kBoxEntryLines = 10;
 
@@ -184,6 +183,21 @@ bool WriteReport(const std::string& path, const std::vector<std::string>& lines)
     return file.reset() && written;
 }
 
+// The verdicts as a box shows them: names and paths cut to a width the screen holds.
+CharacterVerdicts CutForBox(const CharacterVerdicts& verdicts) {
+    CharacterVerdicts cut = verdicts;
+    for (CharacterVerdict& verdict : cut) {
+        verdict.Name = CutWithEllipsis(verdict.Name, kBoxNameColumns);
+        verdict.Source = CutWithEllipsis(verdict.Source, kBoxNameColumns);
+        verdict.File = CutPathWithEllipsis(verdict.File, kBoxPathColumns);
+        verdict.UnreadableResource = CutWithEllipsis(verdict.UnreadableResource, kBoxNameColumns);
+        for (StripVerdict& strip : verdict.Strips) {
+            strip.File = CutPathWithEllipsis(strip.File, kBoxPathColumns);
+        }
+    }
+    return cut;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory) {
@@ -211,6 +225,31 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
     return lines;
 }
 
+std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* directory, const std::string& file,
+                         bool written) {
+    const std::string folder = directory != nullptr ? CutPathWithEllipsis(directory, kBoxPathColumns) : "";
+    std::vector<std::string> lines =
+        CheckReportLines(CutForBox(verdicts), directory != nullptr ? folder.c_str() : nullptr);
+    // The caption says what the heading says; an empty line would show as one.
+    lines.erase(lines.begin());
+    std::vector<std::string> shown;
+    for (const std::string& line : lines) {
+        if (!line.empty()) shown.push_back(line);
+    }
+    // The folder and the counts, then as many entries as a box can show.
+    const size_t headingLines = directory != nullptr ? 2 : 1;
+    const size_t room = headingLines + kBoxEntryLines;
+    const size_t count = shown.size() < room ? shown.size() : room;
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += shown[i] + "\n";
+    if (count < shown.size()) {
+        text += std::string(Say(choice::kCheckMoreBefore)) + std::to_string(shown.size() - count) +
+                Say(choice::kCheckMoreAfter) + "\n";
+    }
+    return text + Say(written ? choice::kCheckWritten : choice::kCheckNotWritten) +
+           CutPathWithEllipsis(file, kBoxPathColumns);
+}
+
 void RunPackCheck(platform::Module instance, bool useRegistry) {
     Settings settings;
     LoadSettings(settings, useRegistry);
@@ -234,17 +273,11 @@ void RunPackCheck(platform::Module instance, bool useRegistry) {
     const std::string file = std::string(found ? directory : "") + kCheckFileName;
     const bool written = found && WriteReport(file, lines);
 
-    // The heading and the counts, then as many entries as a box can show.
-    const size_t headingLines = found ? 4 : 3;
-    std::string text;
-    const size_t shown = lines.size() < headingLines + kBoxEntryLines ? lines.size() : headingLines + kBoxEntryLines;
-    for (size_t i = 0; i < shown; ++i) text += lines[i] + "\n";
-    if (shown < lines.size()) {
-        text += std::string(Say(choice::kCheckMoreBefore)) + std::to_string(lines.size() - shown) +
-                Say(choice::kCheckMoreAfter) + "\n";
-    }
-    text += "\n";
-    text += std::string(Say(written ? choice::kCheckWritten : choice::kCheckNotWritten)) + file;
-    platform::ShowMessageBox(platform::Window{}, text.c_str(), kCheckCaption,
+    const std::string text = CheckBoxText(verdicts, found ? directory : nullptr, file, written);
+    platform::ShowMessageBox(platform::Window{}, text.c_str(), Say(choice::kCheckHeading),
                              platform::mb::IconInformation | platform::mb::Ok);
 }
+
+const char* VerdictReasonWords(VerdictReason reason) { return ReasonText(reason); }
+
+const char* PictureFaultWords(platform::PictureFault fault) { return FaultText(fault); }

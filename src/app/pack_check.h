@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/character_verdicts.h"
+#include "platform/picture_fault.h"
 #include "platform/types.h"
 
 inline constexpr char kCheckFileName[] = "perchling-check.txt";
@@ -14,7 +15,18 @@ inline constexpr char kCheckFileName[] = "perchling-check.txt";
 // program's text form; directory is the folder that was read (none: not known).
 std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory);
 
+// The report as its box shows it, under the heading as its caption: no empty line, names
+// and paths cut with an ellipsis to a width the screen holds, as many entries as fit and
+// how many more the file has, then whether the file (at file) was written.
+std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* directory, const std::string& file,
+                         bool written);
+
 // Gathers as a start would (with the stored settings unless useRegistry is off), writes
 // the report to perchling-check.txt beside the program (UTF-8 with its mark, CRLF lines)
 // and shows it in a message box, which says whether the file could be written.
 void RunPackCheck(platform::Module instance, bool useRegistry);
+
+// The words the report gives a verdict's reason and a picture's fault, for any message
+// that must say the same.
+const char* VerdictReasonWords(VerdictReason reason);
+const char* PictureFaultWords(platform::PictureFault fault);

@@ -241,7 +241,7 @@ void OnConfirm(Window dialog) {
     const Settings& s = Program().LiveSettings;
     if (s.SaveStatus != 0 && !SaveConfig(s)) {
         platform::ShowMessageBox(dialog, Say(texts::choice::kRegistrySaveFailed), nullptr,
-                                 platform::mb::Ok);
+                                 platform::mb::IconError | platform::mb::Ok);
     }
     End(dialog);
 }
@@ -299,6 +299,7 @@ std::intptr_t OnClose(Window dialog) {
 
 std::intptr_t OnDestroy() {
     Program().SettingsDialog = Window{};
+    NoteStackingChange();
     return kFalse;
 }
 

@@ -30,10 +30,10 @@ void RunUninstallFlow(bool wholeVendorKey) {
     }
     switch (outcome) {
     case RemovalOutcome::NotPresent:
-        report(0, Say(texts::choice::kRegistryNotPresent), kUninstallCaption);
+        inform(Say(texts::choice::kRegistryNotPresent), kUninstallCaption);
         break;
     case RemovalOutcome::Removed:
-        report(0, Say(texts::choice::kRegistryRemoved), kUninstallCaption);
+        inform(Say(texts::choice::kRegistryRemoved), kUninstallCaption);
         break;
     case RemovalOutcome::Failed:
         report(platform::LastErrorCode(), Say(texts::choice::kRegistryRemovalFailed), nullptr);

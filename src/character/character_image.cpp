@@ -105,7 +105,8 @@ platform::AlphaPicture FrameOf(const platform::AlphaPicture& picture, int32_t fr
 // A picture with its own alpha takes neither a transparent colour nor a mask: its
 // outline is where the alpha is not zero (frame 0's for an animated one; the layered
 // window needs no outline per frame, its picture carries them). The box is the union of
-// every frame's, as for a colour-keyed character. One that shows nothing at all cannot
+// every frame's, as for a colour-keyed character, so a first frame that shows nothing
+// (a figure that appears) is as good as any. One that shows nothing in any frame cannot
 // be put on a layered window, so it does not load.
 bool LoadAlphaPicture(CharacterRecord& record, platform::Surface surface,
                       platform::AlphaPicture& picture) {
@@ -126,7 +127,7 @@ bool LoadAlphaPicture(CharacterRecord& record, platform::Surface surface,
         box = UniteBoxes(box, BoundsOfRects(rects));
     }
     // rects now holds frame 0's outline.
-    if (rects.empty() || box.left >= box.right) return false;
+    if (box.left >= box.right) return false;
     record.ShapeRegion.reset(RegionFromRects(rects));
     if (!record.ShapeRegion) return false;
     record.BoundingBox = box;

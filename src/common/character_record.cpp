@@ -4,6 +4,7 @@
 #include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
+#include "platform/pack_rules.h"
 #include "platform/resources.h"
 
 #include <cstring>
@@ -182,9 +183,12 @@ ActionFault StripFault(const CharacterAction& action, const StripShape& strip, c
     if (strip.Height != frame.Height || strip.Width / action.DeclaredFrames != frame.Width) {
         return ActionFault::FrameSize;
     }
-    // All strips of one character together stay within the bound the shown picture
-    // meets, so no pack can make a load hold more than a scaled picture may.
-    constexpr uint64_t kMaxPicturePixels = kMaxScaledCharacterBytes / sizeof(uint32_t);
+    // All strips of one character together stay within the pack's bound, which is the
+    // one the shown picture meets, so no pack can make a load hold more than a scaled
+    // picture may. make-pack refuses what passes it by the same rule.
+    constexpr uint64_t kMaxPicturePixels = static_cast<uint64_t>(pack_rules::kMaxCharacterPixels);
+    static_assert(kMaxPicturePixels * sizeof(uint32_t) <= kMaxScaledCharacterBytes,
+                  "a joined picture held at its own size stays within the memory bound");
     const uint64_t more = static_cast<uint64_t>(strip.Width) * static_cast<uint64_t>(strip.Height);
     if (pixels + more > kMaxPicturePixels) return ActionFault::TooLarge;
     pixels += more;

@@ -16,7 +16,7 @@ enum class ActionFault : int32_t {
     FrameSize,    // its frames are not the main picture's frame size, or its count is wrong
     FrameCount,   // its count is beyond the limit or does not split its width
     Kind,         // alpha where the main picture is colour-keyed, or the other way round
-    TooLarge,     // all strips together would pass the memory bound
+    TooLarge,     // all pictures together would pass the pack's bound on pixels
 };
 
 struct CharacterAction {

@@ -78,12 +78,15 @@ struct Mascot {
 
     // Tracking's: the target of its last pass and whether that can be minimised or
     // maximised; whether it stepped aside for fullscreen work (its hidden mode is not
-    // changed by that); how the pass moves it.
+    // changed by that); how the pass moves it; whether its next pass must raise it.
     platform::Window TargetWindow{};
     bool TargetCanMinimize = false;
     bool TargetCanMaximize = false;
     bool HiddenForFullscreen = false;
     MotionState Motion;
+    // Something of ours may have changed the stacking since this mascot was last raised
+    // (NoteStackingChange, common/program_values.h): its next pass raises it once.
+    bool StackingChanged = false;
 
     // The application's: the shape last given to its window, none before the first
     // switch (the window system owns it; it is kept only to know that a shape is set);

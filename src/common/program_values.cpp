@@ -34,6 +34,10 @@ void SetClickThrough(Mascot& mascot, bool through) {
     mascot.ClickThrough = through;
 }
 
+void NoteStackingChange() {
+    for (Mascot& mascot : Program().Mascots) mascot.StackingChanged = true;
+}
+
 void ResetSharedValues() {
     // The fresh values are in place before the old ones go, so whatever the old
     // records release on their way out still finds a program to look at.

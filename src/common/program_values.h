@@ -54,6 +54,14 @@ Mascot& FirstMascot();
 // for the first mascot, its record's own for any other.
 bool ClicksThrough(const Mascot& mascot);
 void SetClickThrough(Mascot& mascot, bool through);
+
+// Something of ours may have changed how the windows are stacked: a box or a dialog
+// closed, the picture was refitted, the characters reloaded. The system's list of the
+// z-order and what the screen stacks can then disagree (a window that comes or goes may
+// be stacked on the screen above a topmost one that the list still has on top), so the
+// next pass of each mascot puts it back on top once, whatever the list says
+// (Mascot::StackingChanged).
+void NoteStackingChange();
 // This record back to how it is before the entry runs: each handle held here is
 // released, the catalogue destroyed. Tests reset every layer's record at once with
 // ResetProgramValues (app/app_values.h).

@@ -145,6 +145,7 @@ inline constexpr std::uint32_t kIdCancel = 2;
 
 namespace mb {
 inline constexpr std::uint32_t Ok = 0x0000;
+inline constexpr std::uint32_t IconError = 0x0010;
 inline constexpr std::uint32_t IconInformation = 0x0040;
 }  // namespace mb
 

@@ -224,10 +224,16 @@ bool IsEligibleTarget(platform::Window window) {
 // Whether the mascot must be moved or raised at all: a call that would change nothing
 // is not made (on some systems every such call costs a round trip to the window server).
 // Raising changes nothing when the mascot already is the top window of the z-order
-// and topmost.
-void MoveMascot(platform::Window mascot, ZOrderTop& zorder, bool mascotTopmost,
+// and topmost, as far as the system's list tells; after something of ours changed the
+// stacking the list is not believed, and the mascot is raised once.
+void MoveMascot(Mascot& record, ZOrderTop& zorder, bool mascotTopmost,
                 const Placement& placement, bool mascotAboveTarget) {
-    const bool raise = !mascotAboveTarget && !(mascotTopmost && zorder.Get() == mascot);
+    const platform::Window mascot = record.Window;
+    bool& stackingChanged = record.StackingChanged;
+    const bool raise =
+        stackingChanged || (!mascotAboveTarget && !(mascotTopmost && zorder.Get() == mascot));
+    if (stackingChanged) LeaveTopmostBand(mascot);
+    stackingChanged = false;
     bool move = placement.Move;
     Rect now;
     if (move && platform::ReadWindowRect(mascot, now) && now.left == placement.X &&
@@ -238,6 +244,11 @@ void MoveMascot(platform::Window mascot, ZOrderTop& zorder, bool mascotTopmost,
     const uint32_t flags = (raise ? kRaiseFlags : kKeepOrderFlags) | (move ? 0 : swp::NoMove);
     platform::PlaceWindow(mascot, platform::kInsertTopmost, move ? placement.X : 0,
                           move ? placement.Y : 0, 0, 0, flags);
+}
+
+void LeaveTopmostBand(platform::Window mascot) {
+    platform::PlaceWindow(mascot, platform::kInsertNoTopmost, 0, 0, 0, 0,
+                          swp::NoMove | swp::NoSize | swp::NoActivate | swp::NoOwnerZOrder);
 }
 
 void reposition(Mascot& mascot) {
@@ -280,7 +291,7 @@ void reposition(Mascot& mascot) {
     const bool perched = input.HasTarget && !input.HomeMode &&
                          !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
     FollowWithActions(mascot, *character, choice.target, perched, input.Target, placement);
-    MoveMascot(window, zorder, mascotTopmost, placement, choice.mascotAboveTarget);
+    MoveMascot(mascot, zorder, mascotTopmost, placement, choice.mascotAboveTarget);
 }
 
 void reposition(platform::Window mascot) {

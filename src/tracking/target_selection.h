@@ -15,6 +15,12 @@ void reposition(Mascot& mascot);
 // The same for the mascot whose window it is; nothing for any other window.
 void reposition(platform::Window mascot);
 
+// Before a raise that must reach the screen: the mascot is taken out of the topmost
+// band for a moment. A window the system's list already has first takes a raise as no
+// change at all, and Wine then tells the screen nothing, though the screen may stack it
+// lower; leaving the band first makes the raise that follows a real change.
+void LeaveTopmostBand(platform::Window mascot);
+
 // One pass for a mascot, unless one is under way already: the timer and the window
 // events both call it, and a pass must never nest.
 void RunPass(Mascot& mascot);

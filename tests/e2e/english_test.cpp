@@ -346,4 +346,36 @@ TEST_F(EnglishSystem, TheSampleCharactersReadEnglish) {
     ExitThroughCommand(child, mascot);
 }
 
+// /CHECK on an English system: the box, its caption and the file read English.
+TEST_F(EnglishSystem, ThePackCheckReadsEnglishInItsBoxAndItsFile) {
+    ASSERT_TRUE(WriteBesideProgram(L"ledgewatch.cfg", {'G', 'o', 'n', 'e', '\n', '\t', 'I', 'm', 'a', 'g', 'e', 'F',
+                                                       'i', 'l', 'e', ':', 'g', 'o', 'n', 'e', '.', 'b', 'm', 'p', '\n'}));
+    ASSERT_TRUE(WriteBesideProgram(L"perchling-check.txt", {'o', 'l', 'd'}));
+    ChildProcess& child = StartInProgramDirectory(L"/CHECK");
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        box = FindProcessWindow(child.Id(), L"#32770");
+        return box != nullptr && IsWindowVisible(box) && !WindowText(GetDlgItem(box, kMessageBoxTextId)).empty();
+    })) << "no message box";
+    EXPECT_EQ(WindowText(box), L"Perchling character check");
+    const std::wstring text = WindowText(GetDlgItem(box, kMessageBoxTextId));
+    EXPECT_EQ(text.rfind(L"Folder: ", 0), 0u) << Narrow(text);
+    EXPECT_NE(text.find(L"left out  ledgewatch.cfg section 1 \"Gone\": the image cannot be read"), std::wstring::npos)
+        << Narrow(text);
+    EXPECT_NE(text.find(L"The result was written to: "), std::wstring::npos) << Narrow(text);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(child.WaitForExit());
+    const std::wstring program = ProgramCopy();
+    const std::wstring path = program.substr(0, program.find_last_of(L'\\') + 1) + L"perchling-check.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char bytes[4096] = {};
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof bytes - 1, &read, nullptr);
+    CloseHandle(file);
+    const std::string written(bytes, read);
+    EXPECT_EQ(written.rfind("\xEF\xBB\xBFPerchling character check\r\nFolder: ", 0), 0u) << written;
+    EXPECT_NE(written.find("Used: 1, left out: 1\r\n"), std::string::npos) << written;
+}
+
 }  // namespace

@@ -39,6 +39,7 @@ const char kModule[] = "\xE9\x99\xA4\xE5\xA4\x96  broken.dll: \xE3\x83\xAA\xE3\x
 const char kCounts[] = "\xE4\xBD\xBF\xE7\x94\xA8: 1\xE3\x80\x81\xE9\x99\xA4\xE5\xA4\x96: 11";
 const char kWritten[] = "\xE7\xB5\x90\xE6\x9E\x9C\xE3\x82\x92\xE6\x9B\xB8\xE3\x81\x8D\xE5\x87\xBA\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F: ";
 const char kMore[] = "\xE3\x81\xBB\xE3\x81\x8B 3 \xE4\xBB\xB6 (\xE3\x81\x99\xE3\x81\xB9\xE3\x81\xA6\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xAB\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x99)";
+const char kFolder[] = "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80: ";  // フォルダ:
 const char kHeading[] = "Perchling \xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xA9\xE3\x82\xAF\xE3\x82\xBF\xE3\x83\xBC\xE3\x81\xAE\xE7\x82\xB9\xE6\xA4\x9C";
 
 std::vector<uint8_t> Bitmap(LONG width, LONG height) {
@@ -121,6 +122,7 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     bool mascotSeen = false;
     std::wstring caption;
     std::wstring text;
+    RECT boxRect{};
     const bool boxShown = WaitFor([&] {
         if (!child.Running()) return true;
         if (FindProcessWindow(child.Id(), L"PerchlingWindow") != nullptr ||
@@ -133,6 +135,7 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
         }
         caption = WindowText(box);
         text = LongWindowText(GetDlgItem(box, kMessageBoxTextId));
+        GetWindowRect(box, &boxRect);
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return true;
     });
@@ -142,8 +145,11 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     EXPECT_EQ(child.ExitCode().value_or(1), 0u);
     EXPECT_FALSE(mascotSeen) << "the check showed a window of the mascot";
     EXPECT_FALSE(MutexHeld()) << "the check marked a running instance";
-    EXPECT_EQ(caption, L"PerchlingWindow");
-    EXPECT_EQ(text.rfind(WideFromUtf8(kHeading), 0), 0u) << Narrow(text);
+    // The heading is the caption; the box starts with the folder.
+    EXPECT_EQ(caption, WideFromUtf8(kHeading));
+    EXPECT_EQ(text.rfind(WideFromUtf8(kFolder), 0), 0u) << Narrow(text);
+    EXPECT_EQ(text.find(L"\n\n"), std::wstring::npos) << "an empty line: " << Narrow(text);
+    EXPECT_LE(boxRect.right - boxRect.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
     EXPECT_NE(text.find(WideFromUtf8(kWritten) + Directory() + L"perchling-check.txt"), std::wstring::npos)
         << Narrow(text);
 
@@ -177,6 +183,44 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     // The box shows the same lines, as many as it can hold, and says how many more the file has.
     EXPECT_NE(text.find(WideFromUtf8(kExpected[4].fragment)), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(WideFromUtf8(kMore)), std::wstring::npos) << Narrow(text);
+}
+
+
+// A name of 300 bytes made the box 2,486 pixels wide, every line's start off the screen.
+TEST_F(PackCheck, ALongNameIsCutInTheBoxAndKeptWholeInTheFile) {
+    ASSERT_TRUE(WriteBesideProgram(L"good.bmp", Bitmap(8, 6)));
+    const std::string longName(300, 'L');
+    const std::string longFile(200, 'f');
+    ASSERT_TRUE(WriteBesideProgram(L"ledgewatch.cfg", Bytes(longName + "\n\tImageFile:good.bmp\n" + "Gone\n\tImageFile:" +
+                                                             longFile + ".bmp\n")));
+    // Written beforehand, so the report goes with the copy.
+    ASSERT_TRUE(WriteBesideProgram(L"perchling-check.txt", Bytes("an older report")));
+    ChildProcess& child = StartInProgramDirectory(L"/CHECK");
+    std::wstring text;
+    RECT boxRect{};
+    ASSERT_TRUE(WaitFor([&] {
+        if (!child.Running()) return true;
+        HWND box = FindProcessWindow(child.Id(), L"#32770");
+        if (box == nullptr || !IsWindowVisible(box) || WindowText(GetDlgItem(box, kMessageBoxTextId)).empty()) {
+            return false;
+        }
+        text = LongWindowText(GetDlgItem(box, kMessageBoxTextId));
+        GetWindowRect(box, &boxRect);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    }));
+    ASSERT_FALSE(text.empty()) << "no message box";
+    ASSERT_TRUE(child.WaitForExit());
+    EXPECT_EQ(text.find(std::wstring(300, L'L')), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(std::wstring(30, L'L') + L"\u2026"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"\u2026" + std::wstring(30, L'f')), std::wstring::npos) << Narrow(text);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_LE(boxRect.right - boxRect.left, screenWidth * 3 / 4)
+        << "the box is " << boxRect.right - boxRect.left << " pixels wide on a screen of " << screenWidth;
+    EXPECT_GE(boxRect.left, 0);
+    const std::string file = ReadBeside(L"perchling-check.txt");
+    EXPECT_NE(file.find(longName), std::string::npos) << file;
+    EXPECT_NE(file.find(longFile + ".bmp"), std::string::npos) << file;
 }
 
 }  // namespace

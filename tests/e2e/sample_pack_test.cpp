@@ -1,15 +1,46 @@
 // The sample character pack as a user unpacks it beside the program: the definition
 // file's characters, then the module's, listed in that order, and each one perching on
-// the foreground window where its description puts it. PERCHLING_PACK_DIR names the
-// pack's folder (the build's, or the unpacked release's).
+// the foreground window where its description puts it; at 150 % and 200 % too, the
+// smooth bird shown on the screen as its own frames scaled. PERCHLING_PACK_DIR names
+// the pack's folder (the build's, or the unpacked release's).
+#include "support/keyed_pictures.h"
 #include "support/mascot_session.h"
+#include "support/system_dpi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/screen_pixels.h"
+// The pack's PNGs are decoded here by a decoder of the test's own, not by the system's
+// imaging component that the program uses.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#elif defined(_MSC_VER)
+#pragma warning(push, 0)
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#elif defined(_MSC_VER)
+#pragma warning(pop)
+#endif
 
 namespace {
 
@@ -59,6 +90,113 @@ bool IsPackFile(const std::wstring& name) {
     std::wstring extension = name.substr(dot);
     for (wchar_t& c : extension) c = static_cast<wchar_t>(towlower(c));
     return extension == L".cfg" || extension == L".png" || extension == L".bmp" || extension == L".dll";
+}
+
+// A picture of the pack: 8-bit red, green, blue and alpha, top row first.
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const {
+        return rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
+};
+
+std::optional<RgbaPicture> ReadPng(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<std::uint8_t> bytes(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    const bool whole = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                       read == bytes.size();
+    CloseHandle(file);
+    if (!whole) return std::nullopt;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                                &channels, 4);
+    if (rgba == nullptr) return std::nullopt;
+    RgbaPicture picture{width, height, std::vector<std::uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4)};
+    stbi_image_free(rgba);
+    return picture;
+}
+
+// Pel's pictures in the order the program joins them: his blinking and each action's strip.
+constexpr const wchar_t* kPelFiles[] = {L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
+                                        L"pel_drag.png", L"pel_click.png", L"pel_sleep.png"};
+constexpr int kPelFrameSide = 80;
+constexpr int kPelBlinkFrames = 16;
+
+// The box of every pixel with alpha over all frames of all of Pel's pictures: the
+// window holds it whatever frame plays.
+std::optional<RECT> PelBox(const std::wstring& folder) {
+    RECT box = {kPelFrameSide, kPelFrameSide, 0, 0};
+    for (const wchar_t* name : kPelFiles) {
+        const std::optional<RgbaPicture> picture = ReadPng(folder + L"\\" + name);
+        if (!picture || picture->height != kPelFrameSide || picture->width % kPelFrameSide != 0) return std::nullopt;
+        for (int y = 0; y < picture->height; ++y) {
+            for (int x = 0; x < picture->width; ++x) {
+                if (picture->At(x, y)[3] == 0) continue;
+                const LONG column = x % kPelFrameSide;
+                box.left = std::min(box.left, column);
+                box.top = std::min(box.top, static_cast<LONG>(y));
+                box.right = std::max(box.right, column + 1);
+                box.bottom = std::max(box.bottom, static_cast<LONG>(y) + 1);
+            }
+        }
+    }
+    if (box.left >= box.right) return std::nullopt;
+    return box;
+}
+
+// Whether the screen's pixels of a window (0x00RRGGBB, width wide) show frame of the
+// strip scaled by scale / 96, nearest-neighbour: every pixel of full alpha in its own
+// colour, exactly. Pixels of less alpha are blended with what lies below. opaque counts
+// the pixels compared.
+bool ShowsFrame(const std::vector<std::uint32_t>& screen, int width, const RgbaPicture& strip, int frame,
+                DWORD scale, size_t& opaque) {
+    opaque = 0;
+    const int height = width > 0 ? static_cast<int>(screen.size()) / width : 0;
+    for (int y = 0; y < height; ++y) {
+        const int fromY = static_cast<int>(static_cast<long long>(y) * 96 / scale);
+        if (fromY >= kPelFrameSide) return false;
+        for (int x = 0; x < width; ++x) {
+            const int fromX = static_cast<int>(static_cast<long long>(x) * 96 / scale);
+            if (fromX >= kPelFrameSide) return false;
+            const std::uint8_t* p = strip.At(frame * kPelFrameSide + fromX, fromY);
+            if (p[3] != 255) continue;
+            ++opaque;
+            const std::uint32_t colour = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+            if ((screen[static_cast<size_t>(y) * width + x] & 0xFFFFFFu) != colour) return false;
+        }
+    }
+    return opaque > 0;
+}
+
+// Where a sample character perches on a target at a scale: on the top edge at the left
+// side, its base and view boxes (the built-in character's) scaled, looping to the bottom
+// edge and kept in the work area as BuiltInPerch does at 96.
+POINT PerchAt(const RECT& target, DWORD scale) {
+    const RECT area = WorkArea();
+    const RECT base = {Scaled(kBuiltInBase.left, scale), Scaled(kBuiltInBase.top, scale),
+                       Scaled(kBuiltInBase.right, scale), Scaled(kBuiltInBase.bottom, scale)};
+    const RECT view = {Scaled(kBuiltInView.left, scale), Scaled(kBuiltInView.top, scale),
+                       Scaled(kBuiltInView.right, scale), Scaled(kBuiltInView.bottom, scale)};
+    LONG x = target.left - base.left;
+    LONG y = target.top - base.top;
+    if (y + view.top < area.top) y = target.bottom - base.bottom;
+    if (x + view.left < area.left) {
+        x = area.left - view.left;
+    } else if (x + view.right > area.right) {
+        x = area.right - view.right;
+    }
+    if (y + view.top < area.top) {
+        y = area.top - view.top;
+    } else if (y + view.bottom > area.bottom) {
+        y = area.bottom - view.bottom;
+    }
+    return {x, y};
 }
 
 class SamplePack : public MascotSession {
@@ -185,6 +323,165 @@ TEST_F(SamplePack, ItsBirdHopsFromOneWindowToTheNext) {
     EXPECT_EQ(seen.back().x, to.x);
     EXPECT_EQ(seen.back().y, to.y);
     ExpectWindowReaches(mascot, to);
+    ExitThroughCommand(child, mascot);
+}
+
+// What one start showed of the smooth bird, at the first selection.
+struct SmoothBirdSeen {
+    LONG width = 0;
+    LONG height = 0;
+    bool layered = false;
+    bool region = false;
+    std::set<int> frames;      // the blink frames the screen showed
+    size_t looks = 0;          // at the screen, one every 40 ms
+    size_t unmatched = 0;      // looks that showed none of the frames
+    size_t fewestOpaque = 0;   // the fewest pixels compared in one look
+};
+
+// Low enough that the largest bird perched on it stays on the screen, whose pixels are
+// read.
+constexpr RECT kLowTargetRect = {200, 300, 700, 600};
+
+class SmoothBirdAtScale : public SamplePack {
+protected:
+    // One start at the system DPI and the user's size, the pack beside the program.
+    SmoothBirdSeen RunAt(DWORD dpi, DWORD percent) {
+        SmoothBirdSeen seen;
+        dpi_.Set(dpi);
+        PutDword(kConfig, L"SizePercent", percent);
+        const DWORD scale = dpi * percent / 100;
+        HWND target = OpenTarget(L"E2E target", kLowTargetRect);
+        EXPECT_NE(target, nullptr);
+        ChildProcess& child = Start();
+        HWND mascot = WaitForMascot(child);
+        EXPECT_NE(mascot, nullptr) << "no visible PerchlingWindow at " << dpi << " dpi and " << percent << " %";
+        if (mascot == nullptr) return seen;
+        // The first character, never another in its place.
+        ExpectTitle(mascot, Wide(SampleCharacters()[0].name));
+        ExpectWindowReaches(mascot, PerchAt(WindowRect(target), scale));
+        const RECT rect = WindowRect(mascot);
+        seen.width = rect.right - rect.left;
+        seen.height = rect.bottom - rect.top;
+        seen.layered = Layered(mascot);
+        seen.region = RegionBox(mascot).has_value();
+        PressShift();
+        seen.fewestOpaque = SIZE_MAX;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 2600) {
+            const std::optional<PixelGrid> read = ReadScreen(mascot);
+            const std::vector<std::uint32_t> screen = read ? read->pixels : std::vector<std::uint32_t>{};
+            ++seen.looks;
+            int shown = -1;
+            size_t opaque = 0;
+            for (int frame = 0; frame < kPelBlinkFrames && shown < 0; ++frame) {
+                if (ShowsFrame(screen, seen.width, blink_, frame, scale, opaque)) shown = frame;
+            }
+            if (shown < 0) {
+                ++seen.unmatched;
+            } else {
+                seen.frames.insert(shown);
+                seen.fewestOpaque = std::min(seen.fewestOpaque, opaque);
+            }
+            DrainMessages();
+            Sleep(40);
+        }
+        ExitThroughCommand(child, mascot);
+        DestroyWindow(target);
+        DrainMessages();
+        return seen;
+    }
+
+    // The pack beside the program and Pel's blinking strip read; false to skip.
+    bool Prepare() {
+        const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+        if (folderVariable == nullptr) return false;
+        folder_ = WindowsPath(folderVariable);
+        EXPECT_FALSE(AddPack(folder_).empty());
+        const std::optional<RgbaPicture> blink = ReadPng(folder_ + L"\\pel_blink.png");
+        EXPECT_TRUE(blink.has_value()) << "pel_blink.png does not decode";
+        if (!blink) return false;
+        blink_ = *blink;
+        EXPECT_EQ(blink_.width, kPelBlinkFrames * kPelFrameSide);
+        return true;
+    }
+
+    std::wstring folder_;
+    RgbaPicture blink_;
+    SystemDpi dpi_;
+};
+
+// The release as it starts at 150 % (LogPixels 144) and at 200 % by the user's size on
+// a monitor at 96: the first sample character, the bird with alpha, shown layered,
+// blinking, and on the screen exactly its frames scaled 1.5 and 2 times.
+TEST_F(SmoothBirdAtScale, IsShownLayeredAndAnimatedAt150And200Percent) {
+    if (!Prepare()) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    const std::optional<RECT> box = PelBox(folder_);
+    ASSERT_TRUE(box.has_value()) << "Pel's pictures do not decode as 80 x 80 frames";
+    struct Run {
+        DWORD dpi;
+        DWORD percent;
+    };
+    for (const Run run : {Run{96, 100}, Run{144, 100}, Run{96, 200}}) {
+        const DWORD scale = run.dpi * run.percent / 100;
+        SCOPED_TRACE(std::to_string(run.dpi) + " dpi at " + std::to_string(run.percent) + " %");
+        const SmoothBirdSeen seen = RunAt(run.dpi, run.percent);
+        EXPECT_EQ(seen.width, Scaled(box->right, scale));
+        EXPECT_EQ(seen.height, Scaled(box->bottom, scale));
+        EXPECT_TRUE(seen.layered) << "a picture with alpha is shown on a layered window";
+        EXPECT_FALSE(seen.region) << "a layered window holds no region";
+        if (seen.frames.empty() && seen.unmatched > 0 && run.dpi == 96 && run.percent == 100) {
+            GTEST_SKIP() << "platform gap: the screen does not show a layered window's pixels";
+        }
+        // A look taken while the system puts up the next frame may show parts of two;
+        // a picture shown at another scale, or another picture, matches in none.
+        EXPECT_LE(seen.unmatched * 10, seen.looks)
+            << seen.unmatched << " of " << seen.looks << " looks at the screen showed no frame of the bird, scaled";
+        EXPECT_GE(seen.frames.size(), 2u) << "the bird never blinked";
+        EXPECT_GE(seen.fewestOpaque, static_cast<size_t>(1000)) << "too few pixels compared";
+    }
+}
+
+// At 150 % every sample character can be chosen, each perching where its scaled boxes
+// put it: the bird with alpha layered, the two keyed ones by their scaled outlines.
+TEST_F(SmoothBirdAtScale, EveryCharacterCanBeChosenAt150Percent) {
+    if (!Prepare()) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    constexpr DWORD kDpi = 144;
+    const std::optional<RECT> pelBox = PelBox(folder_);
+    ASSERT_TRUE(pelBox.has_value());
+    dpi_.Set(kDpi);
+    HWND target = OpenTarget(L"E2E target", kLowTargetRect);
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    ExpectTitle(mascot, Wide(SampleCharacters()[0].name));
+    const std::vector<SampleCharacter> characters = SampleCharacters();
+    // From the last to the first, so that each is a new choice, the first one too.
+    for (size_t step = 0; step < characters.size(); ++step) {
+        const size_t index = characters.size() - 1 - step;
+        const SampleCharacter& character = characters[index];
+        const std::wstring name = Wide(character.name);
+        SCOPED_TRACE("character " + std::to_string(index) + ", " + Narrow(name));
+        PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
+        EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == name; }))
+            << "the mascot shows " << Narrow(WindowText(mascot));
+        ExpectWindowReaches(mascot, PerchAt(WindowRect(target), kDpi));
+        ExpectTopmost(mascot);
+        EXPECT_TRUE(IsWindowVisible(mascot));
+        if (character.bitmapFile != nullptr || character.module != nullptr) {
+            const std::optional<RECT> box = BoxOf(character, folder_);
+            ASSERT_TRUE(box.has_value()) << "the sample's picture has no figure";
+            EXPECT_TRUE(WaitFor([&] { return !Layered(mascot); })) << "the layered style stays";
+            ExpectRegionBox(mascot, RECT{Scaled(box->left, kDpi), Scaled(box->top, kDpi),
+                                         Scaled(box->right, kDpi), Scaled(box->bottom, kDpi)});
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return Layered(mascot); }));
+            EXPECT_FALSE(RegionBox(mascot).has_value());
+            const RECT rect = WindowRect(mascot);
+            EXPECT_EQ(rect.right - rect.left, Scaled(pelBox->right, kDpi));
+            EXPECT_EQ(rect.bottom - rect.top, Scaled(pelBox->bottom, kDpi));
+        }
+    }
     ExitThroughCommand(child, mascot);
 }
 

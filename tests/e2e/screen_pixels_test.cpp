@@ -119,7 +119,16 @@ const Case kCases[] = {
     {Drawing::KeyedPng, 144, 100},
     {Drawing::KeyedPng, 96, 150},
     {Drawing::Layered, 96, 100},
+    {Drawing::Layered, 120, 100},
+    {Drawing::Layered, 144, 100},
+    {Drawing::Layered, 192, 100},
+    {Drawing::Layered, 288, 100},
+    {Drawing::Layered, 96, 50},
+    {Drawing::Layered, 96, 150},
+    {Drawing::Layered, 96, 200},
+    {Drawing::Layered, 120, 150},
     {Drawing::LayeredClickThrough, 96, 100},
+    {Drawing::LayeredClickThrough, 144, 100},
 };
 
 // A plain window of one colour at the bottom-left of the work area. Without a caption it

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layer/support/layer_platform.h"
+#include "platform/bitmap_reader.h"
 #include "platform/graphics.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
@@ -151,6 +152,45 @@ TEST_F(PngPictures, AnAlphaBitmapHoldsThePixelsAndALayeredWindowShowsIt) {
     EXPECT_EQ(platform::SelectBitmap(surface, previous), bitmap);
     EXPECT_TRUE(platform::DeleteSurface(surface));
     EXPECT_TRUE(platform::DeleteBitmap(bitmap));
+    ExpectNothingLeaked();
+}
+
+// The read-back gives the rows in the order they were given, top row first, for a
+// picture wider than any one picture may be as for a small one; the system's report of
+// the section is not what tells the order.
+TEST_F(PngPictures, AnAlphaBitmapReadsBackAsItWasMadeAtAnyWidth) {
+    for (const std::int32_t width : {3, platform::kMaxPictureSide + 904}) {
+        SCOPED_TRACE(width);
+        platform::AlphaPicture picture{width, 3, {}};
+        for (std::int32_t i = 0; i < width * 3; ++i) {
+            // Each row its own alpha and each column its own colour.
+            picture.pixels.push_back((static_cast<std::uint32_t>(0x40 * (i / width + 1)) << 24) |
+                                     static_cast<std::uint32_t>(i % width % 0x40));
+        }
+        const platform::Bitmap bitmap = platform::CreateAlphaBitmap(picture);
+        ASSERT_FALSE(platform::IsNone(bitmap));
+        platform::AlphaPicture read;
+        ASSERT_TRUE(platform::ReadAlphaPixels(bitmap, read));
+        EXPECT_EQ(read.width, width);
+        EXPECT_EQ(read.height, 3);
+        EXPECT_EQ(read.pixels, picture.pixels);
+        EXPECT_TRUE(platform::DeleteBitmap(bitmap));
+    }
+    ExpectNothingLeaked();
+}
+
+// Only a bitmap made for a picture with alpha reads back as one, and only while it lives.
+TEST_F(PngPictures, OnlyAnAlphaBitmapReadsBackAsOne) {
+    const std::vector<std::uint32_t> colours(6, 0x00203040u);
+    const platform::Bitmap plain = platform::CreatePixelBitmap(3, 2, colours.data());
+    ASSERT_FALSE(platform::IsNone(plain));
+    platform::AlphaPicture read;
+    EXPECT_FALSE(platform::ReadAlphaPixels(plain, read));
+    EXPECT_TRUE(platform::DeleteBitmap(plain));
+    const platform::Bitmap alpha = platform::CreateAlphaBitmap({3, 2, kPremultiplied});
+    ASSERT_FALSE(platform::IsNone(alpha));
+    EXPECT_TRUE(platform::DeleteBitmap(alpha));
+    EXPECT_FALSE(platform::ReadAlphaPixels(alpha, read));
     ExpectNothingLeaked();
 }
 

@@ -458,6 +458,12 @@ class Refusals(PackFolder):
          "SleepMinutes '0'"),
         ("PNG strip in a module", "Character: A\nImageFile: bird.png\nMoveFile: move.png\n",
          {"bird.png": png_file(8, 8), "move.png": png_file(8, 8)}, "--module", "a module holds BMP"),
+        ("strips beyond the bound on pixels", "Character: A\nImageFile: f.bmp\nFrames: 64\n"
+         "HopFile: h.bmp\nHopFrames: 64\nMoveFile: m.bmp\n",
+         {"f.bmp": bmp_file(4096, 2048, bits=1), "h.bmp": bmp_file(4096, 2048, bits=1),
+          "m.bmp": bmp_file(64, 2048, bits=1)}, "--cfg",
+         "with the picture and the strips before it, 16908288 pixels; a character's "
+         "pictures hold at most 16777216 together"),
     ]
 
     def test_action_keys_are_written_with_their_strips(self):
@@ -659,6 +665,13 @@ class ProgramAgrees(PackFolder):
         ("a Japanese name of 261 bytes", W + "bird.bmp\nJapaneseName: N" + "ア" * 130 + "\n", {}, "cfg"),
         ("a slash in an English name", W + "bird.bmp\nEnglishName: A/B\n", {}, "both"),
         ("an empty English name", W + "bird.bmp\nEnglishName:\n", {}, "cfg"),
+        # Joined, 8,000 pixels wide: wider than any one picture, well within the bound.
+        ("strips wider than a picture together", W + "p.png\nHopFile: h.png\nMoveFile: h.png\n",
+         {"p.png": png_file(2000, 2), "h.png": png_file(2000, 2)}, "cfg"),
+        # The picture and its hop hold the bound's 4096 x 4096 pixels; the move passes it.
+        ("strips beyond the bound on pixels", W + "f.bmp\nFrames: 64\nHopFile: h.bmp\nHopFrames: 64\n"
+         "MoveFile: m.bmp\n", {"f.bmp": bmp_file(4096, 2048, bits=1), "h.bmp": bmp_file(4096, 2048, bits=1),
+                               "m.bmp": bmp_file(64, 2048, bits=1)}, "cfg"),
     ]
 
     def setUp(self):

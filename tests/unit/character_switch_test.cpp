@@ -349,7 +349,7 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     EXPECT_STREQ(FirstMascot().Character->Name, "A");
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
-    EXPECT_EQ(BoxTexts()[0].find("Perchling"), std::string::npos);
+    EXPECT_EQ(BoxTexts()[0].find(texts::kMascotSelectFailedEnding), std::string::npos);
     EXPECT_EQ(WindowRect(), before);
     EXPECT_EQ(ShapeRects(), shape);
     EXPECT_EQ(Title(), "A");

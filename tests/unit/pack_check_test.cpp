@@ -227,6 +227,10 @@ TEST_F(PackVerdicts, EachStripOfAUsedCharacterIsUsedOrLeftOutWithItsReason) {
         8, 2, std::vector<png_bytes::Rgba>(16, png_bytes::Rgba{1, 2, 3, 255})))));
     ASSERT_TRUE(dir.WriteText("keyed.png", Text(png_bytes::RgbPng(
         4, 2, std::vector<png_bytes::Rgba>(8, png_bytes::Rgba{1, 2, 3, 255})))));
+    // Joined side by side, the picture and its strip are 5,000 pixels wide: more than
+    // any one picture's side, well within the bound on pixels.
+    ASSERT_TRUE(dir.WriteText("wide.png", Text(png_bytes::RgbaPng(
+        2500, 2, std::vector<png_bytes::Rgba>(5000, png_bytes::Rgba{1, 2, 3, 255})))));
     // As large as a picture may be: the strip alone passes, the two together do not.
     ASSERT_TRUE(dir.WriteText("vast.png", Text(png_bytes::Assemble(
         {png_bytes::Header(4096, 4096, 8, 6), PngChunks()[1], png_bytes::End()}))));
@@ -253,6 +257,8 @@ TEST_F(PackVerdicts, EachStripOfAUsedCharacterIsUsedOrLeftOutWithItsReason) {
         {"KeyedOnAlpha", "\tImageFile:good.png\n\tSleepFile:keyed.png\n", ActionKind::Sleep, ActionFault::Kind,
          PictureFault::None},
         {"BitmapOnAlpha", "\tImageFile:good.png\n\tDragFile:good.bmp\n", ActionKind::Drag, ActionFault::Kind,
+         PictureFault::None},
+        {"Wide", "\tImageFile:wide.png\n\tHopFile:wide.png\n", ActionKind::Hop, ActionFault::None,
          PictureFault::None},
         {"Vast", "\tImageFile:vast.png\n\tHopFile:vast.png\n", ActionKind::Hop, ActionFault::TooLarge,
          PictureFault::None},
@@ -527,7 +533,7 @@ TEST_F(PackCheckRun, ReportsEveryEntryInABoxAndAFileAndShowsNoMascot) {
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
     EXPECT_TRUE(platform::IsNone(box.owner));
-    EXPECT_EQ(box.caption.value_or(""), "PerchlingWindow");
+    EXPECT_EQ(box.caption.value_or(""), texts::kCheckHeading);
     EXPECT_TRUE(platform::IsNone(FirstMascot().Window));
     EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
     EXPECT_TRUE(fake::TrayCalls().empty());

@@ -393,8 +393,10 @@ TEST_F(ProgramTest, RefusedStartUpCallsAreShownWithTheSystemsWordsOrPassedOver) 
         ASSERT_EQ(BoxTexts().size(), 1u);
         char systemText[256] = {};
         ASSERT_GT(platform::SystemErrorText(fake::kRefusalError, systemText, sizeof systemText), 0);
-        EXPECT_EQ(BoxTexts()[0],
-                  std::string(c.text) + "\n----------------------------------\n" + systemText);
+        // The box shows no line break after the system's words.
+        std::string shown = systemText;
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+        EXPECT_EQ(BoxTexts()[0], std::string(c.text) + "\n----------------------------------\n" + shown);
         EXPECT_EQ(idleCalls_, 0u);
         EXPECT_TRUE(fake::RegistryValueNames(kApplication).empty()) << "nothing saved";
         EXPECT_FALSE(fake::MutexExists(kMarker));

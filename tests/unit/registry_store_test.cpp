@@ -255,31 +255,34 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         bool wholeVendor;
         std::string text;
         std::string caption;
+        uint32_t icon;  // what went as asked is information, a failure an error
     };
+    const uint32_t info = platform::mb::IconInformation;
+    const uint32_t error = platform::mb::IconError;
     const Case cases[] = {
-        {"removed", [] { PutFullStore(); }, false, texts::kRegistryRemoved, "PerchlingWindow"},
-        {"vendor removed", [] { PutKey(kSibling); }, true, texts::kRegistryRemoved, "PerchlingWindow"},
-        {"not present", [] { PutKey(kSibling); }, false, texts::kRegistryNotPresent, "PerchlingWindow"},
+        {"removed", [] { PutFullStore(); }, false, texts::kRegistryRemoved, "PerchlingWindow", info},
+        {"vendor removed", [] { PutKey(kSibling); }, true, texts::kRegistryRemoved, "PerchlingWindow", info},
+        {"not present", [] { PutKey(kSibling); }, false, texts::kRegistryNotPresent, "PerchlingWindow", info},
         {"failed",
          [] {
              PutFullStore();
              fake::FailRegistryCall(fake::Call::DeleteRegistryKey, kApplication,
                                     platform::err::AccessDenied);
          },
-         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
+         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.", texts::kReportCaption, error},
         {"failed at a default value",
          [] {
              PutFullStore();
              PutString(kApplication, "", "x");
          },
-         false, texts::kRegistryRemovalFailed, texts::kReportCaption},
+         false, texts::kRegistryRemovalFailed, texts::kReportCaption, error},
         // There, but not to be opened: not the same as not there.
         {"the application key refused",
          [] {
              PutFullStore();
              fake::RefuseCall(fake::Call::OpenRegistryKey, 3, platform::err::AccessDenied);
          },
-         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.\r\n", texts::kReportCaption},
+         false, texts::kRegistryRemovalFailed + kSeparator + "Access is denied.", texts::kReportCaption, error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +292,9 @@ TEST_F(FakeRegistryTest, UninstallFlowShowsEachOutcome) {
         c.prepare();
         RunUninstallFlow(c.wholeVendor);
         ExpectOneBox(c.text, c.caption);
+        if (!fake::MessageBoxes().empty()) {
+            EXPECT_EQ(fake::MessageBoxes()[0].style, c.icon | platform::mb::Ok);
+        }
     }
 }
 

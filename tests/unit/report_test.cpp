@@ -14,6 +14,8 @@ namespace {
 
 const std::string kSeparator = "\n----------------------------------\n";
 const char kSystemText[] = "The system cannot find the file specified.\r\n";
+// What a box shows of it: no line break after it, which would be an empty line.
+const std::string kShownSystemText = "The system cannot find the file specified.";
 
 std::string Compose(uint32_t code, const char* text, const char* systemText) {
     char out[kReportBufferSize];
@@ -33,11 +35,15 @@ struct ComposeCase {
 TEST(ComposeReport, JoinsCallerAndSystemTexts) {
     const ComposeCase cases[] = {
         {"text alone", 0, "caller", kSystemText, "caller"},
-        {"code alone: no separator", 2, nullptr, kSystemText, kSystemText},
-        {"code with empty text", 2, "", kSystemText, kSystemText},
-        {"both", 2, "caller", kSystemText, "caller" + kSeparator + kSystemText},
-        {"no system text keeps the separator", 2, "caller", nullptr, "caller" + kSeparator},
-        {"empty system text keeps the separator", 2, "caller", "", "caller" + kSeparator},
+        {"code alone: no separator", 2, nullptr, kSystemText, kShownSystemText},
+        {"code with empty text", 2, "", kSystemText, kShownSystemText},
+        {"both", 2, "caller", kSystemText, "caller" + kSeparator + kShownSystemText},
+        // A separator with nothing under it, or an empty line, tells the user nothing.
+        {"no system text: no separator", 2, "caller", nullptr, "caller"},
+        {"empty system text: no separator", 2, "caller", "", "caller"},
+        {"a system text of line breaks alone", 2, "caller", "\r\n \r\n", "caller"},
+        {"the system's empty lines left out", 2, "caller", "\r\nfirst\r\n\r\n  \r\nsecond \r\n\r\n",
+         "caller" + kSeparator + "first\nsecond"},
         {"nothing at all", 0, nullptr, nullptr, texts::kReportDefaultText},
         {"empty text, code 0", 0, "", kSystemText, texts::kReportDefaultText},
         {"code without any text", 2, nullptr, nullptr, texts::kReportDefaultText},
@@ -62,6 +68,10 @@ TEST(ComposeReport, CutsAt1023BytesOnACharacterBoundary) {
     // A long caller text leaves room for only part of the separator.
     const std::string longText(1000, 'b');
     EXPECT_EQ(Compose(2, longText.c_str(), kSystemText), longText + kSeparator.substr(0, 23));
+
+    // A system text of several lines cut short ends without an empty line.
+    const std::string nearlyFull(1023 - 36 - 3, 'c');
+    EXPECT_EQ(Compose(2, nearlyFull.c_str(), "ab\r\ncd\r\n"), nearlyFull + kSeparator + "ab");
 
     // The system text is cut as well: 1 + 36 bytes leave 986, 493 whole characters.
     std::string system;
@@ -90,27 +100,39 @@ protected:
     }
 };
 
-TEST_F(Report, ShowsOneOwnerlessInformationBoxUnderTheDefaultTitle) {
+TEST_F(Report, ShowsOneOwnerlessErrorBoxUnderTheDefaultTitle) {
     EXPECT_EQ(report(0, "caller", nullptr), static_cast<int32_t>(platform::kIdOk));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
     EXPECT_TRUE(platform::IsNone(box.owner));
     EXPECT_EQ(box.text, "caller");
     EXPECT_EQ(box.caption, std::optional<std::string>(texts::kReportCaption));
-    EXPECT_EQ(box.style, platform::mb::IconInformation | platform::mb::Ok);
+    EXPECT_EQ(box.style, platform::mb::IconError | platform::mb::Ok);
 }
 
 TEST_F(Report, AddsTheSystemTextUnderTheGivenCaption) {
     report(2, "caller", "title");
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-    EXPECT_EQ(fake::MessageBoxes()[0].text, "caller" + kSeparator + kSystemText);
+    EXPECT_EQ(fake::MessageBoxes()[0].text, "caller" + kSeparator + kShownSystemText);
     EXPECT_EQ(fake::MessageBoxes()[0].caption, std::optional<std::string>("title"));
 }
 
-TEST_F(Report, CodeWithoutSystemTextKeepsTheSeparatorOnly) {
+TEST_F(Report, CodeWithoutSystemTextShowsTheCallerTextAlone) {
     report(12345, "caller", nullptr);
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-    EXPECT_EQ(fake::MessageBoxes()[0].text, "caller" + kSeparator);
+    EXPECT_EQ(fake::MessageBoxes()[0].text, "caller");
+}
+
+TEST_F(Report, InformationGoesInAnInformationBox) {
+    EXPECT_EQ(inform("done", "title"), static_cast<int32_t>(platform::kIdOk));
+    EXPECT_EQ(inform(nullptr, nullptr), static_cast<int32_t>(platform::kIdOk));
+    ASSERT_EQ(fake::MessageBoxes().size(), 2u);
+    EXPECT_TRUE(platform::IsNone(fake::MessageBoxes()[0].owner));
+    EXPECT_EQ(fake::MessageBoxes()[0].text, "done");
+    EXPECT_EQ(fake::MessageBoxes()[0].caption, std::optional<std::string>("title"));
+    EXPECT_EQ(fake::MessageBoxes()[0].style, platform::mb::IconInformation | platform::mb::Ok);
+    EXPECT_EQ(fake::MessageBoxes()[1].text, texts::kReportDefaultText);
+    EXPECT_EQ(fake::MessageBoxes()[1].caption, std::optional<std::string>(texts::kReportCaption));
 }
 
 }  // namespace

@@ -427,7 +427,9 @@ TEST_F(SettingsDialogTest, FailedSaveShowsBothMessagesAndKeepsTheEdits) {
     EXPECT_EQ(boxes[1].text, texts::kRegistrySaveFailed);
     EXPECT_EQ(boxes[1].owner, dialog_);
     EXPECT_FALSE(boxes[1].caption.has_value());
-    EXPECT_EQ(boxes[1].style, platform::mb::Ok);
+    // Both are failures, and say so by their icon.
+    EXPECT_EQ(boxes[0].style, platform::mb::IconError | platform::mb::Ok);
+    EXPECT_EQ(boxes[1].style, platform::mb::IconError | platform::mb::Ok);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(Live().XOffset, 37);
     EXPECT_EQ(fake::OpenRegistryHandleCount(), 0);

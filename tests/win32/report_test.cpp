@@ -27,7 +27,12 @@ TEST(SystemErrorText, ComposesIntoTheReportAfterTheSeparator) {
     ASSERT_GT(platform::SystemErrorText(platform::err::FileNotFound, system, sizeof system), 0);
     char composed[kReportBufferSize];
     ComposeReport(platform::err::FileNotFound, "caller", system, composed, kReportBufferSize);
-    EXPECT_EQ(std::string(composed), "caller\n----------------------------------\n" + std::string(system));
+    // The box shows the system's words without the line break they end with, which
+    // would be an empty line.
+    std::string shown = system;
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(std::string(composed), "caller\n----------------------------------\n" + shown);
 }
 
 }  // namespace

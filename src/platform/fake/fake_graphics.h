@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/alpha_bitmaps.h"
 #include "platform/bitmap_reader.h"
 #include "platform/types.h"
 
@@ -79,6 +80,14 @@ platform::Bitmap CreateBitmapFromGrid(const PixelGrid& grid);
 PixelGrid BitmapGrid(platform::Bitmap bitmap);
 // The bitmap selected into a surface now, none for an unknown surface.
 platform::Bitmap SelectedBitmap(platform::Surface surface);
+
+// The record CreateAlphaBitmap keeps of a bitmap it made (bits: where the grid's pixels
+// lie), held with the bitmap and gone when it is deleted; false for a bitmap without one.
+bool NoteMadeAlphaBitmap(platform::Bitmap bitmap, const platform::MadeAlphaBitmap& made);
+bool FindMadeAlphaBitmap(platform::Bitmap bitmap, platform::MadeAlphaBitmap& made);
+// What the system reports of a bitmap, as Windows and Wine report a section: its height
+// positive whichever way its rows run; all zero for an unknown bitmap.
+platform::ReportedBitmap ReportOfBitmap(platform::Bitmap bitmap);
 
 // What was painted onto a window's surfaces (0 where nothing was).
 std::uint32_t WindowPixel(platform::Window window, std::int32_t x, std::int32_t y);

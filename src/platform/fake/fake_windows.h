@@ -127,6 +127,7 @@ std::string WindowClassName(platform::Window window);
 // Calls since the last reset, for the tests of what a pass costs.
 struct WindowCallCounts {
     std::int32_t place = 0;    // PlaceWindow
+    std::int32_t raise = 0;    // PlaceWindow to the top of the topmost windows (not NoZOrder)
     std::int32_t below = 0;    // WindowBelow
     std::int32_t style = 0;    // ReadWindowStyle
     std::int32_t exStyle = 0;  // ReadWindowExStyle

@@ -45,6 +45,10 @@ using Bands = std::vector<Band>;
 struct BitmapData {
     PixelGrid grid;
     Surface selectedInto{};
+    // CreateAlphaBitmap's record of how it made the bitmap: gone with the bitmap, as the
+    // real record is dropped when its section is deleted.
+    bool madeForAlpha = false;
+    platform::MadeAlphaBitmap made;
 };
 
 struct SurfaceData {
@@ -80,7 +84,7 @@ PixelGrid StockGrid() {
 }
 
 BitmapData& StockBitmap() {
-    static BitmapData stock{StockGrid(), {}};
+    static BitmapData stock{StockGrid(), {}, false, {}};
     return stock;
 }
 
@@ -304,7 +308,7 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
 void ResetGraphics() {
     ClearRefusals();
     State() = GraphicsState{};
-    StockBitmap() = BitmapData{StockGrid(), {}};
+    StockBitmap() = BitmapData{StockGrid(), {}, false, {}};
     detail::ResetModules();
     detail::ResetTextDrawing();
 }
@@ -326,7 +330,7 @@ PixelGrid FilledGrid(std::int32_t width, std::int32_t height, std::uint32_t colo
 
 Bitmap CreateBitmapFromGrid(const PixelGrid& grid) {
     if (!ConsistentGrid(grid)) return Bitmap{};
-    BitmapData data{grid, {}};
+    BitmapData data{grid, {}, false, {}};
     for (std::uint32_t& pixel : data.grid.pixels) pixel = Representable(data.grid, pixel);
     GraphicsState& state = State();
     const std::uintptr_t value = kBitmapBase + state.nextHandle++;
@@ -337,6 +341,29 @@ Bitmap CreateBitmapFromGrid(const PixelGrid& grid) {
 PixelGrid BitmapGrid(Bitmap bitmap) {
     const BitmapData* data = FindBitmap(bitmap);
     return data == nullptr ? PixelGrid{} : data->grid;
+}
+
+bool NoteMadeAlphaBitmap(Bitmap bitmap, const platform::MadeAlphaBitmap& made) {
+    BitmapData* data = FindBitmap(bitmap);
+    if (data == nullptr || platform::HandleValue(bitmap) == kStockBitmapValue) return false;
+    data->madeForAlpha = true;
+    data->made = made;
+    return true;
+}
+
+bool FindMadeAlphaBitmap(Bitmap bitmap, platform::MadeAlphaBitmap& made) {
+    const BitmapData* data = FindBitmap(bitmap);
+    if (data == nullptr || !data->madeForAlpha) return false;
+    made = data->made;
+    return true;
+}
+
+platform::ReportedBitmap ReportOfBitmap(Bitmap bitmap) {
+    const BitmapData* data = FindBitmap(bitmap);
+    if (data == nullptr) return {};
+    // The height as a system reports a section's: positive, whichever way its rows run.
+    return platform::ReportedBitmap{data->grid.width, data->grid.height, data->grid.bitsPerPixel,
+                                    data->grid.pixels.data()};
 }
 
 Bitmap SelectedBitmap(Surface surface) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/alpha_bitmaps.h"
 #include "platform/fake/fake_graphics.h"
 #include "platform/fake/fake_refusals.h"
 #include "platform/graphics.h"
@@ -111,12 +112,7 @@ bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& 
 Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
     const fake::detail::Operation call(fake::Call::CreateAlphaBitmap);
     if (call.Refused()) return Bitmap{};
-    if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxPictureSide ||
-        picture.height > kMaxPictureSide ||
-        picture.pixels.size() !=
-            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
-        return Bitmap{};
-    }
+    if (!AlphaPictureFits(picture)) return Bitmap{};
     fake::PixelGrid grid;
     grid.width = picture.width;
     grid.height = picture.height;
@@ -128,14 +124,24 @@ Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
         grid.pixels.push_back(((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu));
         grid.alpha.push_back(static_cast<std::uint8_t>(pixel >> 24));
     }
-    return fake::CreateBitmapFromGrid(grid);
+    const Bitmap bitmap = fake::CreateBitmapFromGrid(grid);
+    if (IsNone(bitmap)) return bitmap;
+    // Made as the real one is made: a section stored top row first.
+    fake::NoteMadeAlphaBitmap(bitmap, MadeAlphaBitmap{picture.width, -picture.height,
+                                                      fake::ReportOfBitmap(bitmap).bits});
+    return bitmap;
 }
 
 bool ReadAlphaPixels(Bitmap bitmap, AlphaPicture& picture) {
     const fake::detail::Operation call(fake::Call::ReadAlphaPixels);
     if (call.Refused()) return false;
+    MadeAlphaBitmap made;
+    if (!fake::FindMadeAlphaBitmap(bitmap, made) || !IsAsMade(made, fake::ReportOfBitmap(bitmap))) {
+        return false;
+    }
     const fake::PixelGrid grid = fake::BitmapGrid(bitmap);
-    if (grid.pixels.empty() || grid.alpha.size() != grid.pixels.size()) return false;
+    if (grid.alpha.size() != grid.pixels.size()) return false;
+    // The grid holds the rows top row first whichever way the section stores them.
     picture.width = grid.width;
     picture.height = grid.height;
     picture.pixels.clear();

@@ -791,6 +791,7 @@ bool PlaceWindow(Window window, Window insertAfter, std::int32_t x, std::int32_t
         ActivateOther(HandleValue(window));
     }
     if ((flags & swp::NoZOrder) == 0 && IsNone(data->parent)) {
+        if (insertAfter == kInsertTopmost) ++fake::WindowCalls().raise;
         ApplyInsertAfter(HandleValue(window), insertAfter, (flags & swp::NoOwnerZOrder) == 0);
     }
     // Without NoActivate the system activates a shown window it places.

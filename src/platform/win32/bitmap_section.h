@@ -23,4 +23,8 @@ BITMAPINFOHEADER TopDown32BitHeader(std::int32_t width, std::int32_t height);
 // A section of that form and its pixels; none (and bits null) on failure.
 HBITMAP TopDown32BitSection(std::int32_t width, std::int32_t height, void*& bits);
 
+// The record CreateAlphaBitmap keeps of a section it made, dropped once the section is
+// deleted (its handle may then be given to another bitmap).
+void ForgetAlphaSection(HBITMAP section);
+
 }  // namespace platform::win32

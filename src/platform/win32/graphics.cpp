@@ -185,7 +185,11 @@ bool ReadBitmapSize(Bitmap bitmap, std::int32_t& width, std::int32_t& height) {
     return true;
 }
 
-bool DeleteBitmap(Bitmap bitmap) { return DeleteObject(ToBitmap(bitmap)) != FALSE; }
+bool DeleteBitmap(Bitmap bitmap) {
+    if (DeleteObject(ToBitmap(bitmap)) == FALSE) return false;
+    win32::ForgetAlphaSection(ToBitmap(bitmap));
+    return true;
+}
 
 Bitmap LoadBitmapFile(const char* path) {
     if (path == nullptr) return Bitmap{};

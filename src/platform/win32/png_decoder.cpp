@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/alpha_bitmaps.h"
 #include "platform/bitmap_reader.h"
 #include "platform/graphics.h"
 #include "platform/png_reader.h"
@@ -97,6 +100,14 @@ bool DecodeWithImaging(const std::uint8_t* data, DWORD size, const PngLayout& la
     return true;
 }
 
+// Each section CreateAlphaBitmap made, as it made it, until DeleteBitmap deletes it. The
+// read-back goes by this: what the system reports of a section does not say which way
+// its rows run.
+std::unordered_map<HBITMAP, MadeAlphaBitmap>& MadeSections() {
+    static std::unordered_map<HBITMAP, MadeAlphaBitmap> sections;
+    return sections;
+}
+
 }  // namespace
 
 bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& picture) {
@@ -109,36 +120,52 @@ bool DecodePngPicture(const std::uint8_t* data, std::size_t size, AlphaPicture& 
 }
 
 Bitmap CreateAlphaBitmap(const AlphaPicture& picture) {
-    if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxPictureSide ||
-        picture.height > kMaxPictureSide ||
-        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
-        return Bitmap{};
-    }
+    if (!AlphaPictureFits(picture)) return Bitmap{};
     void* bits = nullptr;
     HBITMAP section = win32::TopDown32BitSection(picture.width, picture.height, bits);
     if (section == nullptr) return Bitmap{};
+    const BITMAPINFOHEADER made = win32::TopDown32BitHeader(picture.width, picture.height);
+    try {
+        MadeSections()[section] = MadeAlphaBitmap{made.biWidth, made.biHeight, bits};
+    } catch (const std::bad_alloc&) {
+        DeleteObject(section);
+        return Bitmap{};
+    }
     // Our pixel order is the section's: the rows go across as one block.
     std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(std::uint32_t));
     return Bitmap{reinterpret_cast<std::uintptr_t>(section)};
 }
 
 bool ReadAlphaPixels(Bitmap bitmap, AlphaPicture& picture) {
+    const HBITMAP handle = reinterpret_cast<HBITMAP>(HandleValue(bitmap));
+    const auto found = MadeSections().find(handle);
+    if (found == MadeSections().end()) return false;
+    const MadeAlphaBitmap& made = found->second;
     DIBSECTION section{};
-    if (GetObjectW(reinterpret_cast<HBITMAP>(HandleValue(bitmap)), sizeof section, &section) !=
-            static_cast<int>(sizeof section) ||
-        section.dsBm.bmBits == nullptr || section.dsBm.bmBitsPixel != 32 ||
-        section.dsBmih.biHeight >= 0 || section.dsBm.bmWidth <= 0 ||
-        section.dsBm.bmWidth > kMaxPictureSide || section.dsBm.bmHeight > kMaxPictureSide) {
-        return false;
-    }
+    if (GetObjectW(handle, sizeof section, &section) != static_cast<int>(sizeof section)) return false;
+    const ReportedBitmap reported{section.dsBm.bmWidth, section.dsBm.bmHeight, section.dsBm.bmBitsPixel,
+                                  section.dsBm.bmBits};
+    if (!IsAsMade(made, reported)) return false;
     // Drawing into the section may still be queued.
     GdiFlush();
-    picture.width = section.dsBm.bmWidth;
-    picture.height = section.dsBm.bmHeight;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-    const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-    picture.pixels.assign(bits, bits + count);
+    AlphaPicture read;
+    read.width = made.width;
+    read.height = static_cast<std::int32_t>(RowCount(made.height));
+    read.pixels.resize(static_cast<std::size_t>(read.width) * static_cast<std::size_t>(read.height));
+    const auto* bits = static_cast<const std::uint32_t*>(made.bits);
+    const std::size_t width = static_cast<std::size_t>(read.width);
+    for (std::int32_t y = 0; y < read.height; ++y) {
+        std::memcpy(read.pixels.data() + static_cast<std::size_t>(y) * width, bits + StoredRow(made, y) * width,
+                    width * sizeof(std::uint32_t));
+    }
+    picture = std::move(read);
     return true;
 }
+
+namespace win32 {
+
+void ForgetAlphaSection(HBITMAP section) { MadeSections().erase(section); }
+
+}  // namespace win32
 
 }  // namespace platform
