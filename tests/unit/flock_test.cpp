@@ -167,6 +167,21 @@ TEST_F(FlockTest, ACharacterSwitchOnOneMascotLeavesTheOthersCharacter) {
     EXPECT_FALSE(Program().Catalogue.RecordAt(1)->ImageSurface);
 }
 
+// A change of ours to the stacking raises every mascot once, each at its own pass.
+TEST_F(FlockTest, AChangeOfOursToTheStackingRaisesEachMascotAtItsOwnPass) {
+    const platform::Window document = AddWindow("Document", {200, 150, 700, 450});
+    fake::SetForeground(document);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    NoteStackingChange();
+    EXPECT_TRUE(RecordOf(mascot).StackingChanged);
+    EXPECT_TRUE(RecordOf(second).StackingChanged);
+    RunPass(second);
+    EXPECT_FALSE(RecordOf(second).StackingChanged);
+    EXPECT_TRUE(RecordOf(mascot).StackingChanged) << "the first mascot is still to be raised";
+    RunPass(mascot);
+    EXPECT_FALSE(RecordOf(mascot).StackingChanged);
+}
+
 TEST_F(FlockTest, AReloadLeavesEachMascotItsOwnCharacter) {
     // The same two characters in the definition file beside the program, and one more
     // before them, so every index moves.
