@@ -34,6 +34,10 @@ struct AppValues {
     // The task bar announces with this message that it was made anew (after the shell
     // restarted), without the icons it had; 0 when it could not be registered.
     uint32_t TaskbarCreatedMessage = 0;
+    // The hide combination the controller window holds now, 0 for none; and the last
+    // combination the user was told could not be held (each is told once).
+    int32_t HeldHotkey = 0;
+    int32_t HotkeyToldNotHeld = 0;
 
     // The loaded menu resource, its first popup (the menu shown, part of the resource)
     // and the character submenu, which exists only with more than one character.

@@ -2,6 +2,7 @@
 
 #include "app/app_values.h"
 #include "app/character_switch.h"
+#include "app/hide_hotkey.h"
 #include "app/popup_menu.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -109,6 +110,9 @@ std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std
     case msg::RButtonDown:
     case msg::NcRButtonDown:
         OnRightButton(lParam);
+        return 0;
+    case msg::HotKey:
+        OnHotkeyPressed(wParam);
         return 0;
     case msg::Destroy:
         platform::PostQuit(0);

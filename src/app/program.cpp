@@ -7,6 +7,7 @@
 #include "app/app_values.h"
 #include "app/command_line.h"
 #include "app/controller_window.h"
+#include "app/hide_hotkey.h"
 #include "app/mascot_window.h"
 #include "app/pack_check.h"
 #include "app/popup_menu.h"
@@ -94,6 +95,9 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
     // Sent, so the first character is shown (or the program closed) before the loop runs.
     platform::SendToWindow(window, msg::Command,
                            IDM_SELECTCHARACTER + static_cast<uint32_t>(start), 0);
+    // Once the mascot is up, so that a word about the combination comes with a mascot to
+    // hide, and the message box's own loop never runs before the first character is in.
+    if (platform::IsLiveWindow(window)) FollowHotkey();
     return true;
 }
 
@@ -125,6 +129,7 @@ int32_t RunMessageLoop() {
 void ShutDown(ProgramValues& program) {
     AppValues& app = App();
     StopFollowingWindowEvents();
+    ReleaseHotkey();
     for (const Mascot& mascot : program.Mascots) {
         if (mascot.Character != nullptr) mascot.Character->ReleaseImage();
     }

@@ -5,9 +5,11 @@
 #include "app/about_box.h"
 #include "app/app_values.h"
 #include "app/character_switch.h"
+#include "app/hide_hotkey.h"
 #include "app/popup_menu.h"
 #include "app/start_with_windows.h"
 #include "common/character_record.h"
+#include "common/hotkey.h"
 #include "common/interface_language.h"
 #include "common/option_table.h"
 #include "common/program_values.h"
@@ -89,6 +91,27 @@ void EnableVerticalLoopBox(Window dialog, std::int32_t cornerPosition) {
                                 VerticalLoopBoxEnabled(cornerPosition));
 }
 
+// The combination is edited only while its box is ticked.
+void EnableHotkeyControl(Window dialog, const OptionRow& row) {
+    platform::EnableWindowInput(platform::DialogItem(dialog, row.controlId), CheckState(dialog, row.switchId) != 0);
+}
+
+// Turned off, the control still offers the default, ready for the box to be ticked.
+void SetUpHotkey(Window dialog, const OptionRow& row, std::int32_t value) {
+    SetCheck(dialog, row.switchId, value != 0 ? 1 : 0);
+    platform::SetHotKeyControl(platform::DialogItem(dialog, row.controlId),
+                               static_cast<std::uint32_t>(value != 0 ? value : row.defaultValue));
+    EnableHotkeyControl(dialog, row);
+}
+
+// A combination no one could press safely (the control cleared, a modifier alone)
+// counts as none, as it would when stored.
+std::int32_t ShownHotkey(Window dialog, const OptionRow& row) {
+    if (CheckState(dialog, row.switchId) == 0) return 0;
+    const std::uint32_t shown = platform::HotKeyControlValue(platform::DialogItem(dialog, row.controlId));
+    return ClampHotkey(static_cast<std::int32_t>(shown & 0xFFFFu));
+}
+
 // The items of an option's list, in the language spoken.
 ListEntries ListTexts(const OptionRow& row) {
     const bool english = SpokenLanguage() == Language::English;
@@ -123,6 +146,9 @@ void FillControl(Window dialog, const OptionRow& row, const Settings& s) {
     case OptionControl::Slider:
         SetUpSlider(dialog, row.controlId, row.labelId, OptionLow(row, s), OptionHigh(row, s), value);
         break;
+    case OptionControl::HotKey:
+        SetUpHotkey(dialog, row, value);
+        break;
     case OptionControl::None:
         break;
     }
@@ -139,6 +165,8 @@ std::int32_t ControlValue(Window dialog, const OptionRow& row, std::int32_t curr
         return CheckState(dialog, row.controlId);
     case OptionControl::Slider:
         return ShownOffset(dialog, row.labelId);
+    case OptionControl::HotKey:
+        return ShownHotkey(dialog, row);
     case OptionControl::None:
         break;
     }
@@ -167,6 +195,7 @@ void TakeControl(Window dialog, const OptionRow& row) {
     Settings& s = Program().LiveSettings;
     s.*row.field = ControlValue(dialog, row, s.*row.field);
     if (row.field == &Settings::CornerPosition) EnableVerticalLoopBox(dialog, s.CornerPosition);
+    if (row.control == OptionControl::HotKey) EnableHotkeyControl(dialog, row);
     if (row.field == &Settings::SizePercent || row.field == &Settings::ClickThrough) ShowOnMascot();
 }
 
@@ -177,11 +206,17 @@ std::intptr_t OnInitDialog(Window dialog) {
     program.SettingsDialog = dialog;
     CentreOnMascotMonitor(dialog);
     FillControls(dialog, program.LiveSettings);
-    // A second copy never saves its state at exit, so it does not offer to switch saving.
+    // A second copy never saves its state at exit, so it does not offer to switch saving;
+    // nor does it hold the hide combination, which is the first copy's.
     if (App().SecondaryInstance) {
         platform::EnableWindowInput(platform::DialogItem(dialog, IDC_SAVESTATUS), false);
         platform::EnableWindowInput(platform::DialogItem(dialog, IDC_STARTWITHWINDOWS), false);
+        platform::EnableWindowInput(platform::DialogItem(dialog, IDC_HOTKEY_ON), false);
+        platform::EnableWindowInput(platform::DialogItem(dialog, IDC_HOTKEY), false);
     }
+    // Let go while the dialog is open, so that the user can type into the control the
+    // very combination held now; the dialog's end holds what it keeps.
+    ReleaseHotkey();
     // The whole record, positions included: Cancel puts back everything as it was.
     App().Snapshot = program.LiveSettings;
     platform::ShowWindowAs(dialog, platform::show::Show);
@@ -220,6 +255,7 @@ bool Ended(Window dialog) { return dialog != Program().SettingsDialog; }
 void End(Window dialog) {
     Program().SettingsDialog = Window{};
     platform::DestroyWindowOf(dialog);
+    FollowHotkey();
 }
 
 // What OK and the title-bar close keep: every control as it shows now, also a list whose

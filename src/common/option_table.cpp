@@ -1,5 +1,6 @@
 #include "common/option_table.h"
 
+#include "common/hotkey.h"
 #include "common/resource_ids.h"
 #include "common/texts.h"
 
@@ -100,6 +101,10 @@ constexpr OptionRow kRows[] = {
      .mascotField = &MascotState::ClickThrough, .storedOffDefault = true,
      .control = Control::CheckBox,
      .controlId = IDC_CLICKTHROUGH},
+    // Absent in what earlier versions wrote: Ctrl+Alt+P; 0 is none.
+    {.name = "Hotkey", .field = &Settings::Hotkey, .defaultValue = kDefaultHotkey,
+     .storedOffDefault = true, .clamp = C::Hotkey, .control = Control::HotKey,
+     .controlId = IDC_HOTKEY, .switchId = IDC_HOTKEY_ON},
 };
 
 bool Listed(const OptionRow& row, int32_t value) { return OptionListItem(row, value) >= 0; }
@@ -111,7 +116,9 @@ std::span<const OptionRow> OptionRows() { return kRows; }
 const OptionRow* OptionRowOfControl(int32_t controlId) {
     if (controlId == 0) return nullptr;
     for (const OptionRow& row : kRows) {
-        if (row.control != OptionControl::None && row.controlId == controlId) return &row;
+        if (row.control != OptionControl::None && (row.controlId == controlId || row.switchId == controlId)) {
+            return &row;
+        }
     }
     return nullptr;
 }
@@ -139,6 +146,8 @@ int32_t ClampBetween(const OptionRow& row, int32_t low, int32_t high, int32_t va
         return value < low || value > high ? row.defaultValue : value;
     case OptionClamp::DefaultUnlisted:
         return Listed(row, value) ? value : row.defaultValue;
+    case OptionClamp::Hotkey:
+        return ClampHotkey(value);
     }
     return value;
 }

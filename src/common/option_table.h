@@ -50,9 +50,12 @@ enum class OptionClamp : uint8_t {
     Saturate,         // above the upper bound becomes it, else below the lower bound becomes it
     DefaultOutside,   // a value outside the bounds (a later version's) means the default
     DefaultUnlisted,  // a value not among the listed ones means the default
+    Hotkey,           // ClampHotkey (common/hotkey.h)
 };
 
-enum class OptionControl : uint8_t { None, List, CheckBox, Slider };
+// HotKey: the system's hot-key control, with a check box (switchId) that turns the
+// combination off; the value is the control's while the box is ticked, else 0.
+enum class OptionControl : uint8_t { None, List, CheckBox, Slider, HotKey };
 
 // Where a List control's items come from.
 enum class OptionItems : uint8_t {
@@ -100,6 +103,7 @@ struct OptionRow {
     OptionControl control = OptionControl::None;
     int32_t controlId = 0;  // common/resource_ids.h
     int32_t labelId = 0;    // a slider's number label
+    int32_t switchId = 0;   // a hot-key control's check box
 };
 
 std::span<const OptionRow> OptionRows();

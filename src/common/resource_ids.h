@@ -33,6 +33,8 @@
 #define IDC_SIZEPERCENT 1016
 #define IDC_CLICKTHROUGH 1017
 #define IDC_STARTWITHWINDOWS 1018
+#define IDC_HOTKEY_ON 1019
+#define IDC_HOTKEY 1020
 
 // Commands carried out by the mascot window.
 #define IDM_EXIT 40001

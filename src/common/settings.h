@@ -35,6 +35,8 @@ struct Settings {
     int32_t SizePercent = 0;
     // The mouse passes through the mascot to the window below.
     int32_t ClickThrough = 0;
+    // The key combination that hides and shows the mascot (common/hotkey.h), 0 for none.
+    int32_t Hotkey = 0;
 
     // Bounds 100/0/100/0, then ApplyDefaults and ClampSettings.
     Settings();

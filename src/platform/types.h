@@ -74,12 +74,30 @@ inline constexpr std::uint32_t RButtonDown = 0x0204;
 // The window has come onto a monitor of another DPI: the new DPI in wParam's low
 // word, the system's suggested window rectangle behind lParam.
 inline constexpr std::uint32_t DpiChanged = 0x02E0;
+// A hot key the window registered was pressed: its id in wParam.
+inline constexpr std::uint32_t HotKey = 0x0312;
 // The user starts and ends moving the window (dragging it by what acts as its caption).
 inline constexpr std::uint32_t EnterSizeMove = 0x0231;
 inline constexpr std::uint32_t ExitSizeMove = 0x0232;
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t TrayCallback = User + 10;  // 1034
 }  // namespace msg
+
+// A key combination in the two forms the system has for it.
+namespace hotkey {
+// The hot-key control's (HKM_GETHOTKEY, HKM_SETHOTKEY): the virtual key in the low
+// byte, these flags in the next.
+inline constexpr std::uint32_t ControlShift = 0x01;    // HOTKEYF_SHIFT
+inline constexpr std::uint32_t ControlControl = 0x02;  // HOTKEYF_CONTROL
+inline constexpr std::uint32_t ControlAlt = 0x04;      // HOTKEYF_ALT
+inline constexpr std::uint32_t ControlExtended = 0x08;  // HOTKEYF_EXT: an extended key, no modifier
+// RegisterHotKey's modifiers.
+inline constexpr std::uint32_t ModAlt = 0x0001;
+inline constexpr std::uint32_t ModControl = 0x0002;
+inline constexpr std::uint32_t ModShift = 0x0004;
+inline constexpr std::uint32_t ModWin = 0x0008;
+inline constexpr std::uint32_t ModNoRepeat = 0x4000;  // a key held down toggles once
+}  // namespace hotkey
 
 // The wParam of msg::SettingChange when a work area changed (SPI_SETWORKAREA).
 inline constexpr std::uintptr_t kWorkAreaSetting = 0x002F;
@@ -205,6 +223,7 @@ inline constexpr std::uint32_t NotOwner = 288;
 inline constexpr std::uint32_t InvalidMenuHandle = 1401;
 inline constexpr std::uint32_t ClassNotFound = 1407;       // ERROR_CANNOT_FIND_WND_CLASS
 inline constexpr std::uint32_t ClassAlreadyExists = 1410;
+inline constexpr std::uint32_t HotKeyAlreadyRegistered = 1409;
 }  // namespace err
 
 namespace reg {

@@ -145,6 +145,14 @@ using WindowEventHandler = void (*)(WindowEvent event, Window window);
 EventHook WatchWindowEvents(WindowEventHandler handler);
 bool StopWatchingWindowEvents(EventHook hook);
 
+// --- Hot keys --------------------------------------------------------------------
+// A key combination of the whole session (modifiers hotkey::Mod*, a virtual key): its
+// presses come to window as msg::HotKey with id in wParam. The registration fails with
+// err::HotKeyAlreadyRegistered while any program, this one included, holds the
+// combination. The system releases a window's hot keys when the window is destroyed.
+bool RegisterHotKeyOf(Window window, std::int32_t id, std::uint32_t modifiers, std::uint32_t key);
+bool UnregisterHotKeyOf(Window window, std::int32_t id);
+
 // --- Timer -----------------------------------------------------------------------
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds);  // 0: failed
 bool StopTimer(Window window, std::uintptr_t id);
@@ -225,7 +233,7 @@ bool IsWindowInputEnabled(Window window);
 // The system's own controls, a dialog's (DialogItem) or made by CreateControl. Changing
 // a control's state through these calls tells its parent nothing: notifications come
 // only from the user's own actions.
-enum class ControlKind { DropDownList, CheckBox, Slider };
+enum class ControlKind { DropDownList, CheckBox, Slider, HotKey };
 // A visible child control of parent with the given id.
 Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rect& place);
 
@@ -253,6 +261,13 @@ void SetSliderRange(Window slider, const SliderRange& range);
 SliderRange ReadSliderRange(Window slider);
 void SetSliderPosition(Window slider, std::int32_t position);
 std::int32_t SliderPosition(Window slider);
+
+// A hot-key control, its combination in the control's form (hotkey::Control*), 0 for
+// none. It tells its parent of the user's changes with kEditChange.
+void SetHotKeyControl(Window control, std::uint32_t combination);
+std::uint32_t HotKeyControlValue(Window control);
+// The notification code of a control whose text or value the user changed (EN_CHANGE).
+inline constexpr std::uint32_t kEditChange = 0x0300;
 
 // --- Message boxes and the tray --------------------------------------------------
 // A null caption shows the system's default title.

@@ -178,8 +178,10 @@ void ReadValue(const RegKeyHolder& holder, const OptionRow& row, int32_t* number
         holder.ReadString(row.name, text, kTextFieldSize);
         break;
     case OptionForm::Dword:
-        // Absent or of another type: 0, whatever the default; the clamps come after.
-        *number = holder.ReadDword(row.name, 0);
+        // Absent or of another type: 0, whatever the default, as earlier versions read
+        // it; a row stored only off its default is at the default without its value.
+        // The clamps come after.
+        *number = holder.ReadDword(row.name, row.storedOffDefault ? row.defaultValue : 0);
         break;
     case OptionForm::InvertedDword:
         *number = FlagFromDisable(holder.ReadDword(row.name, 0));

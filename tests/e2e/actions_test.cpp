@@ -48,7 +48,7 @@ TEST_F(Actions, TheSleepStripShowsAfterTheIdleTimeAndEndsOnInput) {
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
     PostCommand(mascot, kSelectCharacter);
-    ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Sleeper"; }));
+    ASSERT_TRUE(WaitForCharacter(mascot, L"Sleeper"));
     PressShift();
     const DWORD awake = GetTickCount();
     // The window holds both outlines; awake it shows the picture's own.

@@ -30,10 +30,6 @@ std::vector<uint8_t> GlassPng() {
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-bool WaitForTitle(HWND window, const std::wstring& title) {
-    return WaitFor([&] { return WindowText(window) == title; });
-}
-
 // José, Łukasz, 日本語 and an owl: none of them all CP932.
 class AnyFolder : public MascotSession {
 protected:
@@ -63,11 +59,11 @@ TEST_F(AnyFolder, FindsItsDefinitionFilePicturesAndModulesThere) {
     EXPECT_TRUE(Layered(mascot)) << "the PNG beside the program is not shown";
 
     PostCommand(mascot, kSelectFirst + 1);
-    EXPECT_TRUE(WaitForTitle(mascot, L"Keyed")) << "no switch to the bitmap file's character";
+    EXPECT_TRUE(WaitForCharacter(mascot, L"Keyed")) << "no switch to the bitmap file's character";
     ExpectRegionBox(mascot, kKeyedBox);
 
     PostCommand(mascot, kSelectFirst + 2);
-    EXPECT_TRUE(WaitForTitle(mascot, Wide(kSampleFirstName))) << "no switch to the module's character";
+    EXPECT_TRUE(WaitForCharacter(mascot, Wide(kSampleFirstName))) << "no switch to the module's character";
     ExpectRegionBox(mascot, *moduleBox);
     ExitThroughCommand(child, mascot);
     EXPECT_EQ(ReadString(kApplication, L"TargetDll").value_or(L"(none)"), L"\u0141ukasz.dll");
@@ -127,9 +123,9 @@ TEST_F(AnyName, NamesShowAsWrittenAndTheChoiceComesBack) {
     ExpectRegionBox(mascot, kKeyedBox);
 
     PostCommand(mascot, kSelectFirst + 1);
-    EXPECT_TRUE(WaitForTitle(mascot, L"\u0141ukasz")) << Narrow(WindowText(mascot));
+    EXPECT_TRUE(WaitForCharacter(mascot, L"\u0141ukasz")) << Narrow(WindowText(mascot));
     PostCommand(mascot, kSelectFirst + 2);
-    EXPECT_TRUE(WaitForTitle(mascot, kOwl)) << Narrow(WindowText(mascot));
+    EXPECT_TRUE(WaitForCharacter(mascot, kOwl)) << Narrow(WindowText(mascot));
     ExitThroughCommand(child, mascot);
     EXPECT_EQ(ReadString(kApplication, L"TargetCharacter").value_or(L"(none)"), kOwl)
         << "the stored name is the name as written, in UTF-16";

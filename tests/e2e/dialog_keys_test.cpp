@@ -26,6 +26,7 @@ constexpr int kDblClkAction = 1014;
 constexpr int kSizePercent = 1016;
 constexpr int kClickThrough = 1017;
 constexpr int kStartWithWindows = 1018;
+constexpr int kHotkeyOn = 1019;
 
 void Press(const std::vector<WORD>& keys) {
     std::vector<INPUT> inputs;
@@ -182,7 +183,8 @@ TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
     }
     // A check box's mnemonic turns it over.
     for (const Focus& f : {Focus{'L', kAllowVirtChg}, Focus{'W', kAllowHorzChg},
-                           Focus{'T', kClickThrough}, Focus{'R', kStartWithWindows}}) {
+                           Focus{'T', kClickThrough}, Focus{'R', kStartWithWindows},
+                           Focus{'K', kHotkeyOn}}) {
         SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
         const bool before = Checked(dialog, f.control);
         Press({VK_MENU, f.key});

@@ -265,7 +265,7 @@ TEST_F(EnglishSystem, MenuDialogsTipAndMessagesReadEnglishAndTheChoiceBringsJapa
                                          L"", L"0", L"&Y", L"", L"0", L"Allow top/bottom &loop",
                                          L"Allo&w left/right swap", L"&Save settings and state", L"Lan&guage",
                                          L"", L"Si&ze", L"", L"Mouse passes &through",
-                                         L"Sta&rt with Windows"}));
+                                         L"Sta&rt with Windows", L"Shortcut &key", L""}));
     EXPECT_EQ(ListTexts(GetDlgItem(settings, 1008)),
               (std::vector<std::wstring>{L"Default", L"Bottom right", L"Top right", L"Bottom left", L"Top left",
                                          L"Percentages"}));

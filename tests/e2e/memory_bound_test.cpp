@@ -99,8 +99,7 @@ protected:
     static void ExpectShown(HWND mascot, const wchar_t* name, LONG width, LONG height,
                             Where where = Where::current()) {
         CallerTrace trace(where);
-        // The title comes before the window is shown again.
-        EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == name && IsWindowVisible(mascot); }))
+        EXPECT_TRUE(WaitForCharacter(mascot, name))
             << "shown: " << Narrow(WindowText(mascot)) << ", expected " << Narrow(name)
             << (IsWindowVisible(mascot) ? "" : "; the window is hidden");
         const RECT rect = WindowRect(mascot);

@@ -110,7 +110,7 @@ TEST_F(PngCharacter, TheCharacterMenuSwitchesToAKeyedCharacterAndBack) {
     ASSERT_TRUE(Layered(mascot));
 
     PostCommand(mascot, kSelectFirst + 1);
-    EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Keyed"; })) << "no switch to Keyed";
+    EXPECT_TRUE(WaitForCharacter(mascot, L"Keyed")) << "no switch to Keyed";
     EXPECT_TRUE(WaitFor([&] { return !Layered(mascot); })) << "the layered style stays";
     ExpectRegionBox(mascot, kKeyedBox);
     const RECT keyed = WindowRect(mascot);
@@ -119,7 +119,7 @@ TEST_F(PngCharacter, TheCharacterMenuSwitchesToAKeyedCharacterAndBack) {
     ExpectWindowReaches(mascot, {kTargetRect.right - 10, kTargetRect.top - 8});
 
     PostCommand(mascot, kSelectFirst);
-    EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Glass"; })) << "no switch back";
+    EXPECT_TRUE(WaitForCharacter(mascot, L"Glass")) << "no switch back";
     EXPECT_TRUE(Layered(mascot));
     EXPECT_FALSE(RegionBox(mascot).has_value()) << "the keyed shape stays";
     const RECT glass = WindowRect(mascot);
@@ -147,13 +147,13 @@ TEST_F(PngCharacter, ClicksPassThroughEitherKindOfPictureAcrossSwitches) {
     EXPECT_TRUE(passing(mascot));
 
     PostCommand(mascot, kSelectFirst + 1);
-    EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Keyed"; })) << "no switch to Keyed";
+    EXPECT_TRUE(WaitForCharacter(mascot, L"Keyed")) << "no switch to Keyed";
     EXPECT_TRUE(passing(mascot));
     ExpectRegionBox(mascot, kKeyedBox);
     EXPECT_TRUE(IsWindowVisible(mascot));
 
     PostCommand(mascot, kSelectFirst);
-    EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == L"Glass"; }))
+    EXPECT_TRUE(WaitForCharacter(mascot, L"Glass"))
         << "the picture with alpha was refused after the keyed one";
     EXPECT_TRUE(passing(mascot));
     EXPECT_FALSE(RegionBox(mascot).has_value()) << "the keyed shape stays";

@@ -21,10 +21,6 @@ const char kSampleSecondName[] = "\x83T\x83\x93\x83v\x83\x8B\x93\xF1";
 // マスコット選択(&S)
 const char kCharacterMenuText[] = "\x83}\x83X\x83R\x83""b\x83g\x91I\x91\xF0(&S)";
 
-bool WaitForTitle(HWND window, const std::wstring& title) {
-    return WaitFor([&] { return WindowText(window) == title; });
-}
-
 // The command carried out to its end: a sent message returns once the program has
 // handled it.
 bool SendCommand(HWND window, WORD id) {
@@ -108,7 +104,7 @@ TEST_F(Reload, AModuleCopiedBesideTheProgramAppearsAndGoesAgain) {
     ASSERT_NE(menuWindow, nullptr) << "no popup menu opened";
     PostMessageW(menuWindow, WM_CHAR, L'l', 0);
     // The built-in character was there only for want of others: the first one comes.
-    EXPECT_TRUE(WaitForTitle(mascot, Wide(kSampleFirstName)))
+    EXPECT_TRUE(WaitForCharacter(mascot, Wide(kSampleFirstName)))
         << "the mascot shows " << Narrow(WindowText(mascot));
     ExpectRegionBox(mascot, *firstBox);
 
@@ -119,7 +115,7 @@ TEST_F(Reload, AModuleCopiedBesideTheProgramAppearsAndGoesAgain) {
     PostMessageW(menuWindow, WM_CHAR, L's', 0);
     PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
-    EXPECT_TRUE(WaitForTitle(mascot, Wide(kSampleSecondName)))
+    EXPECT_TRUE(WaitForCharacter(mascot, Wide(kSampleSecondName)))
         << "the mascot shows " << Narrow(WindowText(mascot));
     EXPECT_TRUE(WaitFor([&] { return VisibleMenuWindow(child.Id()) == nullptr; }));
 

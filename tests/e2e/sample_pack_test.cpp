@@ -243,7 +243,7 @@ TEST_F(SamplePack, ItsCharactersAreListedInOrderAndEachPerchesOnTheForegroundWin
         const std::wstring name = Wide(character.name);
         SCOPED_TRACE("character " + std::to_string(index) + ", " + Narrow(name));
         PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
-        EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == name; }))
+        EXPECT_TRUE(WaitForCharacter(mascot, name))
             << "the mascot shows " << Narrow(WindowText(mascot));
         ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
         ExpectTopmost(mascot);
@@ -274,7 +274,7 @@ TEST_F(SamplePack, ItsSmoothBirdBlinks) {
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
     PostCommand(mascot, kSelectCharacter);
-    ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
+    ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
     ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
     if (!ReadScreen(mascot)) GTEST_SKIP() << "platform gap: the screen cannot be read back";
     PressShift();
@@ -296,7 +296,7 @@ TEST_F(SamplePack, ItsBirdHopsFromOneWindowToTheNext) {
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
     PostCommand(mascot, kSelectCharacter);
-    ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == Wide(SampleCharacters()[0].name); }));
+    ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
     const POINT from = BuiltInPerch(WindowRect(first));
     ExpectWindowReaches(mascot, from);
 

@@ -36,6 +36,7 @@ void PutFullStore() {
     PutDword(kApplication, L"XPosition", 0xFFFFFFFFu);
     PutDword(kConfig, L"DblClkAction", 9);
     PutDword(kConfig, L"SaveStatus", 1);
+    PutDword(kConfig, L"Hotkey", 0);  // off, so stored
     PutDword(kSibling, L"Kept", 7);
 }
 

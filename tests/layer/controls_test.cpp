@@ -1,6 +1,7 @@
 // The controls as the dialogs use them, made without a dialog in a window of the test
 // and checked against the fake and Win32: what is set is read back, the system keeps a
-// slider inside its range, and none of it is told to the parent.
+// slider inside its range, and none of it is told to the parent. The hot keys of the
+// session are held by such a window too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "layer/support/layer_platform.h"
+#include "platform/process.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 
@@ -153,6 +155,42 @@ TEST_F(Controls, ASliderWithItsEndsTheWrongWayRoundHoldsItsHighEnd) {
         EXPECT_EQ(SliderPosition(slider), 20) << "set " << set;
     }
     EXPECT_TRUE(ParentLog().empty());
+}
+
+// The control's own form comes back as it was set, the extended-key flag included.
+TEST_F(Controls, AHotKeyControlKeepsTheCombinationSet) {
+    const Window control = Make(ControlKind::HotKey, 105);
+    EXPECT_EQ(HotKeyControlValue(control), 0u);
+    const std::uint32_t ctrlAltP = ((hotkey::ControlControl | hotkey::ControlAlt) << 8) | 'P';
+    const std::uint32_t ctrlShiftDelete =
+        ((hotkey::ControlControl | hotkey::ControlShift | hotkey::ControlExtended) << 8) | 0x2E;
+    for (const std::uint32_t combination : {ctrlAltP, ctrlShiftDelete, 0u}) {
+        SetHotKeyControl(control, combination);
+        EXPECT_EQ(HotKeyControlValue(control), combination);
+    }
+    EXPECT_TRUE(ParentLog().empty());
+}
+
+// A combination is held once in the session: a second window cannot take it until the
+// first lets it go, and a window's own id holds one combination at a time.
+TEST_F(Controls, AHotKeyIsHeldByOneWindowUntilItIsLetGo) {
+    const std::uint32_t modifiers = hotkey::ModControl | hotkey::ModAlt | hotkey::ModShift | hotkey::ModNoRepeat;
+    const std::uint32_t key = 0x7B;  // F12, which nothing else of the session takes
+    const Window other = CreateWindowOf(0, kClassName, "other", style::Popup, 10, 10, 50, 50, Window{}, Module{});
+    ASSERT_FALSE(IsNone(other));
+    ASSERT_TRUE(RegisterHotKeyOf(parent_, 7, modifiers, key));
+    SetLastErrorCode(0);
+    EXPECT_FALSE(RegisterHotKeyOf(other, 7, modifiers, key));
+    EXPECT_EQ(LastErrorCode(), err::HotKeyAlreadyRegistered);
+    // Without the no-repeat flag it is the same combination.
+    EXPECT_FALSE(RegisterHotKeyOf(other, 8, modifiers & ~hotkey::ModNoRepeat, key));
+    EXPECT_TRUE(UnregisterHotKeyOf(parent_, 7));
+    EXPECT_FALSE(UnregisterHotKeyOf(parent_, 7)) << "nothing left to let go";
+    EXPECT_TRUE(RegisterHotKeyOf(other, 7, modifiers, key));
+    // Destroyed, the window lets it go.
+    DestroyWindowOf(other);
+    EXPECT_TRUE(RegisterHotKeyOf(parent_, 7, modifiers, key));
+    EXPECT_TRUE(UnregisterHotKeyOf(parent_, 7));
 }
 
 }  // namespace

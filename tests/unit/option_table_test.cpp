@@ -12,6 +12,7 @@
 
 #include "app/app_values.h"
 #include "app/uninstall.h"
+#include "common/hotkey.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/fake/fake_registry.h"
@@ -104,6 +105,13 @@ TEST_F(OptionTableTest, EachRowsClampHoldsWhatWasStored) {
         {"ClickThrough", 1, 1},           {"ClickThrough", 0, 0},
         {"DisableVirtChg", 5, 0},         {"DisableHorzChg", 0, 1},
         {"XPosition", 0xFFFFFF9C, -100},  {"HideMascot", 1, 1},
+        // Ctrl+Alt+F9 and off kept; flags the control never gives mean the default; no
+        // key, a mouse button or neither Ctrl nor Alt mean none.
+        {"Hotkey", 0x0678, 0x0678},       {"Hotkey", 0, 0},
+        {"Hotkey", 0x1650, 0x0650},       {"Hotkey", 0xFFFFFFFF, 0x0650},
+        {"Hotkey", 0x10650, 0x0650},      {"Hotkey", 0x0600, 0},
+        {"Hotkey", 0x0601, 0},            {"Hotkey", 0x0050, 0},
+        {"Hotkey", 0x0150, 0},            {"Hotkey", 0x0E2E, 0x0E2E},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
@@ -205,22 +213,31 @@ TEST_F(OptionTableTest, NewerOptionsAreStoredOnlyAwayFromTheirDefaults) {
     ASSERT_TRUE(SaveConfig(settings));
     EXPECT_EQ(fake::FindRegistryValue(kConfig, "SizePercent"), std::nullopt);
     EXPECT_EQ(fake::FindRegistryValue(kConfig, "ClickThrough"), std::nullopt);
+    EXPECT_EQ(fake::FindRegistryValue(kConfig, "Hotkey"), std::nullopt);
 
     settings.SizePercent = 300;
     settings.ClickThrough = 1;
+    settings.Hotkey = 0;  // off is away from the default
     ASSERT_TRUE(SaveConfig(settings));
     EXPECT_EQ(fake::FindRegistryDword(kConfig, "SizePercent"), 300u);
     EXPECT_EQ(fake::FindRegistryDword(kConfig, "ClickThrough"), 1u);
+    EXPECT_EQ(fake::FindRegistryDword(kConfig, "Hotkey"), 0u);
+    Settings off;
+    LoadSettings(off, true);
+    EXPECT_EQ(off.Hotkey, 0);
 
     settings.SizePercent = 100;
     settings.ClickThrough = 0;
+    settings.Hotkey = kDefaultHotkey;
     ASSERT_TRUE(SaveConfig(settings));
     EXPECT_EQ(fake::FindRegistryValue(kConfig, "SizePercent"), std::nullopt);
     EXPECT_EQ(fake::FindRegistryValue(kConfig, "ClickThrough"), std::nullopt);
+    EXPECT_EQ(fake::FindRegistryValue(kConfig, "Hotkey"), std::nullopt);
     Settings loaded;
     LoadSettings(loaded, true);
     EXPECT_EQ(loaded.SizePercent, 100);
     EXPECT_EQ(loaded.ClickThrough, 0);
+    EXPECT_EQ(loaded.Hotkey, kDefaultHotkey) << "without its value the default, not 0";
     EXPECT_EQ(fake::OpenRegistryHandleCount(), 0);
 }
 

@@ -193,10 +193,11 @@ TEST_F(FakeRegistryTest, SavedValuesHaveTheirTypesAndOrder) {
     newer.LanguageChoice = 2;
     newer.SizePercent = 200;
     newer.ClickThrough = 1;
+    newer.Hotkey = 0;
     fake::RemoveRegistryTree(kConfig);
     ASSERT_TRUE(SaveConfig(newer));
     std::vector<std::string> withNewer = earlier;
-    withNewer.insert(withNewer.end(), {"Language", "SizePercent", "ClickThrough"});
+    withNewer.insert(withNewer.end(), {"Language", "SizePercent", "ClickThrough", "Hotkey"});
     EXPECT_EQ(fake::RegistryValueNames(kConfig), withNewer);
     // The texts go to the system without a terminating zero.
     const auto dll = fake::FindRegistryValue(kApplication, "TargetDll");

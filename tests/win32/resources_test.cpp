@@ -313,6 +313,7 @@ constexpr std::uint32_t kStaticKind = SS_TYPEMASK | SS_SUNKEN | kChild;
 constexpr std::uint32_t kButtonKind = BS_TYPEMASK | WS_TABSTOP | kChild;
 constexpr std::uint32_t kComboKind = CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP | kChild;
 constexpr std::uint32_t kSliderKind = TBS_VERT | TBS_NOTICKS | TBS_AUTOTICKS | WS_TABSTOP | kChild;
+constexpr std::uint32_t kHotkeyKind = WS_BORDER | WS_TABSTOP | kChild;
 
 const wchar_t kDialogFont[] = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";  // ＭＳ Ｐゴシック
 // The English dialogs take the system's dialog font.
@@ -343,7 +344,7 @@ const ExpectedDialog kAboutDialog = {
 const ExpectedDialog kSettingsDialog = {
     IDD_SETTINGS, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     L"Perchling\u8A2D\u5B9A",  // Perchling設定
-    243, 153,
+    243, 169,
     {
         {L"Button", IDOK, L"&OK", 184, 72, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDCANCEL, L"&Cancel", 184, 91, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
@@ -385,6 +386,9 @@ const ExpectedDialog kSettingsDialog = {
          146, 122, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDC_STARTWITHWINDOWS, L"Windows\u3068\u4E00\u7DD2\u306B\u8D77\u52D5(&R)",  // Windowsと一緒に起動(&R)
          8, 138, 110, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_HOTKEY_ON, L"\u30B7\u30E7\u30FC\u30C8\u30AB\u30C3\u30C8\u30AD\u30FC(&K)",  // ショートカットキー(&K)
+         8, 154, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"msctls_hotkey32", IDC_HOTKEY, L"", 96, 152, 80, 13, WS_BORDER | WS_TABSTOP | kChild, kHotkeyKind},
     }};
 
 const ExpectedDialog kEnglishAboutDialog = {
@@ -402,7 +406,7 @@ const ExpectedDialog kEnglishAboutDialog = {
 const ExpectedDialog kEnglishSettingsDialog = {
     IDD_SETTINGS_ENGLISH, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     L"Perchling Settings",
-    290, 165,
+    290, 181,
     {
         {L"Button", IDOK, L"&OK", 226, 90, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDCANCEL, L"&Cancel", 226, 109, 56, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
@@ -441,6 +445,9 @@ const ExpectedDialog kEnglishSettingsDialog = {
          BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDC_STARTWITHWINDOWS, L"Sta&rt with Windows", 8, 150, 110, 10,
          BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_HOTKEY_ON, L"Shortcut &key", 8, 166, 74, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"msctls_hotkey32", IDC_HOTKEY, L"", 86, 164, 80, 13, WS_BORDER | WS_TABSTOP | kChild, kHotkeyKind},
     },
     kEnglishDialogFont, 8, DEFAULT_CHARSET};
 

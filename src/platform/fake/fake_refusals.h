@@ -27,7 +27,8 @@ namespace fake {
     X(InvalidateWindow) X(PlaceWindow) X(MoveWindowTo) X(SetWindowShape) X(ReadWindowShape) \
     X(SetWindowLayered) X(SetWindowClickThrough) X(ShowLayeredPicture) X(FetchMessage)     \
     X(PostToWindow)                                                                         \
-    X(RegisterNamedMessage) X(WatchWindowEvents) X(StopWatchingWindowEvents) X(StartTimer) \
+    X(RegisterNamedMessage) X(WatchWindowEvents) X(StopWatchingWindowEvents) X(RegisterHotKeyOf) \
+    X(UnregisterHotKeyOf) X(StartTimer) \
     X(StopTimer) X(ReadLastInputTick) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
     X(DestroyIconImage) X(PaintScope) X(LoadMenuResource) X(SubMenuAt) X(CreatePopupMenuOf) \
     X(DestroyMenuOf) X(InsertMenuEntry) X(UpdateMenuEntry) X(ReadMenuEntry)                \

@@ -150,6 +150,23 @@ const std::deque<platform::Message>& QueuedMessages();
 bool QuitPosted();
 std::int32_t QuitCode();
 
+// --- Hot keys --------------------------------------------------------------------
+// The session's hot keys: those the program registered, and those a test says other
+// programs hold. A combination is its modifiers without hotkey::ModNoRepeat and its key.
+struct HotKeyRecord {
+    platform::Window window{};
+    std::int32_t id = 0;
+    std::uint32_t modifiers = 0;  // as registered, ModNoRepeat included
+    std::uint32_t key = 0;
+};
+std::vector<HotKeyRecord> HotKeys();  // the program's, in the order registered
+// Another program holds the combination from now on, until the windows are reset.
+void HoldHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t key);
+// The user presses the combination: msg::HotKey (wParam the id, lParam the modifiers
+// and the key, as the system packs them) is posted to the window of the program that
+// holds it; false when no window of the program does.
+bool PressHotKey(std::uint32_t modifiers, std::uint32_t key);
+
 // --- Timers ----------------------------------------------------------------------
 struct TimerRecord {
     platform::Window window{};
@@ -216,6 +233,7 @@ struct ItemState {
     std::int32_t rangeMin = 0;
     std::int32_t rangeMax = 100;
     std::int32_t position = 0;
+    std::uint32_t hotKey = 0;  // a hot-key control's combination, in its form
     std::string text;
     bool enabled = true;
 };
@@ -235,6 +253,9 @@ bool MoveSlider(platform::Window dialog, std::int32_t id, std::int32_t position)
 // The same with the mouse button still down (TB_THUMBTRACK): the slider keeps the
 // capture until it is destroyed, then sends TB_ENDTRACK, after its dialog's msg::Destroy.
 bool HoldSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
+// A combination typed into a hot-key control (0: cleared): the control takes the focus
+// and the combination, then sends kEditChange.
+bool TypeHotKey(platform::Window dialog, std::int32_t id, std::uint32_t combination);
 // A key pressed while the dialog is active: msg::KeyDown to the control with the focus
 // (the dialog itself without one), through the dialog manager (RouteToDialog).
 bool PressDialogKey(platform::Window dialog, std::uint32_t key);

@@ -112,6 +112,8 @@ struct WindowState {
     std::int32_t idleResult = -1;
     std::function<bool()> idleHandler;
     std::vector<fake::TimerRecord> timers;
+    std::vector<fake::HotKeyRecord> hotKeys;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> hotKeysElsewhere;
     std::map<std::uintptr_t, bool> icons;
     std::uintptr_t nextIcon = 0x60000;
     std::vector<fake::DialogRecord> dialogs;
@@ -394,6 +396,7 @@ const char* ControlClassName(platform::ControlKind kind) {
     case platform::ControlKind::DropDownList: return "ComboBox";
     case platform::ControlKind::CheckBox: return "Button";
     case platform::ControlKind::Slider: return "msctls_trackbar32";
+    case platform::ControlKind::HotKey: return "msctls_hotkey32";
     }
     return nullptr;
 }
@@ -704,6 +707,7 @@ bool DestroyWindowOf(Window window) {
     }
     for (const std::uintptr_t value : children) state.windows.erase(value);
     std::erase_if(state.timers, [&](const fake::TimerRecord& t) { return t.window == window; });
+    std::erase_if(state.hotKeys, [&](const fake::HotKeyRecord& h) { return h.window == window; });
     data = FindQuietly(window);
     if (data != nullptr && !IsNone(data->shape)) DeleteRegion(data->shape);
     if (state.foreground == window) state.foreground = Window{};
@@ -937,6 +941,50 @@ std::intptr_t SendToWindow(Window window, std::uint32_t message, std::uintptr_t 
 void PostQuit(std::int32_t exitCode) {
     State().quitPosted = true;
     State().quitCode = exitCode;
+}
+
+// --- Hot keys ----------------------------------------------------------------------
+
+namespace {
+
+std::uint32_t Combination(std::uint32_t modifiers) { return modifiers & ~hotkey::ModNoRepeat; }
+
+bool HotKeyHeld(const WindowState& state, std::uint32_t modifiers, std::uint32_t key) {
+    for (const fake::HotKeyRecord& held : state.hotKeys) {
+        if (Combination(held.modifiers) == Combination(modifiers) && held.key == key) return true;
+    }
+    for (const auto& [heldModifiers, heldKey] : state.hotKeysElsewhere) {
+        if (heldModifiers == Combination(modifiers) && heldKey == key) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Stricter than the system, which keeps a second registration under a window's id
+// beside the first: here it fails, so a program that forgets to release shows it.
+bool RegisterHotKeyOf(Window window, std::int32_t id, std::uint32_t modifiers, std::uint32_t key) {
+    const fake::detail::Operation call(fake::Call::RegisterHotKeyOf);
+    if (call.Refused()) return false;
+    WindowState& state = State();
+    if (Find(window) == nullptr) return false;
+    const bool sameId = std::any_of(state.hotKeys.begin(), state.hotKeys.end(), [&](const fake::HotKeyRecord& h) {
+        return h.window == window && h.id == id;
+    });
+    if (sameId || HotKeyHeld(state, modifiers, key)) {
+        SetLastErrorCode(err::HotKeyAlreadyRegistered);
+        return false;
+    }
+    state.hotKeys.push_back(fake::HotKeyRecord{window, id, modifiers, key});
+    return true;
+}
+
+bool UnregisterHotKeyOf(Window window, std::int32_t id) {
+    const fake::detail::Operation call(fake::Call::UnregisterHotKeyOf);
+    if (call.Refused()) return false;
+    return std::erase_if(State().hotKeys, [&](const fake::HotKeyRecord& h) {
+               return h.window == window && h.id == id;
+           }) != 0;
 }
 
 // --- Timer -------------------------------------------------------------------------
@@ -1244,6 +1292,15 @@ SliderRange ReadSliderRange(Window slider) {
 
 void SetSliderPosition(Window slider, std::int32_t position) {
     if (fake::ItemState* s = ControlState(slider); s != nullptr) s->position = ClampToRange(*s, position);
+}
+
+void SetHotKeyControl(Window control, std::uint32_t combination) {
+    if (fake::ItemState* s = ControlState(control); s != nullptr) s->hotKey = combination & 0xFFFFu;
+}
+
+std::uint32_t HotKeyControlValue(Window control) {
+    const fake::ItemState* s = ControlState(control);
+    return s != nullptr ? s->hotKey : 0;
 }
 
 std::int32_t SliderPosition(Window slider) {
@@ -1582,6 +1639,37 @@ bool ClickCheckBox(Window dialog, std::int32_t id) {
     Deliver(dialog, msg::Command, CommandParameter(id, kButtonClicked),
             static_cast<std::intptr_t>(platform::HandleValue(handle)));
     return true;
+}
+
+bool TypeHotKey(Window dialog, std::int32_t id, std::uint32_t combination) {
+    Window handle{};
+    WindowData* item = FindItem(dialog, id, &handle);
+    if (item == nullptr || (item->style & style::Disabled) != 0) return false;
+    MoveFocus(handle);
+    item = FindQuietly(handle);
+    if (item == nullptr) return true;
+    item->item.hotKey = combination & 0xFFFFu;
+    Deliver(dialog, msg::Command, CommandParameter(id, platform::kEditChange),
+            static_cast<std::intptr_t>(platform::HandleValue(handle)));
+    return true;
+}
+
+std::vector<HotKeyRecord> HotKeys() { return State().hotKeys; }
+
+void HoldHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t key) {
+    State().hotKeysElsewhere.emplace_back(modifiers & ~platform::hotkey::ModNoRepeat, key);
+}
+
+bool PressHotKey(std::uint32_t modifiers, std::uint32_t key) {
+    const detail::FakeCode inside;
+    for (const HotKeyRecord& held : State().hotKeys) {
+        if ((held.modifiers & ~platform::hotkey::ModNoRepeat) == (modifiers & ~platform::hotkey::ModNoRepeat) &&
+            held.key == key) {
+            return platform::PostToWindow(held.window, platform::msg::HotKey, static_cast<std::uintptr_t>(held.id),
+                                          static_cast<std::intptr_t>(platform::MakeWords(modifiers, key)));
+        }
+    }
+    return false;
 }
 
 bool PressButton(Window dialog, std::int32_t id) {

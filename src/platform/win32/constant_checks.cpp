@@ -3,8 +3,10 @@
 // headers at compile time: a wrong copy stops the Win32 build.
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include "platform/types.h"
+#include "platform/window_system.h"
 
 namespace platform {
 namespace {
@@ -47,6 +49,8 @@ PERCHLING_SAME(msg::RButtonDown, WM_RBUTTONDOWN);
 #ifdef WM_DPICHANGED
 PERCHLING_SAME(msg::DpiChanged, WM_DPICHANGED);
 #endif
+PERCHLING_SAME(msg::HotKey, WM_HOTKEY);
+PERCHLING_SAME(kEditChange, EN_CHANGE);
 PERCHLING_SAME(msg::User, WM_USER);
 
 PERCHLING_SAME(style::Popup, WS_POPUP);
@@ -140,6 +144,16 @@ PERCHLING_SAME(err::NotOwner, ERROR_NOT_OWNER);
 PERCHLING_SAME(err::InvalidMenuHandle, ERROR_INVALID_MENU_HANDLE);
 PERCHLING_SAME(err::ClassNotFound, ERROR_CANNOT_FIND_WND_CLASS);
 PERCHLING_SAME(err::ClassAlreadyExists, ERROR_CLASS_ALREADY_EXISTS);
+PERCHLING_SAME(err::HotKeyAlreadyRegistered, ERROR_HOTKEY_ALREADY_REGISTERED);
+PERCHLING_SAME(hotkey::ControlShift, HOTKEYF_SHIFT);
+PERCHLING_SAME(hotkey::ControlControl, HOTKEYF_CONTROL);
+PERCHLING_SAME(hotkey::ControlAlt, HOTKEYF_ALT);
+PERCHLING_SAME(hotkey::ControlExtended, HOTKEYF_EXT);
+PERCHLING_SAME(hotkey::ModAlt, MOD_ALT);
+PERCHLING_SAME(hotkey::ModControl, MOD_CONTROL);
+PERCHLING_SAME(hotkey::ModShift, MOD_SHIFT);
+PERCHLING_SAME(hotkey::ModWin, MOD_WIN);
+PERCHLING_SAME(hotkey::ModNoRepeat, MOD_NOREPEAT);
 
 // reg::CurrentUser is a key of our own that the registry layer maps to HKEY_CURRENT_USER.
 PERCHLING_SAME(reg::TypeNone, REG_NONE);

@@ -481,6 +481,14 @@ std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t millis
 
 bool StopTimer(Window window, std::uintptr_t id) { return KillTimer(ToHwnd(window), id) != FALSE; }
 
+// --- Hot keys ----------------------------------------------------------------------
+
+bool RegisterHotKeyOf(Window window, std::int32_t id, std::uint32_t modifiers, std::uint32_t key) {
+    return ::RegisterHotKey(ToHwnd(window), id, modifiers, key) != FALSE;
+}
+
+bool UnregisterHotKeyOf(Window window, std::int32_t id) { return ::UnregisterHotKey(ToHwnd(window), id) != FALSE; }
+
 // --- Clock and input ---------------------------------------------------------------
 
 std::uint32_t TickCount() { return static_cast<std::uint32_t>(GetTickCount()); }
@@ -591,10 +599,11 @@ bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, 
 
 namespace {
 
-// Trackbars are a common control: their class exists only once this has run.
+// Trackbars and hot-key controls are common controls: their classes exist only once
+// this has run.
 void PrepareCommonControls() {
     static const bool ready = [] {
-        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
         return InitCommonControlsEx(&controls) != FALSE;
     }();
     (void)ready;
@@ -604,7 +613,7 @@ void PrepareCommonControls() {
 
 Window CreateDialogFrom(Module module, std::uint32_t templateId, Window parent, DialogProc procedure,
                         std::intptr_t parameter) {
-    // The Settings dialog holds trackbars.
+    // The Settings dialog holds trackbars and a hot-key control.
     PrepareCommonControls();
     if (procedure == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -653,6 +662,7 @@ ControlClass ClassOf(ControlKind kind) {
     case ControlKind::DropDownList: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
     case ControlKind::CheckBox: return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP};
     case ControlKind::Slider: return {TRACKBAR_CLASSW, TBS_HORZ | WS_TABSTOP};
+    case ControlKind::HotKey: return {HOTKEY_CLASSW, WS_BORDER | WS_TABSTOP};
     }
     return {nullptr, 0};
 }
@@ -669,7 +679,7 @@ Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rec
         SetLastError(ERROR_INVALID_PARAMETER);
         return Window{};
     }
-    if (kind == ControlKind::Slider) PrepareCommonControls();
+    if (kind == ControlKind::Slider || kind == ControlKind::HotKey) PrepareCommonControls();
     // A child's menu argument is its id.
     const auto menuId = reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id));
     return FromHwnd(CreateWindowExW(0, controlClass.name, L"", WS_CHILD | WS_VISIBLE | controlClass.style,
@@ -741,6 +751,17 @@ SliderRange ReadSliderRange(Window slider) {
 void SetSliderPosition(Window slider, std::int32_t position) { Send(slider, TBM_SETPOS, TRUE, position); }
 
 std::int32_t SliderPosition(Window slider) { return static_cast<std::int32_t>(Send(slider, TBM_GETPOS)); }
+
+// A combination without Ctrl or Alt would take a key from every other program: the
+// control itself turns one into Ctrl+Alt and that key as the user types it.
+void SetHotKeyControl(Window control, std::uint32_t combination) {
+    Send(control, HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+    Send(control, HKM_SETHOTKEY, combination & 0xFFFFu);
+}
+
+std::uint32_t HotKeyControlValue(Window control) {
+    return static_cast<std::uint32_t>(Send(control, HKM_GETHOTKEY)) & 0xFFFFu;
+}
 
 // --- Message boxes and the tray ----------------------------------------------------
 

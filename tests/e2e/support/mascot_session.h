@@ -117,6 +117,13 @@ inline POINT ScreenCentre(const RECT& window, const RECT& box) {
 
 inline void PostCommand(HWND window, WORD id) { PostMessageW(window, WM_COMMAND, id, 0); }
 
+// The mascot back on the screen as the character: a pick hides the window, gives it the
+// new picture, shape and title, and shows it again last, so the title alone comes
+// before the mascot does.
+inline bool WaitForCharacter(HWND mascot, const std::wstring& name) {
+    return WaitFor([&] { return WindowText(mascot) == name && IsWindowVisible(mascot); });
+}
+
 // A key the foreground window takes no notice of: a session nobody has typed in counts
 // as idle since it began, and a character with a sleep strip would be asleep.
 inline void PressShift() {
