@@ -30,7 +30,7 @@ void CentreOnMascotMonitor(platform::Window dialog) {
     Rect box;
     Rect area;
     if (!platform::ReadWindowRect(dialog, box)) return;
-    if (!platform::ReadMonitorRect(Program().MascotWindow, area) &&
+    if (!platform::ReadMonitorRect(FirstMascot().Window, area) &&
         !platform::ReadWindowRect(platform::DesktopWindow(), area)) {
         return;
     }

@@ -9,9 +9,12 @@ namespace {
 
 constexpr uint32_t kMillisecondsPerMinute = 60000;
 
-CharacterRecord* CurrentWithActions() {
-    CharacterRecord* current = Program().Catalogue.Current;
-    return current != nullptr && ShowsAnyAction(*current) ? current : nullptr;
+// The mascot whose window it is, when the character it shows has actions.
+Mascot* WithActions(platform::Window window) {
+    Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot == nullptr) return nullptr;
+    const CharacterRecord* current = mascot->Character;
+    return current != nullptr && ShowsAnyAction(*current) ? mascot : nullptr;
 }
 
 // Asks the system for the user's last input, at most once a second.
@@ -70,19 +73,21 @@ int32_t WantedAction(const CharacterRecord& character, const ActionState& state,
 }
 
 void SyncActions(platform::Window mascot) {
-    CharacterRecord* character = CurrentWithActions();
-    if (character == nullptr) return;
-    ActionState& state = App().Actions;
+    Mascot* record = WithActions(mascot);
+    if (record == nullptr) return;
+    CharacterRecord* character = record->Character;
+    ActionState& state = record->Actions;
     FollowInput(*character, state);
-    const int32_t wanted = WantedAction(*character, state, Tracking().Motion);
+    const int32_t wanted = WantedAction(*character, state, record->Motion);
     if (wanted != state.Playing) Show(mascot, *character, state, wanted);
-    SyncFrameTimer(mascot);
+    SyncFrameTimer(*record);
 }
 
 void AdvanceActionFrame(platform::Window mascot) {
-    CharacterRecord* character = CurrentWithActions();
-    ActionState& state = App().Actions;
-    if (character == nullptr || state.Playing < 0) return;
+    Mascot* record = WithActions(mascot);
+    if (record == nullptr || record->Actions.Playing < 0) return;
+    CharacterRecord* character = record->Character;
+    ActionState& state = record->Actions;
     const ActionKind kind = static_cast<ActionKind>(state.Playing);
     const CharacterAction& action = character->Action(kind);
     const int32_t next = state.StripFrame + 1;
@@ -117,9 +122,10 @@ bool WindowOrigin(platform::Window mascot, Point& origin) {
 }  // namespace
 
 void NoteButtonUp(platform::Window mascot) {
-    CharacterRecord* character = CurrentWithActions();
-    if (character == nullptr) return;
-    ActionState& state = App().Actions;
+    Mascot* record = WithActions(mascot);
+    if (record == nullptr) return;
+    CharacterRecord* character = record->Character;
+    ActionState& state = record->Actions;
     if (state.AfterDoubleClick) {
         state.AfterDoubleClick = false;
         return;
@@ -128,9 +134,9 @@ void NoteButtonUp(platform::Window mascot) {
 }
 
 void NoteDoubleClick(platform::Window mascot) {
-    CharacterRecord* character = CurrentWithActions();
-    if (character == nullptr) return;
-    ActionState& state = App().Actions;
+    Mascot* record = WithActions(mascot);
+    if (record == nullptr) return;
+    ActionState& state = record->Actions;
     // The double click is the user's command; the first click's strip gives way to it.
     state.Clicked = false;
     state.AfterDoubleClick = true;
@@ -141,11 +147,12 @@ void NoteDoubleClick(platform::Window mascot) {
 // so a click there is a drag that ended where it began (and no release of the button
 // reaches the window).
 void NoteDrag(platform::Window mascot, bool dragging) {
-    CharacterRecord* character = CurrentWithActions();
-    if (character == nullptr) return;
-    ActionState& state = App().Actions;
+    Mascot* record = WithActions(mascot);
+    if (record == nullptr) return;
+    CharacterRecord* character = record->Character;
+    ActionState& state = record->Actions;
     const bool wasDragging = state.Dragging;
-    state.Dragging = dragging && FreePlacementInForce();
+    state.Dragging = dragging && FreePlacementInForce(*record);
     if (state.Dragging && !WindowOrigin(mascot, state.DragFrom)) state.DragFrom = Point{};
     Point at;
     if (!dragging && wasDragging && WindowOrigin(mascot, at) && at == state.DragFrom) {

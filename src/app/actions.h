@@ -6,6 +6,7 @@
 
 #include "app/app_values.h"
 #include "common/character_record.h"
+#include "common/mascot.h"
 #include "platform/types.h"
 #include "tracking/tracking_values.h"
 

@@ -34,16 +34,15 @@ bool FramesShouldRun(const AnimationFacts& facts) {
     return (facts.frameCount > 1 || facts.acting) && !facts.hidden && !facts.hiddenForFullscreen;
 }
 
-AnimationFacts CurrentAnimationFacts() {
-    const ProgramValues& program = Program();
+AnimationFacts CurrentAnimationFacts(const Mascot& mascot) {
     AnimationFacts facts;
-    const CharacterRecord* current = program.Catalogue.Current;
+    const CharacterRecord* current = mascot.Character;
     facts.frameCount = current != nullptr && current->FrameWidth > 0 ? current->FrameCount : 1;
-    facts.hidden = program.Modes.HiddenMode;
-    facts.hiddenForFullscreen = Tracking().HiddenForFullscreen;
+    facts.hidden = mascot.Modes.HiddenMode;
+    facts.hiddenForFullscreen = mascot.HiddenForFullscreen;
     // A strip of one frame that loops needs no timer: it shows until the action ends. A
     // click's strip ends on the timer, however many frames it has.
-    const int32_t playing = App().Actions.Playing;
+    const int32_t playing = mascot.Actions.Playing;
     facts.acting = current != nullptr && current->FrameWidth > 0 && playing >= 0 &&
                    (current->Action(static_cast<ActionKind>(playing)).Frames > 1 ||
                     playing == static_cast<int32_t>(ActionKind::Click));
@@ -61,28 +60,34 @@ int32_t FrameOffset(const CharacterRecord& record) {
     return record.CurrentFrame * ScaleCoordinate(record.FrameWidth, record.Dpi);
 }
 
-void StopFrameTimer(platform::Window mascot) {
-    AppValues& app = App();
-    if (app.FrameTimer == 0) return;
-    platform::StopTimer(mascot, app.FrameTimer);
-    app.FrameTimer = 0;
-    app.FrameTimerInterval = 0;
+void StopFrameTimer(Mascot& mascot) {
+    if (mascot.FrameTimer == 0) return;
+    platform::StopTimer(mascot.Window, mascot.FrameTimer);
+    mascot.FrameTimer = 0;
+    mascot.FrameTimerInterval = 0;
 }
 
-void SyncFrameTimer(platform::Window mascot) {
-    ProgramValues& program = Program();
-    if (!FramesShouldRun(CurrentAnimationFacts())) {
+void StopFrameTimer(platform::Window mascot) {
+    if (Mascot* record = Program().Mascots.Of(mascot); record != nullptr) StopFrameTimer(*record);
+}
+
+void SyncFrameTimer(Mascot& mascot) {
+    if (!FramesShouldRun(CurrentAnimationFacts(mascot))) {
         StopFrameTimer(mascot);
         return;
     }
-    const CharacterRecord& current = *program.Catalogue.Current;
-    const int32_t playing = App().Actions.Playing;
+    const CharacterRecord& current = *mascot.Character;
+    const int32_t playing = mascot.Actions.Playing;
     const uint32_t interval = static_cast<uint32_t>(
         playing >= 0 ? current.Action(static_cast<ActionKind>(playing)).FrameTime : current.FrameTime);
-    if (App().FrameTimer != 0 && App().FrameTimerInterval == interval) return;
+    if (mascot.FrameTimer != 0 && mascot.FrameTimerInterval == interval) return;
     // Starting it again under the same id replaces the running one.
-    App().FrameTimer = platform::StartTimer(mascot, kFrameTimerId, interval);
-    App().FrameTimerInterval = App().FrameTimer != 0 ? interval : 0;
+    mascot.FrameTimer = platform::StartTimer(mascot.Window, kFrameTimerId, interval);
+    mascot.FrameTimerInterval = mascot.FrameTimer != 0 ? interval : 0;
+}
+
+void SyncFrameTimer(platform::Window mascot) {
+    if (Mascot* record = Program().Mascots.Of(mascot); record != nullptr) SyncFrameTimer(*record);
 }
 
 bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) {
@@ -98,22 +103,28 @@ bool ShowFrame(platform::Window mascot, CharacterRecord& record, int32_t frame) 
         }
         // The window discards the shape it held when it takes the new one.
         if (!platform::SetWindowShape(mascot, region.get(), true)) return false;
-        App().WindowRegion = region.release();  // the window system owns it now
+        // The window system owns it now.
+        const platform::Region given = region.release();
+        if (Mascot* record = Program().Mascots.Of(mascot); record != nullptr) {
+            record->WindowRegion = given;
+        }
     }
     record.CurrentFrame = frame;
     platform::InvalidateWindow(mascot);
     return true;
 }
 
-void AdvanceFrame(platform::Window mascot) {
-    if (!FramesShouldRun(CurrentAnimationFacts())) {
-        StopFrameTimer(mascot);
+void AdvanceFrame(platform::Window window) {
+    Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot == nullptr) return;
+    if (!FramesShouldRun(CurrentAnimationFacts(*mascot))) {
+        StopFrameTimer(*mascot);
         return;
     }
-    if (App().Actions.Playing >= 0) {
-        AdvanceActionFrame(mascot);
+    if (mascot->Actions.Playing >= 0) {
+        AdvanceActionFrame(window);
         return;
     }
-    CharacterRecord& current = *Program().Catalogue.Current;
-    ShowFrame(mascot, current, NextFrame(current.CurrentFrame, current.FrameCount));
+    CharacterRecord& current = *mascot->Character;
+    ShowFrame(window, current, NextFrame(current.CurrentFrame, current.FrameCount));
 }

@@ -19,7 +19,8 @@ struct AnimationFacts {
     bool acting = false;               // an action's strip plays
 };
 bool FramesShouldRun(const AnimationFacts& facts);
-AnimationFacts CurrentAnimationFacts();
+struct Mascot;
+AnimationFacts CurrentAnimationFacts(const Mascot& mascot);
 
 // The frame after frame, back to 0 after the last.
 int32_t NextFrame(int32_t frame, int32_t count);
@@ -29,6 +30,9 @@ int32_t FrameOffset(const CharacterRecord& record);
 // Starts, restarts at a new frame time or stops the frame timer as the facts now ask.
 // Cheap when nothing changed: it reads no window and calls the system only to change
 // the timer.
+void SyncFrameTimer(Mascot& mascot);
+void StopFrameTimer(Mascot& mascot);
+// The same for the mascot whose window it is; nothing for any other window.
 void SyncFrameTimer(platform::Window mascot);
 void StopFrameTimer(platform::Window mascot);
 

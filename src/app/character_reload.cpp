@@ -68,34 +68,59 @@ int32_t FindSameCharacter(const CharacterCatalogue& catalogue, const CharacterRe
     return -1;
 }
 
-void ReloadCharacters(platform::Window mascot, RepositionPass reposition) {
+namespace {
+
+// Every mascot but the one that asked keeps its character when the new catalogue still
+// has it; one whose picture cannot be shown any more is hidden rather than left with a
+// record that goes with the old catalogue.
+void ShowGatheredOnOthers(const Mascot& asking, CharacterCatalogue& gathered, int32_t start) {
+    for (Mascot& other : Program().Mascots) {
+        if (&other == &asking) continue;
+        const int32_t kept = FindSameCharacter(gathered, other.Character);
+        const int32_t shown = ShowFirstThatLoads(other.Window, gathered, kept, start);
+        other.Character = gathered.RecordAt(shown);
+        other.CharacterIndex = shown;
+        other.Actions = ActionState{};
+        other.Motion = MotionState{};
+        if (shown < 0) platform::ShowWindowAs(other.Window, platform::show::Hide);
+    }
+}
+
+}  // namespace
+
+void ReloadCharacters(platform::Window window, RepositionPass reposition) {
     ProgramValues& program = Program();
+    Mascot* mascot = program.Mascots.Of(window);
+    if (mascot == nullptr) return;
     const char* directory = program.ModuleDirectory[0] != '\0' ? program.ModuleDirectory : nullptr;
     CharacterCatalogue gathered;
     // GatherCharacters has told the user when there is no character at all.
     const int32_t start = GatherCharacters(gathered, program.LiveSettings, App().Instance, directory);
     if (start == kNoCharacters) return;
 
-    const int32_t kept = FindSameCharacter(gathered, program.Catalogue.Current);
+    const int32_t kept = FindSameCharacter(gathered, mascot->Character);
     App().LastShowFailure = ShowFailure{};
-    const int32_t shown = ShowFirstThatLoads(mascot, gathered, kept, start);
+    const int32_t shown = ShowFirstThatLoads(window, gathered, kept, start);
     if (shown < 0) {
         ReportShowFailure();
         return;
     }
 
-    // The shown record's picture is the only one held; the old records go with their
-    // catalogue, the current one's picture already released by the switch.
-    gathered.Current = gathered.RecordAt(shown);
+    // The shown records' pictures are the only ones held; the old records go with their
+    // catalogue, the pictures shown before already released by the switch.
+    mascot->Character = gathered.RecordAt(shown);
+    ShowGatheredOnOthers(*mascot, gathered, start);
     program.Catalogue.SwapRecords(gathered);
     gathered.ClearCatalogue();
-    App().CurrentIndex = shown;
+    mascot->CharacterIndex = shown;
     // The strip that was playing belonged to a record that is gone.
-    App().Actions = ActionState{};
-    Tracking().Motion = MotionState{};
+    mascot->Actions = ActionState{};
+    mascot->Motion = MotionState{};
     RebuildMenus();
-    // The window was reshaped in place, as a switch does.
+    // The windows were reshaped in place, as a switch does.
     NoteStackingChange();
-    if (reposition != nullptr) reposition(mascot);
-    SetTrayTip(program.Catalogue.Current->GetDisplayName());
+    if (reposition != nullptr) reposition(window);
+    if (CharacterRecord* first = program.Mascots.First().Character; first != nullptr) {
+        SetTrayTip(first->GetDisplayName());
+    }
 }

@@ -44,19 +44,30 @@ int32_t Saturate(int64_t value) {
 
 void Report(const char* text) { report(platform::LastErrorCode(), text, nullptr); }
 
+// The tray icon's tip is the first mascot's.
+bool IsFirstMascot(const Mascot& mascot) { return &mascot == &Program().Mascots.First(); }
+
+// Whether a mascot other than this one shows record, whose picture then stays.
+bool ShownByAnother(const Mascot& mascot, const CharacterRecord& record) {
+    for (const Mascot& other : Program().Mascots) {
+        if (&other != &mascot && other.Character == &record) return true;
+    }
+    return false;
+}
+
 // The window refused the new shape: give it back the current character's, which it
 // held before. Without a current character there is nothing to restore, and the
 // window stays without a shape.
-void RestoreShape(platform::Window window, platform::RegionHandle& region) {
-    CharacterRecord* current = Program().Catalogue.Current;
+void RestoreShape(Mascot& mascot, platform::RegionHandle& region) {
+    CharacterRecord* current = mascot.Character;
     if (current == nullptr) return;
     if (platform::CombineRegions(region.get(), current->ShapeRegion.get(), platform::Region{},
                                  platform::rgn::Copy) == platform::rgn::KindError) {
         Report(Say(texts::choice::kRegionRestoreFailed));
         return;
     }
-    if (platform::SetWindowShape(window, region.get(), true)) {
-        App().WindowRegion = region.release();  // the window system owns it now
+    if (platform::SetWindowShape(mascot.Window, region.get(), true)) {
+        mascot.WindowRegion = region.release();  // the window system owns it now
     }
     // The outline given back is frame 0's: an animated character goes on from there, so
     // the picture painted matches the shape.
@@ -64,12 +75,12 @@ void RestoreShape(platform::Window window, platform::RegionHandle& region) {
 }
 
 // Cuts the window to the record's outline; false when the window has no new shape.
-bool GiveShape(platform::Window window, CharacterRecord& record) {
-    AppValues& app = App();
-    if (!platform::IsNone(app.WindowRegion)) {
+bool GiveShape(Mascot& mascot, CharacterRecord& record) {
+    const platform::Window window = mascot.Window;
+    if (!platform::IsNone(mascot.WindowRegion)) {
         // The old region belongs to the window; removing the shape discards it.
         platform::SetWindowShape(window, platform::Region{}, true);
-        app.WindowRegion = platform::Region{};
+        mascot.WindowRegion = platform::Region{};
     }
     platform::RegionHandle region(platform::CreateRectRegion(0, 0, 0, 0));
     if (!region) {
@@ -82,10 +93,10 @@ bool GiveShape(platform::Window window, CharacterRecord& record) {
         return false;
     }
     if (!platform::SetWindowShape(window, region.get(), true)) {
-        RestoreShape(window, region);
+        RestoreShape(mascot, region);
         return false;
     }
-    app.WindowRegion = region.release();  // the window system owns it now
+    mascot.WindowRegion = region.release();  // the window system owns it now
     return true;
 }
 
@@ -95,8 +106,9 @@ bool IsLayered(platform::Window window) {
 
 // The mouse passes through a layered window only: a colour-keyed window is layered
 // while click-through is on and is an ordinary window again once it is off.
-void ApplyClickThrough(platform::Window window, bool alphaPicture) {
-    const bool through = Program().LiveSettings.ClickThrough != 0;
+void ApplyClickThrough(const Mascot& mascot, bool alphaPicture) {
+    const platform::Window window = mascot.Window;
+    const bool through = ClicksThrough(mascot);
     const bool passing =
         (platform::ReadWindowExStyle(window) & platform::exstyle::Transparent) != 0;
     // With the option off all along the window is left exactly as it was.
@@ -109,11 +121,11 @@ void ApplyClickThrough(platform::Window window, bool alphaPicture) {
 // A picture with its own alpha goes on a layered window, which shows it whole at
 // origin; the mouse hits it where the alpha is not zero, so the window holds no region.
 // When the window refuses the picture it keeps its old style and shape.
-bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Point origin) {
-    AppValues& app = App();
+bool ShowAlphaPicture(Mascot& mascot, const CharacterRecord& record, Point origin) {
+    const platform::Window window = mascot.Window;
     // A colour-keyed shape layered only to let the clicks through takes a picture only
     // once it has left that layer.
-    if (IsLayered(window) && !platform::IsNone(app.WindowRegion)) {
+    if (IsLayered(window) && !platform::IsNone(mascot.WindowRegion)) {
         platform::SetWindowLayered(window, false);
     }
     const bool wasLayered = IsLayered(window);
@@ -123,36 +135,36 @@ bool ShowAlphaPicture(platform::Window window, const CharacterRecord& record, Po
                                       record.ImageSurface.get(), FrameOffset(record))) {
         if (!wasLayered) {
             platform::SetWindowLayered(window, false);
-            ApplyClickThrough(window, false);
+            ApplyClickThrough(mascot, false);
         }
         return false;
     }
-    ApplyClickThrough(window, true);
-    if (!platform::IsNone(app.WindowRegion)) {
+    ApplyClickThrough(mascot, true);
+    if (!platform::IsNone(mascot.WindowRegion)) {
         // The old region belongs to the window; removing the shape discards it.
         platform::SetWindowShape(window, platform::Region{}, true);
-        app.WindowRegion = platform::Region{};
+        mascot.WindowRegion = platform::Region{};
     }
     return true;
 }
 
 // The window's shape for the new record: cut to a colour-keyed outline on an ordinary
 // window, or the layered picture of one with its own alpha.
-bool FitShape(platform::Window window, CharacterRecord& record, Point origin) {
-    if (record.PerPixelAlpha) return ShowAlphaPicture(window, record, origin);
-    if (!GiveShape(window, record)) return false;
-    if (IsLayered(window)) platform::SetWindowLayered(window, false);
-    ApplyClickThrough(window, false);
+bool FitShape(Mascot& mascot, CharacterRecord& record, Point origin) {
+    if (record.PerPixelAlpha) return ShowAlphaPicture(mascot, record, origin);
+    if (!GiveShape(mascot, record)) return false;
+    if (IsLayered(mascot.Window)) platform::SetWindowLayered(mascot.Window, false);
+    ApplyClickThrough(mascot, false);
     return true;
 }
 
 // For a program about to end: the report it shows waits in a message loop of its own,
 // which would run the passes of the mascot's timer, and with no character each pass
 // reports again, one box behind the other.
-void StopHeartbeat(platform::Window mascot) {
+void StopHeartbeat() {
     AppValues& app = App();
     if (app.MascotTimer == 0) return;
-    platform::StopTimer(mascot, app.MascotTimer);
+    platform::StopTimer(Program().Mascots.First().Window, app.MascotTimer);
     app.MascotTimer = 0;
 }
 
@@ -172,10 +184,10 @@ namespace {
 
 // The selection's last call raises the mascot itself: the next pass has nothing left to
 // raise for what came before it.
-void RaiseAtTheEnd(platform::Window mascot, uint32_t flags) {
-    LeaveTopmostBand(mascot);
-    platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0, flags);
-    Program().StackingChanged = false;
+void RaiseAtTheEnd(Mascot& mascot, uint32_t flags) {
+    LeaveTopmostBand(mascot.Window);
+    platform::PlaceWindow(mascot.Window, platform::kInsertTopmost, 0, 0, 0, 0, flags);
+    mascot.StackingChanged = false;
 }
 
 // The first selection must end with some character shown: try the others in turn,
@@ -212,10 +224,11 @@ void SetTrayTip(const char* text) {
 }
 
 void ShowCurrentName(platform::Window mascot) {
-    CharacterRecord* current = Program().Catalogue.Current;
+    Mascot* record = Program().Mascots.Of(mascot);
+    CharacterRecord* current = record != nullptr ? record->Character : nullptr;
     if (current == nullptr) return;
-    if (!platform::IsNone(mascot)) platform::WriteWindowTitle(mascot, current->GetDisplayName());
-    SetTrayTip(current->GetDisplayName());
+    platform::WriteWindowTitle(mascot, current->GetDisplayName());
+    if (IsFirstMascot(*record)) SetTrayTip(current->GetDisplayName());
 }
 
 namespace {
@@ -229,11 +242,11 @@ void NoteShowFailure(const CharacterRecord& record, ShowStep step, uint32_t dpi)
 
 // The window at screen shows record in place of the current character, if any, whose
 // picture goes once the new one is up.
-bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& screen) {
-    CharacterCatalogue& catalogue = Program().Catalogue;
-    const Rect oldBox = catalogue.Current != nullptr
-                            ? catalogue.Current->BoundingBox
-                            : Rect{0, 0, screen.Width(), screen.Height()};
+bool ShowInPlace(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
+    const platform::Window window = mascot.Window;
+    CharacterRecord* current = mascot.Character;
+    const Rect oldBox = current != nullptr ? current->BoundingBox
+                                           : Rect{0, 0, screen.Width(), screen.Height()};
     if (!LoadCharacterImage(record)) {
         NoteShowFailure(record, ShowStep::Load, kBaseDpi);
         return false;
@@ -250,7 +263,7 @@ bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& s
     }
     const Rect& newBox = record.BoundingBox;
     const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, newBox);
-    if (!FitShape(window, record, origin)) {
+    if (!FitShape(mascot, record, origin)) {
         NoteShowFailure(record, ShowStep::Shape, dpi);
         // Only the current character holds a picture.
         record.ReleaseImage();
@@ -260,7 +273,7 @@ bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& s
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kFitFlags);
     platform::WriteWindowTitle(window, record.GetDisplayName());
-    if (catalogue.Current != nullptr) catalogue.Current->ReleaseImage();
+    if (current != nullptr && !ShownByAnother(mascot, *current)) current->ReleaseImage();
     return true;
 }
 
@@ -268,39 +281,44 @@ bool ShowInPlace(platform::Window window, CharacterRecord& record, const Rect& s
 
 bool SwitchCharacter(platform::Window window, int32_t index) {
     CharacterCatalogue& catalogue = Program().Catalogue;
-    if (index < 0 || index >= catalogue.Count) return false;
+    Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot == nullptr || index < 0 || index >= catalogue.Count) return false;
 
     Rect screen;
     platform::ReadWindowRect(window, screen);
     CharacterRecord* record = catalogue.RecordAt(index);
     if (record == nullptr) return false;
-    if (record == catalogue.Current) return true;
-    if (!ShowInPlace(window, *record, screen)) return false;
-    catalogue.Current = record;
+    if (record == mascot->Character) return true;
+    if (!ShowInPlace(*mascot, *record, screen)) return false;
+    mascot->Character = record;
     // The new character starts at rest, wherever the one before was in its actions.
-    App().Actions = ActionState{};
-    Tracking().Motion = MotionState{};
+    mascot->Actions = ActionState{};
+    mascot->Motion = MotionState{};
     return true;
 }
 
 bool ShowInPlaceOfCurrent(platform::Window window, CharacterRecord& record) {
+    Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot == nullptr) return false;
     Rect screen;
     platform::ReadWindowRect(window, screen);
-    return ShowInPlace(window, record, screen);
+    return ShowInPlace(*mascot, record, screen);
 }
 
 void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, RepositionPass reposition) {
     ProgramValues& program = Program();
+    Mascot* record = program.Mascots.Of(mascot);
+    if (record == nullptr) return;
     const int32_t index = static_cast<int32_t>(platform::LowWord(commandId)) -
                           static_cast<int32_t>(kSelectCharacterCommand);
-    if (index == App().CurrentIndex || index < 0 || index >= program.Catalogue.Count) return;
+    if (index == record->CharacterIndex || index < 0 || index >= program.Catalogue.Count) return;
 
-    const bool firstSelection = App().CurrentIndex < 0;
+    const bool firstSelection = record->CharacterIndex < 0;
     uint32_t finalFlags = kKeepFlags;
     // A start in the hidden mode stays hidden; any later pick shows the mascot again.
-    if (!(firstSelection && program.Modes.HiddenMode)) {
+    if (!(firstSelection && record->Modes.HiddenMode)) {
         finalFlags = kShowFlags;
-        program.Modes.HiddenMode = false;
+        record->Modes.HiddenMode = false;
         platform::ShowWindowAs(mascot, platform::show::Hide);
         platform::UpdateWindowNow(mascot);
     }
@@ -310,13 +328,13 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     if (!SwitchCharacter(mascot, index)) {
         if (!firstSelection) {
             ReportShowFailure();
-            RaiseAtTheEnd(mascot, finalFlags);
+            RaiseAtTheEnd(*record, finalFlags);
             return;
         }
         std::vector<ShowFailure> failures = {App().LastShowFailure};
         shown = SwitchToAnyOther(mascot, index, failures);
         if (shown < 0) {
-            StopHeartbeat(mascot);
+            StopHeartbeat();
             report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
             platform::SendToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
             return;
@@ -327,9 +345,9 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
     // off the monitors there are now.
     if (firstSelection) KeepFreePlaceOnMonitors(mascot);
     if (reposition != nullptr) reposition(mascot);
-    App().CurrentIndex = shown;
-    SetTrayTip(program.Catalogue.Current->GetDisplayName());
-    RaiseAtTheEnd(mascot, finalFlags);
+    record->CharacterIndex = shown;
+    if (IsFirstMascot(*record)) SetTrayTip(record->Character->GetDisplayName());
+    RaiseAtTheEnd(*record, finalFlags);
 }
 
 uint32_t ShownScale(uint32_t monitorDpi) {
@@ -339,14 +357,17 @@ uint32_t ShownScale(uint32_t monitorDpi) {
 }
 
 void FollowClickThrough(platform::Window window) {
-    const CharacterRecord* current = Program().Catalogue.Current;
-    ApplyClickThrough(window, current != nullptr && current->PerPixelAlpha);
+    const Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot == nullptr) return;
+    const CharacterRecord* current = mascot->Character;
+    ApplyClickThrough(*mascot, current != nullptr && current->PerPixelAlpha);
 }
 
 void RefitToSize(platform::Window window) { RefitToDpi(window, platform::ReadWindowDpi(window)); }
 
 void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
-    CharacterRecord* current = Program().Catalogue.Current;
+    Mascot* mascot = Program().Mascots.Of(window);
+    CharacterRecord* current = mascot != nullptr ? mascot->Character : nullptr;
     if (current == nullptr || monitorDpi == 0) return;
     const uint32_t dpi = ShownScale(monitorDpi);
     if (dpi == current->Dpi) return;
@@ -358,9 +379,9 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     // Held to the same scale by the memory bound: the window already fits it.
     if (current->Dpi == oldDpi) return;
     const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, current->BoundingBox);
-    if (!FitShape(window, *current, origin)) {
+    if (!FitShape(*mascot, *current, origin)) {
         // The window keeps no shape the picture does not match.
-        if (ShowPictureAt(*current, oldDpi)) FitShape(window, *current, Point{screen.left, screen.top});
+        if (ShowPictureAt(*current, oldDpi)) FitShape(*mascot, *current, Point{screen.left, screen.top});
         return;
     }
     const Rect& newBox = current->BoundingBox;

@@ -36,8 +36,8 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi);
 // The same on the monitor it is on, once the user's size has changed.
 void RefitToSize(platform::Window window);
 
-// Gives the window the click-through the settings ask for (SetWindowClickThrough),
-// for the current character's kind of picture.
+// Gives a mascot's window the click-through its mascot has (SetWindowClickThrough), for
+// the kind of picture its character has.
 void FollowClickThrough(platform::Window window);
 
 // The character-select command (its id's low 16 bits) received by the mascot window.

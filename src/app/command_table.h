@@ -17,6 +17,8 @@
 #include "common/texts.h"
 #include "platform/types.h"
 
+struct Mascot;
+
 // How the popup menu treats a command's item.
 enum class MenuItemKind : std::uint8_t {
     NoItem,     // no item: only a double-click gives the command
@@ -39,7 +41,7 @@ struct CommandRow {
     // dialog's list; without a label (empty texts) the value is kept but not offered.
     std::int32_t DoubleClickAction = kNoDoubleClick;
     texts::Choice DoubleClickLabel{"", ""};
-    void (*Action)(platform::Window mascot) = nullptr;
+    void (*Action)(Mascot& mascot) = nullptr;
 };
 
 // --- Guards and marks: plain values in, plain values out -----------------------------
@@ -76,18 +78,18 @@ constexpr bool ClicksPassThrough(const CommandState& s) { return s.ClickThrough;
 // --- Actions (app/mascot_commands.cpp) ------------------------------------------------
 
 namespace command_actions {
-void Exit(platform::Window mascot);
-void OpenAbout(platform::Window mascot);
-void ToggleHome(platform::Window mascot);
-void ToggleFree(platform::Window mascot);
-void OpenSettings(platform::Window mascot);
-void CloseTarget(platform::Window mascot);
-void MinimizeTarget(platform::Window mascot);
-void MaximizeOrRestoreTarget(platform::Window mascot);
-void SwapSides(platform::Window mascot);
-void ToggleHidden(platform::Window mascot);
-void ReloadCharacters(platform::Window mascot);
-void ToggleClickThrough(platform::Window mascot);
+void Exit(Mascot& mascot);
+void OpenAbout(Mascot& mascot);
+void ToggleHome(Mascot& mascot);
+void ToggleFree(Mascot& mascot);
+void OpenSettings(Mascot& mascot);
+void CloseTarget(Mascot& mascot);
+void MinimizeTarget(Mascot& mascot);
+void MaximizeOrRestoreTarget(Mascot& mascot);
+void SwapSides(Mascot& mascot);
+void ToggleHidden(Mascot& mascot);
+void ReloadCharacters(Mascot& mascot);
+void ToggleClickThrough(Mascot& mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------

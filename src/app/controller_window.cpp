@@ -25,19 +25,20 @@ constexpr int32_t kTrayIconSize = 16;
 void OnTrayCallback(platform::Window controller, std::uintptr_t iconId, std::intptr_t mouseMessage) {
     if (iconId != kTrayIconId) return;
     if (mouseMessage != msg::LButtonDblClk && mouseMessage != msg::RButtonDown) return;
-    platform::BringToForeground(Program().MascotWindow);
+    platform::BringToForeground(FirstMascot().Window);
     platform::PostToWindow(controller, static_cast<uint32_t>(mouseMessage), 0, 0);
 }
 
+// The tray icon and its menu are the first mascot's.
 void OnDoubleClick() {
-    const ProgramValues& program = Program();
-    const uint32_t command = program.Modes.HiddenMode ? IDM_HIDE : IDM_ABOUT;
-    platform::PostToWindow(program.MascotWindow, msg::Command, command, 0);
+    const Mascot& first = FirstMascot();
+    const uint32_t command = first.Modes.HiddenMode ? IDM_HIDE : IDM_ABOUT;
+    platform::PostToWindow(first.Window, msg::Command, command, 0);
 }
 
 void OnRightButton(std::intptr_t lParam) {
     const Point at = platform::PointFromParam(lParam);
-    ShowPopupMenu(at.x, at.y);
+    ShowPopupMenu(FirstMascot(), at.x, at.y);
 }
 
 }  // namespace
@@ -119,7 +120,9 @@ std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std
     default:
         if (message != 0 && message == App().TaskbarCreatedMessage) {
             ReAddTrayIcon();
-            FollowMonitorChange(Program().MascotWindow);
+            // The monitors are read again even before the first mascot is made.
+            if (Program().Mascots.Count() == 0) KeepMonitors();
+            for (const Mascot& mascot : Program().Mascots) FollowMonitorChange(mascot.Window);
             return 0;
         }
         return platform::CallDefaultProcedure(window, message, wParam, lParam);

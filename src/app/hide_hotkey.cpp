@@ -53,5 +53,6 @@ void FollowHotkey() {
 
 void OnHotkeyPressed(std::uintptr_t id) {
     if (id != static_cast<std::uintptr_t>(kHideHotkeyId)) return;
-    platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_HIDE, 0);
+    // The shortcut key hides and shows the first mascot, as the tray icon's menu does.
+    platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_HIDE, 0);
 }

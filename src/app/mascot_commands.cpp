@@ -33,7 +33,7 @@ void OpenDialog(platform::Window& dialog, std::uint32_t templateId, platform::Di
 
 namespace command_actions {
 
-void Exit(platform::Window) {
+void Exit(Mascot&) {
     ProgramValues& program = Program();
     if (!platform::IsNone(program.ControllerWindow)) {
         platform::PostToWindow(program.ControllerWindow, platform::msg::Close, 0, 0);
@@ -42,59 +42,58 @@ void Exit(platform::Window) {
     program.ControllerWindow = platform::Window{};
 }
 
-void OpenAbout(platform::Window) {
+void OpenAbout(Mascot&) {
     OpenDialog(Program().AboutDialog, AboutDialogId(), &AboutDialogProcedure);
 }
 
-void ToggleHome(platform::Window) {
-    RuntimeModes& modes = Program().Modes;
+void ToggleHome(Mascot& mascot) {
+    RuntimeModes& modes = mascot.Modes;
     modes.FreeMode = false;
     modes.HomeMode = !modes.HomeMode;
 }
 
-void ToggleFree(platform::Window) {
-    RuntimeModes& modes = Program().Modes;
+void ToggleFree(Mascot& mascot) {
+    RuntimeModes& modes = mascot.Modes;
     modes.HomeMode = false;
     modes.FreeMode = !modes.FreeMode;
 }
 
-void OpenSettings(platform::Window) {
+void OpenSettings(Mascot&) {
     OpenDialog(Program().SettingsDialog, SettingsDialogId(), &SettingsDialogProcedure);
 }
 
-void CloseTarget(platform::Window) {
-    platform::PostToWindow(Tracking().TargetWindow, platform::msg::Close, 0, 0);
+void CloseTarget(Mascot& mascot) {
+    platform::PostToWindow(mascot.TargetWindow, platform::msg::Close, 0, 0);
 }
 
-void MinimizeTarget(platform::Window) {
-    platform::ShowWindowAs(Tracking().TargetWindow, platform::show::Minimize);
+void MinimizeTarget(Mascot& mascot) {
+    platform::ShowWindowAs(mascot.TargetWindow, platform::show::Minimize);
 }
 
-void MaximizeOrRestoreTarget(platform::Window) {
-    const platform::Window target = Tracking().TargetWindow;
+void MaximizeOrRestoreTarget(Mascot& mascot) {
+    const platform::Window target = mascot.TargetWindow;
     const bool maximized = (platform::ReadWindowStyle(target) & platform::style::Maximize) != 0;
     platform::ShowWindowAs(target, maximized ? platform::show::Restore : platform::show::ShowMaximized);
 }
 
-void SwapSides(platform::Window) {
-    RuntimeModes& modes = Program().Modes;
+void SwapSides(Mascot& mascot) {
+    RuntimeModes& modes = mascot.Modes;
     modes.SideReversedMode = !modes.SideReversedMode;
 }
 
-void ToggleHidden(platform::Window mascot) {
-    RuntimeModes& modes = Program().Modes;
+void ToggleHidden(Mascot& mascot) {
+    RuntimeModes& modes = mascot.Modes;
     modes.HiddenMode = !modes.HiddenMode;
-    platform::ShowWindowAs(mascot, modes.HiddenMode ? platform::show::Hide : platform::show::Show);
-    platform::UpdateWindowNow(mascot);
+    platform::ShowWindowAs(mascot.Window, modes.HiddenMode ? platform::show::Hide : platform::show::Show);
+    platform::UpdateWindowNow(mascot.Window);
 }
 
-void ReloadCharacters(platform::Window mascot) { ::ReloadCharacters(mascot, &reposition); }
+void ReloadCharacters(Mascot& mascot) { ::ReloadCharacters(mascot.Window, &reposition); }
 
 // The tray icon's menu stays the way back: the mascot itself no longer takes clicks.
-void ToggleClickThrough(platform::Window mascot) {
-    Settings& settings = Program().LiveSettings;
-    settings.ClickThrough = settings.ClickThrough != 0 ? 0 : 1;
-    FollowClickThrough(mascot);
+void ToggleClickThrough(Mascot& mascot) {
+    SetClickThrough(mascot, !ClicksThrough(mascot));
+    FollowClickThrough(mascot.Window);
 }
 
 }  // namespace command_actions
@@ -106,32 +105,34 @@ bool IsCommandIgnored(std::uint32_t id, const CommandState& state) {
     return row != nullptr && row->Ignored != nullptr && row->Ignored(state);
 }
 
-CommandState CurrentCommandState() {
+CommandState CurrentCommandState(const Mascot& mascot) {
     const ProgramValues& program = Program();
-    const CharacterRecord* current = program.Catalogue.Current;
+    const CharacterRecord* current = mascot.Character;
+    const RuntimeModes& modes = mascot.Modes;
     CommandState state;
     state.FreeAllowed = current == nullptr || current->FreeAllowed != 0;
-    state.FreeMode = program.Modes.FreeMode;
-    state.FreePlacement = FreePlacementInForce(program.Modes.FreeMode, state.FreeAllowed);
-    state.HomeMode = program.Modes.HomeMode;
-    state.HiddenMode = program.Modes.HiddenMode;
-    state.SideReversedMode = program.Modes.SideReversedMode;
-    state.HasTarget = !platform::IsNone(Tracking().TargetWindow);
-    state.TargetCanMinimize = Tracking().TargetCanMinimize;
-    state.TargetCanMaximize = Tracking().TargetCanMaximize;
+    state.FreeMode = modes.FreeMode;
+    state.FreePlacement = FreePlacementInForce(modes.FreeMode, state.FreeAllowed);
+    state.HomeMode = modes.HomeMode;
+    state.HiddenMode = modes.HiddenMode;
+    state.SideReversedMode = modes.SideReversedMode;
+    state.HasTarget = !platform::IsNone(mascot.TargetWindow);
+    state.TargetCanMinimize = mascot.TargetCanMinimize;
+    state.TargetCanMaximize = mascot.TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
-    state.ClickThrough = program.LiveSettings.ClickThrough != 0;
+    state.ClickThrough = ClicksThrough(mascot);
     return state;
 }
 
-void HandleMascotCommand(platform::Window mascot, std::uintptr_t wParam) {
-    if (platform::HighWord(wParam) == kAcceleratorCode) return;
+void HandleMascotCommand(platform::Window window, std::uintptr_t wParam) {
+    Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot == nullptr || platform::HighWord(wParam) == kAcceleratorCode) return;
     const std::uint32_t id = platform::LowWord(wParam);
     const CommandRow* row = FindCommand(id);
     if (row == nullptr) {
-        SelectCharacterCommand(mascot, id, &reposition);
+        SelectCharacterCommand(window, id, &reposition);
         return;
     }
-    if (IsCommandIgnored(id, CurrentCommandState())) return;
-    row->Action(mascot);
+    if (IsCommandIgnored(id, CurrentCommandState(*mascot))) return;
+    row->Action(*mascot);
 }

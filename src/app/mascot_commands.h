@@ -24,8 +24,11 @@ struct CommandState {
 bool IsMascotCommand(std::uint32_t id);
 // Whether the mascot command id does not apply now and is dropped without a word.
 bool IsCommandIgnored(std::uint32_t id, const CommandState& state);
-// The guards' inputs as the program stands now.
-CommandState CurrentCommandState();
+struct Mascot;
 
-// A command message (its wParam) received by the mascot window.
+// The guards' inputs as the mascot and the program stand now.
+CommandState CurrentCommandState(const Mascot& mascot);
+
+// A command message (its wParam) received by a mascot's window; nothing for a window
+// of no mascot.
 void HandleMascotCommand(platform::Window mascot, std::uintptr_t wParam);

@@ -21,35 +21,43 @@ namespace msg = platform::msg;
 
 std::intptr_t OnCreate(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                        std::intptr_t lParam) {
-    App().MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
+    // One heartbeat for the whole flock, on the window of the first mascot made.
+    if (!Program().Mascots.AnyWindow()) {
+        App().MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
+    }
     return platform::CallDefaultProcedure(window, message, wParam, lParam);
 }
 
 std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
     AppValues& app = App();
-    if (app.FrameTimer != 0 && wParam == app.FrameTimer) {
+    const Mascot* mascot = Program().Mascots.Of(window);
+    if (mascot != nullptr && mascot->FrameTimer != 0 && wParam == mascot->FrameTimer) {
         AdvanceFrame(window);
         return 0;
     }
-    if (app.MascotTimer == 0 || wParam != app.MascotTimer) {
+    // The flock's heartbeat runs on the first mascot's window only.
+    if (app.MascotTimer == 0 || wParam != app.MascotTimer || mascot != &Program().Mascots.First()) {
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     }
     // Stopped for the length of the pass: a message box shown inside it runs its own
     // message loop, which must not start a second pass.
     platform::StopTimer(window, app.MascotTimer);
-    RunPass(window);
-    // The pass may have started a hop or seen the target move.
-    SyncActions(window);
-    // The pass may have stepped aside for fullscreen work or come back from it.
-    SyncFrameTimer(window);
+    for (Mascot& each : Program().Mascots) {
+        RunPass(each);
+        // The pass may have started a hop or seen the target move.
+        SyncActions(each.Window);
+        // The pass may have stepped aside for fullscreen work or come back from it.
+        SyncFrameTimer(each.Window);
+    }
     app.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
 }
 
 void OnPaint(platform::Window window) {
     platform::PaintScope paint(window);
-    const CharacterRecord* current = Program().Catalogue.Current;
+    const Mascot* mascot = Program().Mascots.Of(window);
+    const CharacterRecord* current = mascot != nullptr ? mascot->Character : nullptr;
     if (current == nullptr || !current->ImageSurface || platform::IsNone(paint.surface())) return;
     // A layered window shows the picture it was given; the system composes it.
     if (current->PerPixelAlpha) return;
@@ -60,16 +68,22 @@ void OnPaint(platform::Window window) {
                           current->ImageSurface.get(), box.left + FrameOffset(*current), box.top);
 }
 
-void OnSetCursor() {
+// Whether the user may drag the mascot whose window it is.
+bool DragAllowedOn(platform::Window window) {
+    const Mascot* mascot = Program().Mascots.Of(window);
+    return mascot != nullptr && DragAllowed(*mascot);
+}
+
+void OnSetCursor(platform::Window window) {
     const AppValues& app = App();
-    const platform::Cursor cursor = DragAllowed() ? app.DragCursor : app.ArrowCursor;
+    const platform::Cursor cursor = DragAllowedOn(window) ? app.DragCursor : app.ArrowCursor;
     if (!platform::IsNone(cursor)) platform::ShowCursorShape(cursor);
 }
 
 std::intptr_t OnHitTest(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
     // The whole character acts as a title bar, so the system drags the window.
-    if (DragAllowed()) return platform::kHitCaption;
+    if (DragAllowedOn(window)) return platform::kHitCaption;
     return platform::CallDefaultProcedure(window, message, wParam, lParam);
 }
 
@@ -88,26 +102,30 @@ void OnRightButton() {
 std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
     ProgramValues& program = Program();
+    Mascot* mascot = program.Mascots.Of(window);
+    // The stored position is the first mascot's.
     Rect screen;
-    if (platform::ReadWindowRect(window, screen)) {
-        const CharacterRecord* current = program.Catalogue.Current;
+    if (mascot == &program.Mascots.First() && platform::ReadWindowRect(window, screen)) {
+        const CharacterRecord* current = mascot->Character;
         const Point centre = StoredCentre(screen, current != nullptr ? &current->BoundingBox : nullptr);
         program.LiveSettings.XPosition = centre.x;
         program.LiveSettings.YPosition = centre.y;
     }
     // Removing the shape discards the region the window held.
     platform::SetWindowShape(window, platform::Region{}, true);
-    App().WindowRegion = platform::Region{};
-    if (App().MascotTimer != 0) {
+    if (mascot != nullptr) mascot->WindowRegion = platform::Region{};
+    if (App().MascotTimer != 0 && mascot == &program.Mascots.First()) {
         platform::StopTimer(window, App().MascotTimer);
         App().MascotTimer = 0;
     }
     StopFrameTimer(window);
-    // Losing the mascot ends the program; after the exit command there is no one left
-    // to tell.
-    if (!platform::IsNone(program.ControllerWindow)) {
+    // Losing the first mascot ends the program; after the exit command there is no one
+    // left to tell.
+    if (mascot == &program.Mascots.First() && !platform::IsNone(program.ControllerWindow)) {
         platform::PostToWindow(program.ControllerWindow, msg::Close, 0, 0);
     }
+    // What it showed and its modes stay for the store written at exit.
+    if (mascot != nullptr) mascot->Window = platform::Window{};
     return platform::CallDefaultProcedure(window, message, wParam, lParam);
 }
 
@@ -146,7 +164,10 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
     windowClass.procedure = &MascotProcedure;
     windowClass.instance = instance;
     windowClass.background = platform::StockBrush::LightGray;
-    if (!platform::RegisterWindowClass(windowClass)) return platform::Window{};
+    // Every mascot's window is of the one class the first one registers.
+    if (!program.Mascots.AnyWindow() && !platform::RegisterWindowClass(windowClass)) {
+        return platform::Window{};
+    }
 
     // Hidden and 0 x 0 until the first character switch shapes and shows it, at the
     // stored place as far as it lies on a monitor there is now: the monitor it was on
@@ -154,10 +175,15 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
     KeepMonitors();
     const Settings& settings = program.LiveSettings;
     const Point at = RestorablePosition(Point{settings.XPosition, settings.YPosition});
-    program.MascotWindow = platform::CreateWindowOf(
+    const platform::Window window = platform::CreateWindowOf(
         platform::exstyle::Topmost, kMascotClassName, kMascotClassName, platform::style::Popup,
         at.x, at.y, 0, 0, controller, instance);
-    return program.MascotWindow;
+    if (platform::IsNone(window)) return window;
+    if (program.Mascots.Add(window) == nullptr) {
+        platform::DestroyWindowOf(window);
+        return platform::Window{};
+    }
+    return window;
 }
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
@@ -171,7 +197,7 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         OnPaint(window);
         return 0;
     case msg::SetCursor:
-        OnSetCursor();
+        OnSetCursor(window);
         return 0;
     case msg::NcHitTest:
         return OnHitTest(window, message, wParam, lParam);

@@ -23,8 +23,9 @@ std::uint32_t DoubleClickCommand(std::int32_t action);
 // moved by the window's top-left corner, or of the window itself without a character.
 Point StoredCentre(const Rect& window, const Rect* boundingBox);
 
-// Registers the window class and creates the hidden, empty mascot window at the
-// stored position, owned by controller; none on failure.
+// Makes a mascot: its hidden, empty window at the stored position, owned by controller,
+// and its record at rest in the program's flock (the first one registers the window
+// class and owns the heartbeat); none on failure or when the flock is full.
 platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller);
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,

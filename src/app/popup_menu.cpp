@@ -37,7 +37,7 @@ void SetItemState(platform::Menu popup, const MenuItemState& item) {
     platform::UpdateMenuEntry(popup, item.Id, false, change);
 }
 
-void MarkCharacterItems(platform::Menu characters) {
+void MarkCharacterItems(platform::Menu characters, const Mascot& mascot) {
     ProgramValues& program = Program();
     for (int32_t i = 0; i < program.Catalogue.Count; ++i) {
         CharacterRecord* record = program.Catalogue.RecordAt(i);
@@ -45,7 +45,7 @@ void MarkCharacterItems(platform::Menu characters) {
         platform::MenuItem change;
         change.mask = menu::MaskState | menu::MaskType;
         change.type = menu::TypeString | menu::TypeRadioCheck;
-        change.state = CheckedWhen(i == App().CurrentIndex);
+        change.state = CheckedWhen(i == mascot.CharacterIndex);
         // The display name carries the failed-load mark, so it is read afresh each time.
         change.text = record->GetDisplayName();
         const CharacterItemPlace place = PlaceOfCharacterItem(characters, program.Catalogue.Count, i);
@@ -147,19 +147,19 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     return states;
 }
 
-MenuInputs CurrentMenuInputs() {
+MenuInputs CurrentMenuInputs(const Mascot& mascot) {
     const ProgramValues& program = Program();
-    const CharacterRecord* current = program.Catalogue.Current;
+    const CharacterRecord* current = mascot.Character;
     MenuInputs inputs;
     inputs.FreeAllowed = current == nullptr || current->FreeAllowed != 0;
-    inputs.HomeMode = program.Modes.HomeMode;
-    inputs.FreeMode = program.Modes.FreeMode;
-    inputs.HiddenMode = program.Modes.HiddenMode;
-    inputs.SideReversedMode = program.Modes.SideReversedMode;
+    inputs.HomeMode = mascot.Modes.HomeMode;
+    inputs.FreeMode = mascot.Modes.FreeMode;
+    inputs.HiddenMode = mascot.Modes.HiddenMode;
+    inputs.SideReversedMode = mascot.Modes.SideReversedMode;
     inputs.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
-    inputs.HasTarget = !platform::IsNone(Tracking().TargetWindow);
-    inputs.TargetCanMinimize = Tracking().TargetCanMinimize;
-    inputs.ClickThrough = program.LiveSettings.ClickThrough != 0;
+    inputs.HasTarget = !platform::IsNone(mascot.TargetWindow);
+    inputs.TargetCanMinimize = mascot.TargetCanMinimize;
+    inputs.ClickThrough = ClicksThrough(mascot);
     return inputs;
 }
 
@@ -204,16 +204,16 @@ void DestroyMenus() {
     app.MenuResource.reset();
 }
 
-void ApplyMenuStates() {
+void ApplyMenuStates(const Mascot& mascot) {
     const AppValues& app = App();
     if (platform::IsNone(app.PopupMenu)) return;
-    for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs())) {
+    for (const MenuItemState& item : ComputeMenuStates(CurrentMenuInputs(mascot))) {
         SetItemState(app.PopupMenu, item);
     }
-    if (app.CharacterMenu) MarkCharacterItems(app.CharacterMenu.get());
+    if (app.CharacterMenu) MarkCharacterItems(app.CharacterMenu.get(), mascot);
 }
 
-void ShowPopupMenu(int32_t x, int32_t y) {
-    ApplyMenuStates();
-    platform::TrackPopup(App().PopupMenu, menu::TrackRightButton, x, y, Program().MascotWindow);
+void ShowPopupMenu(const Mascot& mascot, int32_t x, int32_t y) {
+    ApplyMenuStates(mascot);
+    platform::TrackPopup(App().PopupMenu, menu::TrackRightButton, x, y, mascot.Window);
 }

@@ -33,8 +33,10 @@ using MenuStates = std::array<MenuItemState, kStatedItemCount>;
 // The state of every stated item for these inputs.
 MenuStates ComputeMenuStates(const MenuInputs& inputs);
 
-// The inputs as the program stands now.
-MenuInputs CurrentMenuInputs();
+struct Mascot;
+
+// The inputs as the mascot whose menu it is and the program stand now.
+MenuInputs CurrentMenuInputs(const Mascot& mascot);
 
 enum class MenuBuildResult { Built, PopupMissing, CharacterMenuFailed };
 
@@ -51,9 +53,9 @@ MenuBuildResult BuildMenus(platform::Module instance);
 // Destroys the character submenu, then the menu resource; either may be missing.
 void DestroyMenus();
 
-// Sets every item's state and the character items' marks and texts, without opening
-// the menu.
-void ApplyMenuStates();
-// Opens the popup at the screen point (x, y), owned by the mascot window; returns
-// when the menu closes.
-void ShowPopupMenu(int32_t x, int32_t y);
+// Sets every item's state and the character items' marks and texts as they stand for
+// mascot, without opening the menu.
+void ApplyMenuStates(const Mascot& mascot);
+// Opens mascot's popup at the screen point (x, y), owned by its window (which carries
+// out the command chosen); returns when the menu closes.
+void ShowPopupMenu(const Mascot& mascot, int32_t x, int32_t y);

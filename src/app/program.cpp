@@ -83,18 +83,21 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
     if (platform::IsNone(program.ControllerWindow)) return Fail(Say(texts::choice::kControllerWindowFailed));
     AddTrayIcon(instance, program.ControllerWindow);
 
-    program.MascotWindow = CreateMascotWindow(instance, program.ControllerWindow);
-    if (platform::IsNone(program.MascotWindow)) return Fail(Say(texts::choice::kMascotWindowFailed));
+    const platform::Window window = CreateMascotWindow(instance, program.ControllerWindow);
+    if (platform::IsNone(window)) return Fail(Say(texts::choice::kMascotWindowFailed));
+    // The first mascot starts in the modes stored at the last exit. Its record, made at
+    // rest, has no character yet: the select command ignores the index already shown,
+    // and the start may be 0.
+    Mascot& first = program.Mascots.First();
+    first.Modes = StartRuntimeModes(program.LiveSettings);
     StartFollowingWindowEvents();
 
-    // The select command ignores the index already current, and the start may be 0.
-    App().CurrentIndex = -1;
     // Sent, so the first character is shown (or the program closed) before the loop runs.
-    platform::SendToWindow(program.MascotWindow, msg::Command,
+    platform::SendToWindow(window, msg::Command,
                            IDM_SELECTCHARACTER + static_cast<uint32_t>(start), 0);
     // Once the mascot is up, so that a word about the combination comes with a mascot to
     // hide, and the message box's own loop never runs before the first character is in.
-    if (platform::IsLiveWindow(program.MascotWindow)) FollowHotkey();
+    if (platform::IsLiveWindow(window)) FollowHotkey();
     return true;
 }
 
@@ -127,10 +130,14 @@ void ShutDown(ProgramValues& program) {
     AppValues& app = App();
     StopFollowingWindowEvents();
     ReleaseHotkey();
-    if (CharacterRecord* current = program.Catalogue.Current; current != nullptr) {
-        current->ReleaseImage();
+    for (const Mascot& mascot : program.Mascots) {
+        if (mascot.Character != nullptr) mascot.Character->ReleaseImage();
+    }
+    // What is stored under Config is the first mascot's.
+    const Mascot& first = program.Mascots.First();
+    if (CharacterRecord* current = first.Character; current != nullptr) {
         if (!app.SecondaryInstance) {
-            const RuntimeModes& modes = program.Modes;
+            const RuntimeModes& modes = first.Modes;
             // The own name, not the one shown in the language spoken (see ChooseStartCharacter).
             SaveState(program.LiveSettings, current->ModuleFile, current->Name,
                       modes.HomeMode, modes.FreeMode,
@@ -156,7 +163,6 @@ int32_t RunMascot(platform::Module instance, bool useRegistry) {
     CheckInstance(App());
     LoadSettings(program.LiveSettings, useRegistry);
     SpeakChosenLanguage(program.LiveSettings.LanguageChoice);
-    program.Modes = StartRuntimeModes(program.LiveSettings);
     const int32_t exitCode = StartUp(program, instance) ? RunMessageLoop() : kStartUpFailedExitCode;
     ShutDown(program);
     return exitCode;

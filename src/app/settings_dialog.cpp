@@ -181,13 +181,13 @@ void FillControls(Window dialog, const Settings& s) {
     SetCheck(dialog, IDC_STARTWITHWINDOWS, StartsWithWindows() ? 1 : 0);
 }
 
-// What the mascot shows of the options, brought up to the record: the dialog's preview
-// while it is open, and what Cancel puts back.
+// What the mascots show of the options, brought up to the record: the dialog's preview
+// while it is open, and what Cancel puts back. The options are every mascot's.
 void ShowOnMascot() {
-    const Window mascot = Program().MascotWindow;
-    if (platform::IsNone(mascot)) return;
-    RefitToSize(mascot);
-    FollowClickThrough(mascot);
+    for (const Mascot& mascot : Program().Mascots) {
+        RefitToSize(mascot.Window);
+        FollowClickThrough(mascot.Window);
+    }
 }
 
 // A change of one option's control, taken at once.
@@ -233,7 +233,7 @@ void SpeakChoice(std::int32_t choice) {
     if (BuildMenus(App().Instance) != MenuBuildResult::Built) {
         report(0, Say(texts::choice::kPopupMenuFailed), nullptr);
     }
-    ShowCurrentName(Program().MascotWindow);
+    for (const Mascot& mascot : Program().Mascots) ShowCurrentName(mascot.Window);
 }
 
 // The Run key is the truth of starting with Windows: it changes only on OK, and only

@@ -154,7 +154,6 @@ void CharacterCatalogue::NoteFull(const char* source, int32_t entry, const char*
 void CharacterCatalogue::SwapRecords(CharacterCatalogue& other) {
     std::swap(First, other.First);
     std::swap(Last, other.Last);
-    std::swap(Current, other.Current);
     std::swap(Count, other.Count);
     byIndex_.swap(other.byIndex_);
 }
@@ -180,7 +179,7 @@ void CharacterCatalogue::ClearCatalogue() {
         delete record;
         record = next;
     }
-    First = Last = Current = nullptr;
+    First = Last = nullptr;
     Count = 0;
     byIndex_.clear();
     fullNoted_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// All characters in their fixed order, and which one is shown.
+// All characters in their fixed order; which one each mascot shows is in its record
+// (common/mascot.h).
 #include <cstdint>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     // Notes, the first time only, that the catalogue is full at this entry: it and every
     // entry after it are left out.
     void NoteFull(const char* source, int32_t entry, const char* name);
-    // Takes the other catalogue's records, current one and count, and gives it these.
+    // Takes the other catalogue's records and count, and gives it these.
     void SwapRecords(CharacterCatalogue& other);
 
     // Where the gathering writes a verdict for each entry; none at an ordinary start.
@@ -61,7 +62,6 @@ public:
 
     CharacterRecord* First = nullptr;
     CharacterRecord* Last = nullptr;
-    CharacterRecord* Current = nullptr;
     int32_t Count = 0;
 
 private:

@@ -15,7 +15,28 @@ ProgramValues& Program() {
     return *Storage();
 }
 
-void NoteStackingChange() { Program().StackingChanged = true; }
+Mascot& FirstMascot() {
+    return Storage()->Mascots.First();
+}
+
+bool ClicksThrough(const Mascot& mascot) {
+    ProgramValues& program = *Storage();
+    if (&mascot == &program.Mascots.First()) return program.LiveSettings.ClickThrough != 0;
+    return mascot.ClickThrough;
+}
+
+void SetClickThrough(Mascot& mascot, bool through) {
+    ProgramValues& program = *Storage();
+    if (&mascot == &program.Mascots.First()) {
+        program.LiveSettings.ClickThrough = through ? 1 : 0;
+        return;
+    }
+    mascot.ClickThrough = through;
+}
+
+void NoteStackingChange() {
+    for (Mascot& mascot : Program().Mascots) mascot.StackingChanged = true;
+}
 
 void ResetSharedValues() {
     // The fresh values are in place before the old ones go, so whatever the old

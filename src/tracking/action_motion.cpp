@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/program_values.h"
+#include "common/mascot.h"
 #include "platform/platform.h"
-#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -26,9 +25,8 @@ int64_t Distance96(Point from, Point to, uint32_t dpi) {
     return dpi == 0 ? length : length * 96 / dpi;
 }
 
-bool Shown() {
-    const ProgramValues& program = Program();
-    return !program.Modes.HiddenMode && !Tracking().HiddenForFullscreen;
+bool Shown(const Mascot& mascot) {
+    return !mascot.Modes.HiddenMode && !mascot.HiddenForFullscreen;
 }
 
 void StartHop(MotionState& state, Point from, Point to, const CharacterRecord& character, uint32_t now) {
@@ -62,13 +60,13 @@ Point HopPoint(Point from, Point to, uint32_t elapsed, uint32_t duration, uint32
     return Point{static_cast<int32_t>(x), static_cast<int32_t>(y - lift)};
 }
 
-void FollowWithActions(platform::Window mascot, const CharacterRecord& character,
+void FollowWithActions(Mascot& mascot, const CharacterRecord& character,
                        platform::Window target, bool perched, const Rect& targetFrame,
                        Placement& placement) {
     const bool hops = character.Shows(ActionKind::Hop);
     const bool moves = character.Shows(ActionKind::Move);
     if (!hops && !moves) return;
-    MotionState& state = Tracking().Motion;
+    MotionState& state = mascot.Motion;
     const bool sameTarget = state.Seen && state.SeenTarget == target;
     const bool targetMoved = sameTarget && perched && !(state.SeenFrame == targetFrame);
     const bool spotChanged =
@@ -93,7 +91,7 @@ void FollowWithActions(platform::Window mascot, const CharacterRecord& character
         }
     }
 
-    if (!hops || !placement.Move || !Shown()) {
+    if (!hops || !placement.Move || !Shown(mascot)) {
         state.Hopping = false;
         return;
     }
@@ -106,7 +104,7 @@ void FollowWithActions(platform::Window mascot, const CharacterRecord& character
             // A new target, home or back: off from where the mascot stands now, so a new
             // change during a hop re-aims it from the middle of its arc.
             Rect window;
-            if (!platform::ReadWindowRect(mascot, window)) return;
+            if (!platform::ReadWindowRect(mascot.Window, window)) return;
             const Point at{window.left, window.top};
             if (!(at == spot)) StartHop(state, at, spot, character, now);
         }

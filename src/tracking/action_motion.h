@@ -9,6 +9,8 @@
 #include "platform/types.h"
 #include "tracking/placement.h"
 
+struct Mascot;
+
 // Without a change of its frame for this long the target counts as still again.
 inline constexpr uint32_t kTargetQuietTime = 250;
 
@@ -19,9 +21,9 @@ uint32_t HopDuration(Point from, Point to, int32_t hopTime, uint32_t dpi);
 // lifted by an arc that is highest halfway; exactly `to` at the end.
 Point HopPoint(Point from, Point to, uint32_t elapsed, uint32_t duration, uint32_t dpi);
 
-// Called by the pass with what it read and what placement gave: notes whether the target
-// moves, and during a hop puts the window on its arc instead of at the spot. perched says
-// whether the target's frame was read (the mascot sits on it).
-void FollowWithActions(platform::Window mascot, const CharacterRecord& character,
+// Called by the pass with what it read and what placement gave: notes whether the
+// mascot's target moves, and during a hop puts its window on its arc instead of at the
+// spot. perched says whether the target's frame was read (the mascot sits on it).
+void FollowWithActions(Mascot& mascot, const CharacterRecord& character,
                        platform::Window target, bool perched, const Rect& targetFrame,
                        Placement& placement);

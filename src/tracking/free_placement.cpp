@@ -2,13 +2,12 @@
 
 #include "common/program_values.h"
 
-bool DragAllowed() {
-    return DragAllowed(FreePlacementInForce(), Program().LiveSettings.ClickThrough != 0);
+bool DragAllowed(const Mascot& mascot) {
+    return DragAllowed(FreePlacementInForce(mascot), ClicksThrough(mascot));
 }
 
-bool FreePlacementInForce() {
-    const ProgramValues& program = Program();
-    const CharacterRecord* current = program.Catalogue.Current;
-    return FreePlacementInForce(program.Modes.FreeMode,
+bool FreePlacementInForce(const Mascot& mascot) {
+    const CharacterRecord* current = mascot.Character;
+    return FreePlacementInForce(mascot.Modes.FreeMode,
                                 current == nullptr || current->FreeAllowed != 0);
 }

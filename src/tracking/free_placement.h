@@ -9,12 +9,14 @@ constexpr bool FreePlacementInForce(bool freeMode, bool freeAllowed) {
     return freeMode && freeAllowed;
 }
 
-// The same for the program as it stands now.
-bool FreePlacementInForce();
+struct Mascot;
+
+// The same for a mascot as it stands now: its mode and the character it shows.
+bool FreePlacementInForce(const Mascot& mascot);
 
 // Whether the user may drag the mascot: free placement is in force and the mouse does
 // not pass through it (which leaves a freely placed mascot where it stands).
 constexpr bool DragAllowed(bool freePlacement, bool clickThrough) {
     return freePlacement && !clickThrough;
 }
-bool DragAllowed();
+bool DragAllowed(const Mascot& mascot);

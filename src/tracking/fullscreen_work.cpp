@@ -26,8 +26,8 @@ bool IsDesktopBackground(platform::Window window) {
 }
 
 bool IsOurs(platform::Window window) {
-    const ProgramValues& program = Program();
-    return window == program.MascotWindow || window == program.ControllerWindow ||
+    ProgramValues& program = Program();
+    return program.Mascots.Holds(window) || window == program.ControllerWindow ||
            window == program.AboutDialog || window == program.SettingsDialog;
 }
 
@@ -75,23 +75,22 @@ bool FullscreenWorkInFront(platform::Window window, uint32_t windowStyle) {
     return IsFullscreenWork(front);
 }
 
-bool KeepOutOfFullscreenWork(platform::Window mascot, platform::Window foreground,
+bool KeepOutOfFullscreenWork(Mascot& mascot, platform::Window foreground,
                              uint32_t foregroundStyle) {
-    TrackingValues& tracking = Tracking();
     const bool fullscreen = FullscreenWorkInFront(foreground, foregroundStyle);
     if (fullscreen) {
         // Also when it is hidden already: a character switch meanwhile shows the window.
-        tracking.HiddenForFullscreen = true;
-        if ((platform::ReadWindowStyle(mascot) & style::Visible) != 0) {
-            platform::ShowWindowAs(mascot, platform::show::Hide);
+        mascot.HiddenForFullscreen = true;
+        if ((platform::ReadWindowStyle(mascot.Window) & style::Visible) != 0) {
+            platform::ShowWindowAs(mascot.Window, platform::show::Hide);
         }
         return true;
     }
-    if (!tracking.HiddenForFullscreen) return false;
-    tracking.HiddenForFullscreen = false;
-    if (!Program().Modes.HiddenMode) {
+    if (!mascot.HiddenForFullscreen) return false;
+    mascot.HiddenForFullscreen = false;
+    if (!mascot.Modes.HiddenMode) {
         namespace swp = platform::swp;
-        platform::PlaceWindow(mascot, platform::kInsertTopmost, 0, 0, 0, 0,
+        platform::PlaceWindow(mascot.Window, platform::kInsertTopmost, 0, 0, 0, 0,
                               swp::NoMove | swp::NoSize | swp::NoActivate | swp::ShowWindow);
     }
     return false;

@@ -6,6 +6,8 @@
 #include "platform/geometry.h"
 #include "platform/types.h"
 
+struct Mascot;
+
 // What decides whether the window in front is fullscreen work.
 struct FrontWindowFacts {
     bool present = false;            // there is a foreground window
@@ -26,5 +28,5 @@ bool FullscreenWorkInFront(platform::Window foreground, std::uint32_t foreground
 // Hides the mascot when fullscreen work begins and shows it again when it ends (unless
 // the user hid it meanwhile); true while it is kept out of the way, when the pass that
 // would place it has nothing more to do.
-bool KeepOutOfFullscreenWork(platform::Window mascot, platform::Window foreground,
+bool KeepOutOfFullscreenWork(Mascot& mascot, platform::Window foreground,
                              std::uint32_t foregroundStyle);

@@ -19,10 +19,10 @@ constexpr uint32_t kShiftFlags = swp::NoSize | swp::NoZOrder | swp::NoActivate |
 
 // What the user sees of the mascot on the screen: the character's box, or the window
 // itself without a character.
-bool ShownBox(platform::Window mascot, Rect& window, Rect& box) {
-    if (!platform::ReadWindowRect(mascot, window)) return false;
+bool ShownBox(const Mascot& mascot, Rect& window, Rect& box) {
+    if (!platform::ReadWindowRect(mascot.Window, window)) return false;
     box = window;
-    if (const CharacterRecord* current = Program().Catalogue.Current; current != nullptr) {
+    if (const CharacterRecord* current = mascot.Character; current != nullptr) {
         const Rect& b = current->BoundingBox;
         box = Rect{window.left + b.left, window.top + b.top, window.left + b.right, window.top + b.bottom};
     }
@@ -58,10 +58,11 @@ bool IsMonitorNotice(std::uint32_t message, std::uintptr_t wParam) {
 }
 
 void KeepFreePlaceOnMonitors(platform::Window mascot) {
-    if (platform::IsNone(mascot) || !FreePlacementInForce()) return;
+    const Mascot* record = Program().Mascots.Of(mascot);
+    if (record == nullptr || !FreePlacementInForce(*record)) return;
     Rect window;
     Rect box;
-    if (!ShownBox(mascot, window, box)) return;
+    if (!ShownBox(*record, window, box)) return;
     const Point at = BroughtOntoWorkArea(KeptMonitors(), box);
     if (at.x == box.left && at.y == box.top) return;
     platform::PlaceWindow(mascot, platform::kInsertTopmost, window.left + (at.x - box.left),
@@ -70,11 +71,12 @@ void KeepFreePlaceOnMonitors(platform::Window mascot) {
 
 void FollowMonitorChange(platform::Window mascot) {
     KeepMonitors();
-    if (platform::IsNone(mascot)) return;
+    Mascot* record = Program().Mascots.Of(mascot);
+    if (record == nullptr) return;
     KeepFreePlaceOnMonitors(mascot);
     // Before the first character there is nothing to place (and a pass would report
     // that none is chosen); the first selection places it.
-    if (Program().Catalogue.Current != nullptr) RunPass(mascot);
+    if (record->Character != nullptr) RunPass(*record);
 }
 
 Point RestorablePosition(Point stored) {

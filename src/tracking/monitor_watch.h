@@ -19,9 +19,9 @@ const platform::MonitorList& KeptMonitors();
 // or a work area changed (a change of DPI and a new task bar are told otherwise).
 bool IsMonitorNotice(std::uint32_t message, std::uintptr_t wParam);
 
-// After such a notice, or a task bar made anew (which may cover another part of the
-// screen): the monitors read again, a freely placed mascot brought back onto a present
-// monitor, and one pass run at once.
+// After such a notice to a mascot's window, or a task bar made anew (which may cover
+// another part of the screen): the monitors read again, that mascot brought back onto a
+// present monitor when it is freely placed, and its pass run at once.
 void FollowMonitorChange(platform::Window mascot);
 
 // A freely placed mascot (whose place no pass decides) is brought onto the work area

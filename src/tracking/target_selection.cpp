@@ -159,16 +159,15 @@ TargetChoice HighestQualifying(ZOrderTop& zorder, platform::Window mascot, PassJ
 }
 
 
-void StoreTarget(platform::Window target, uint32_t targetStyle) {
-    TrackingValues& tracking = Tracking();
-    tracking.TargetWindow = target;
-    tracking.TargetCanMinimize = (targetStyle & style::MinimizeBox) != 0;
-    tracking.TargetCanMaximize = (targetStyle & style::MaximizeBox) != 0;
+void StoreTarget(Mascot& mascot, platform::Window target, uint32_t targetStyle) {
+    mascot.TargetWindow = target;
+    mascot.TargetCanMinimize = (targetStyle & style::MinimizeBox) != 0;
+    mascot.TargetCanMaximize = (targetStyle & style::MaximizeBox) != 0;
 }
 
-PlacementInput PlacementFor(const CharacterRecord& character, const Rect& workArea) {
-    const ProgramValues& program = Program();
-    const Settings& settings = program.LiveSettings;
+PlacementInput PlacementFor(const Mascot& mascot, const CharacterRecord& character,
+                            const Rect& workArea) {
+    const Settings& settings = Program().LiveSettings;
     PlacementInput input;
     input.WorkArea = workArea;
     input.BaseRect = character.BaseRect;
@@ -181,9 +180,9 @@ PlacementInput PlacementFor(const CharacterRecord& character, const Rect& workAr
     input.YOffset = settings.YOffset;
     input.AllowVirtChg = settings.AllowVirtChg != 0;
     input.AllowHorzChg = settings.AllowHorzChg != 0;
-    input.HomeMode = program.Modes.HomeMode;
-    input.FreeMode = program.Modes.FreeMode;
-    input.SideReversedMode = program.Modes.SideReversedMode;
+    input.HomeMode = mascot.Modes.HomeMode;
+    input.FreeMode = mascot.Modes.FreeMode;
+    input.SideReversedMode = mascot.Modes.SideReversedMode;
     // The window shows the picture at the character's DPI, so its boxes and the pixel
     // offsets are measured at that DPI too.
     return ScalePlacementInput(input, character.Dpi);
@@ -192,9 +191,9 @@ PlacementInput PlacementFor(const CharacterRecord& character, const Rect& workAr
 // Fills what the placement needs of the window system; false when something it needs
 // cannot be read, and the mascot then stays put for this pass rather than jumping to
 // a place computed from an empty rectangle.
-bool GatherPlacement(const CharacterRecord& character, platform::Window target,
-                     PlacementInput& input) {
-    input = PlacementFor(character, Rect{});
+bool GatherPlacement(const Mascot& mascot, const CharacterRecord& character,
+                     platform::Window target, PlacementInput& input) {
+    input = PlacementFor(mascot, character, Rect{});
     input.HasTarget = !platform::IsNone(target);
     // Perched on a target, the mascot is kept on the monitor that holds the target;
     // at home, or without a target, it sits on the primary monitor. The target's
@@ -227,9 +226,10 @@ bool IsEligibleTarget(platform::Window window) {
 // Raising changes nothing when the mascot already is the top window of the z-order
 // and topmost, as far as the system's list tells; after something of ours changed the
 // stacking the list is not believed, and the mascot is raised once.
-void MoveMascot(platform::Window mascot, ZOrderTop& zorder, bool mascotTopmost,
+void MoveMascot(Mascot& record, ZOrderTop& zorder, bool mascotTopmost,
                 const Placement& placement, bool mascotAboveTarget) {
-    bool& stackingChanged = Program().StackingChanged;
+    const platform::Window mascot = record.Window;
+    bool& stackingChanged = record.StackingChanged;
     const bool raise =
         stackingChanged || (!mascotAboveTarget && !(mascotTopmost && zorder.Get() == mascot));
     if (stackingChanged) LeaveTopmostBand(mascot);
@@ -251,10 +251,10 @@ void LeaveTopmostBand(platform::Window mascot) {
                           swp::NoMove | swp::NoSize | swp::NoActivate | swp::NoOwnerZOrder);
 }
 
-void reposition(platform::Window mascot) {
-    TrackingValues& tracking = Tracking();
+void reposition(Mascot& mascot) {
     PassJudge judge;
-    if (!judge.Eligible(tracking.TargetWindow)) tracking.TargetWindow = platform::Window{};
+    if (!judge.Eligible(mascot.TargetWindow)) mascot.TargetWindow = platform::Window{};
+    const platform::Window window = mascot.Window;
 
     platform::Window foreground = platform::ForegroundWindow();
     // The foreground's style, read for its verdict, also tells whether it may be
@@ -264,29 +264,29 @@ void reposition(platform::Window mascot) {
 
     ZOrderTop zorder;
     const bool mascotTopmost =
-        (platform::ReadWindowExStyle(mascot) & platform::exstyle::Topmost) != 0;
+        (platform::ReadWindowExStyle(window) & platform::exstyle::Topmost) != 0;
     TargetChoice choice;
     if (!platform::IsNone(foreground)) {
-        choice = {foreground, MascotAboveTarget(zorder, mascot, mascotTopmost, foreground,
+        choice = {foreground, MascotAboveTarget(zorder, window, mascotTopmost, foreground,
                                                 judge.ExStyleOf(foreground))};
-    } else if (!platform::IsNone(tracking.TargetWindow)) {
-        choice = {tracking.TargetWindow,
-                  MascotAboveTarget(zorder, mascot, mascotTopmost, tracking.TargetWindow,
-                                    judge.ExStyleOf(tracking.TargetWindow))};
+    } else if (!platform::IsNone(mascot.TargetWindow)) {
+        choice = {mascot.TargetWindow,
+                  MascotAboveTarget(zorder, window, mascotTopmost, mascot.TargetWindow,
+                                    judge.ExStyleOf(mascot.TargetWindow))};
     } else {
-        choice = HighestQualifying(zorder, mascot, judge);
+        choice = HighestQualifying(zorder, window, judge);
     }
 
-    const CharacterRecord* character = Program().Catalogue.Current;
+    const CharacterRecord* character = mascot.Character;
     if (character == nullptr) {
         report(0, Say(texts::choice::kMascotDataSelectFailed), nullptr);
         return;
     }
 
-    StoreTarget(choice.target, judge.StyleOf(choice.target));
+    StoreTarget(mascot, choice.target, judge.StyleOf(choice.target));
 
     PlacementInput input;
-    if (!GatherPlacement(*character, choice.target, input)) return;
+    if (!GatherPlacement(mascot, *character, choice.target, input)) return;
     Placement placement = ComputePlacement(input);
     const bool perched = input.HasTarget && !input.HomeMode &&
                          !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
@@ -294,10 +294,18 @@ void reposition(platform::Window mascot) {
     MoveMascot(mascot, zorder, mascotTopmost, placement, choice.mascotAboveTarget);
 }
 
-void RunPass(platform::Window mascot) {
+void reposition(platform::Window mascot) {
+    if (Mascot* record = Program().Mascots.Of(mascot); record != nullptr) reposition(*record);
+}
+
+void RunPass(Mascot& mascot) {
     TrackingValues& tracking = Tracking();
-    if (tracking.PassRunning) return;
+    if (tracking.PassRunning || platform::IsNone(mascot.Window)) return;
     tracking.PassRunning = true;
     reposition(mascot);
     tracking.PassRunning = false;
+}
+
+void RunPass(platform::Window mascot) {
+    if (Mascot* record = Program().Mascots.Of(mascot); record != nullptr) RunPass(*record);
 }

@@ -2,13 +2,17 @@
 // Which window the mascot sits on, and the pass that moves it there.
 #include "platform/types.h"
 
+struct Mascot;
+
 // Whether window may be the target: a live, visible, framed, titled, top-level window
 // that is neither minimized, a tool window, nor one of the program's two dialogs.
 bool IsEligibleTarget(platform::Window window);
 
-// One pass for the mascot window: chooses the target (the foreground window, else the
-// previous target, else the highest qualifying window), notes its boxes and moves the
-// mascot to its place.
+// One pass for a mascot: chooses its target (the foreground window, else its previous
+// target, else the highest qualifying window), notes its boxes and moves the mascot to
+// its place. Only that mascot's record changes.
+void reposition(Mascot& mascot);
+// The same for the mascot whose window it is; nothing for any other window.
 void reposition(platform::Window mascot);
 
 // Before a raise that must reach the screen: the mascot is taken out of the topmost
@@ -17,6 +21,7 @@ void reposition(platform::Window mascot);
 // lower; leaving the band first makes the raise that follows a real change.
 void LeaveTopmostBand(platform::Window mascot);
 
-// One pass for the mascot window, unless one is under way already: the timer and the
-// window events both call it, and a pass must never nest.
+// One pass for a mascot, unless one is under way already: the timer and the window
+// events both call it, and a pass must never nest.
+void RunPass(Mascot& mascot);
 void RunPass(platform::Window mascot);

@@ -7,13 +7,12 @@
 
 namespace {
 
+// Each mascot the event concerns has its pass; a pass that the event's own pass led to
+// (inside a message box's loop) is refused by RunPass.
 void OnWindowEvent(platform::WindowEvent event, platform::Window window) {
-    const ProgramValues& program = Program();
-    if (platform::IsNone(program.MascotWindow) ||
-        !EventCallsForPass(event, window, Tracking().TargetWindow)) {
-        return;
+    for (Mascot& mascot : Program().Mascots) {
+        if (EventCallsForPass(event, window, mascot.TargetWindow)) RunPass(mascot);
     }
-    RunPass(program.MascotWindow);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void BM_GatherAndBuildMenus(benchmark::State& state) {
         state.ResumeTiming();
         GatherCharacters(fake::ProgramModule(), directory.c_str());
         BuildMenus(fake::ProgramModule());
-        ApplyMenuStates();
+        ApplyMenuStates(FirstMascot());
         gathered = Program().Catalogue.Count;
         state.PauseTiming();
         DestroyMenus();

@@ -78,7 +78,7 @@ public:
         mascot = CreateMascotWindow(App().Instance, controller);
         ready = !platform::IsNone(mascot) &&
                 program.Catalogue.AddBuiltInCharacters(fake::ProgramModule()) == 1 &&
-                SwitchCharacter(mascot, 0) && program.Catalogue.Current != nullptr;
+                SwitchCharacter(mascot, 0) && program.Mascots.First().Character != nullptr;
 
         const uint32_t exStyle = desk == Desk::NoTarget ? platform::exstyle::ToolWindow : 0;
         platform::Window last{};
@@ -129,7 +129,7 @@ void Pass(benchmark::State& state, Desk desk) {
         reposition(scene.mascot);
     }
     state.counters["allocs/pass"] = static_cast<double>(allocations) / kCountedPasses;
-    state.counters["target"] = platform::IsNone(Tracking().TargetWindow) ? 0 : 1;
+    state.counters["target"] = platform::IsNone(FirstMascot().TargetWindow) ? 0 : 1;
 }
 
 void BM_RepositionForeground(benchmark::State& state) { Pass(state, Desk::Foreground); }

@@ -70,8 +70,8 @@ protected:
         CharacterCatalogue& catalogue = Program().Catalogue;
         EXPECT_EQ(catalogue.AddBuiltInCharacters(fake::ProgramModule()), 1);
         EXPECT_TRUE(SwitchCharacter(mascot, 0));
-        EXPECT_NE(catalogue.Current, nullptr);
-        return *catalogue.Current;
+        EXPECT_NE(FirstMascot().Character, nullptr);
+        return *FirstMascot().Character;
     }
 
     // A window of another program; the newest lies on top of its band.

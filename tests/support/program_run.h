@@ -51,8 +51,8 @@ protected:
             steps_[idleCalls_ - 1]();
             return true;
         }
-        if (idleCalls_ == steps_.size() + 1 && !platform::IsNone(Program().MascotWindow)) {
-            platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_EXIT, 0);
+        if (idleCalls_ == steps_.size() + 1 && !platform::IsNone(FirstMascot().Window)) {
+            platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_EXIT, 0);
             return true;
         }
         return false;

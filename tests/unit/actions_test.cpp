@@ -81,13 +81,13 @@ protected:
         return 0;
     }
     std::vector<Rect> ShapeRects() const { return MascotScene::ShapeRects(mascot); }
-    const CharacterRecord& Current() const { return *Program().Catalogue.Current; }
-    int32_t Playing() const { return App().Actions.Playing; }
+    const CharacterRecord& Current() const { return *FirstMascot().Character; }
+    int32_t Playing() const { return FirstMascot().Actions.Playing; }
 
     // Where placement puts the mascot on window: the plain character, of the same
     // picture, is put there at once.
     Point SpotOn(platform::Window window) {
-        const int32_t shown = App().CurrentIndex;
+        const int32_t shown = FirstMascot().CharacterIndex;
         fake::SetForeground(window);
         Select(1);
         Heartbeat();
@@ -172,7 +172,7 @@ TEST_F(ActionScene, AHopTravelsAnArcPlayingItsStripAndLandsOnTheSpot) {
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Current().CurrentFrame, 1) << "the strip loops while the hop lasts";
 
-    const uint32_t duration = Tracking().Motion.HopDuration;
+    const uint32_t duration = FirstMascot().Motion.HopDuration;
     EXPECT_EQ(duration, static_cast<uint32_t>(kDefaultHopTime)) << "a long way takes the whole time";
     fake::AdvanceClock(duration / 2);
     Heartbeat();
@@ -191,7 +191,7 @@ TEST_F(ActionScene, AHopTravelsAnArcPlayingItsStripAndLandsOnTheSpot) {
     // Home and back hop too.
     Command(IDM_HOME);
     Heartbeat();
-    EXPECT_TRUE(Tracking().Motion.Hopping);
+    EXPECT_TRUE(FirstMascot().Motion.Hopping);
 }
 
 TEST_F(ActionScene, ANewTargetDuringAHopReAimsItFromWhereItIs) {
@@ -208,9 +208,9 @@ TEST_F(ActionScene, ANewTargetDuringAHopReAimsItFromWhereItIs) {
 
     fake::SetForeground(first);
     Heartbeat();
-    EXPECT_TRUE(Tracking().Motion.Hopping);
-    EXPECT_EQ(Tracking().Motion.HopFrom, between);
-    EXPECT_EQ(Tracking().Motion.HopTo, spotFirst);
+    EXPECT_TRUE(FirstMascot().Motion.Hopping);
+    EXPECT_EQ(FirstMascot().Motion.HopFrom, between);
+    EXPECT_EQ(FirstMascot().Motion.HopTo, spotFirst);
     fake::AdvanceClock(kMaxHopTime);
     Heartbeat();
     EXPECT_EQ(Origin(mascot), spotFirst);
@@ -242,7 +242,7 @@ TEST_F(ActionScene, TheMoveStripPlaysWhileTheTargetMoves) {
     Heartbeat();
     EXPECT_EQ(Playing(), Kind(ActionKind::Move));
     EXPECT_EQ(Origin(mascot), (Point{before.x + 30, before.y + 10})) << "it follows within the tick";
-    EXPECT_FALSE(Tracking().Motion.Hopping);
+    EXPECT_FALSE(FirstMascot().Motion.Hopping);
     EXPECT_EQ(FrameTimerInterval(), static_cast<uint32_t>(kDefaultFrameTime));
     fake::AdvanceClock(kTargetQuietTime / 2);
     Heartbeat();

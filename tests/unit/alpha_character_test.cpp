@@ -111,7 +111,7 @@ protected:
                                           platform::style::Popup, 400, 200, 0, 0,
                                           platform::Window{}, platform::Module{});
         ASSERT_FALSE(platform::IsNone(mascot));
-        program.MascotWindow = mascot;
+        program.Mascots.Add(mascot);
         program.ControllerWindow = fake::AddForeignWindow({});
         ASSERT_TRUE(WritePng("figure.png", png_bytes::RgbaPng(kWidth, kHeight, Figure())));
     }
@@ -230,7 +230,7 @@ TEST_F(AlphaCharacterTest, TheWindowTurnsLayeredAndBackWithTheCharacter) {
     ASSERT_NE(Add("Keyed/" + (dir / "keyed.bmp")), nullptr);
 
     Select(0);
-    ASSERT_EQ(App().CurrentIndex, 0);
+    ASSERT_EQ(FirstMascot().CharacterIndex, 0);
     EXPECT_TRUE(Layered());
     EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot))) << "a layered window holds no region";
     ASSERT_TRUE(fake::HasLayeredUpdate());
@@ -248,15 +248,15 @@ TEST_F(AlphaCharacterTest, TheWindowTurnsLayeredAndBackWithTheCharacter) {
     EXPECT_TRUE(fake::IsWindowVisible(mascot));
 
     Select(1);
-    ASSERT_EQ(App().CurrentIndex, 1);
+    ASSERT_EQ(FirstMascot().CharacterIndex, 1);
     EXPECT_FALSE(Layered());
     EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), (std::vector<Rect>{{1, 1, 7, 5}}));
 
     Select(0);
-    ASSERT_EQ(App().CurrentIndex, 0);
+    ASSERT_EQ(FirstMascot().CharacterIndex, 0);
     EXPECT_TRUE(Layered());
     EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
-    EXPECT_TRUE(platform::IsNone(App().WindowRegion));
+    EXPECT_TRUE(platform::IsNone(FirstMascot().WindowRegion));
     // Only the current character holds a picture.
     EXPECT_EQ(fake::LiveBitmapCount(), 1);
 }
@@ -272,19 +272,19 @@ TEST_F(AlphaCharacterTest, ClickThroughHoldsAcrossBothKindsOfPicture) {
     Program().LiveSettings.ClickThrough = 1;
 
     Select(0);
-    ASSERT_EQ(App().CurrentIndex, 0);
+    ASSERT_EQ(FirstMascot().CharacterIndex, 0);
     EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, kBoth);
     EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), (std::vector<Rect>{{1, 1, 7, 5}}));
     EXPECT_FALSE(fake::HasLayeredUpdate());
 
     Select(1);
-    ASSERT_EQ(App().CurrentIndex, 1) << "the opaque layer kept the picture out";
+    ASSERT_EQ(FirstMascot().CharacterIndex, 1) << "the opaque layer kept the picture out";
     EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, kBoth);
     EXPECT_TRUE(fake::HasLayeredUpdate());
     EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
 
     Select(0);
-    ASSERT_EQ(App().CurrentIndex, 0);
+    ASSERT_EQ(FirstMascot().CharacterIndex, 0);
     EXPECT_EQ(platform::ReadWindowExStyle(mascot) & kBoth, kBoth);
     EXPECT_FALSE(platform::IsNone(fake::WindowShape(mascot)));
 
@@ -305,7 +305,7 @@ TEST_F(AlphaCharacterTest, At200PercentTheLayeredPictureKeepsItsAlphaInBlocks) {
     fake::SetMonitors({{Rect{0, 0, 1024, 768}, Rect{0, 0, 1024, 738}, 192}});
     ASSERT_NE(Add("Glass/" + (dir / "figure.png")), nullptr);
     Select(0);
-    ASSERT_EQ(App().CurrentIndex, 0);
+    ASSERT_EQ(FirstMascot().CharacterIndex, 0);
     ASSERT_TRUE(Layered());
     ASSERT_TRUE(fake::HasLayeredUpdate());
     const fake::LayeredUpdate& update = fake::LastLayeredUpdate();
@@ -345,8 +345,8 @@ TEST_F(AlphaCharacterTest, AnAnimatedPictureWithAlphaShowsOneFrameAtATime) {
     const std::string description = "Blink/" + (dir / "frames.png") + "///////Frames:2";
     ASSERT_NE(Add(description), nullptr);
     Select(0);
-    ASSERT_EQ(App().CurrentIndex, 0);
-    CharacterRecord& record = *Program().Catalogue.Current;
+    ASSERT_EQ(FirstMascot().CharacterIndex, 0);
+    CharacterRecord& record = *FirstMascot().Character;
     ASSERT_EQ(record.FrameWidth, static_cast<int32_t>(kWidth));
     // Frame 0 spans columns 1 to 5, frame 1 columns 0 to 4: together 0 to 5.
     EXPECT_EQ(record.BoundingBox, (Rect{0, 1, 5, 5}));
@@ -390,13 +390,13 @@ TEST_F(AlphaCharacterTest, EachRefusedCallOfAnAlphaPickKeepsTheOldWindowOrShowsT
             ASSERT_NE(Add("Keyed/" + (dir / "keyed.bmp")), nullptr);
             ASSERT_NE(Add("Glass/" + (dir / "frames.png") + "///////Frames:2"), nullptr);
             Select(0);
-            ASSERT_EQ(App().CurrentIndex, 0);
+            ASSERT_EQ(FirstMascot().CharacterIndex, 0);
             keyedShape = RectsOf(fake::WindowShape(mascot));
             keyedRect = WindowRect();
             fake::ClearMessageBoxes();
         };
         const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(1); }, [&](const refusal_sweep::Refused& r) {
-            if (App().CurrentIndex == 1) {
+            if (FirstMascot().CharacterIndex == 1) {
                 if (r.call != fake::Call::ReadWindowExStyle) {
                     EXPECT_TRUE(Layered());
                 }
@@ -406,7 +406,7 @@ TEST_F(AlphaCharacterTest, EachRefusedCallOfAnAlphaPickKeepsTheOldWindowOrShowsT
                 }
                 return;
             }
-            ASSERT_EQ(App().CurrentIndex, 0);
+            ASSERT_EQ(FirstMascot().CharacterIndex, 0);
             EXPECT_FALSE(Layered());
             EXPECT_EQ(RectsOf(fake::WindowShape(mascot)), keyedShape);
             EXPECT_EQ(WindowRect(), keyedRect);
@@ -425,7 +425,7 @@ TEST_F(AlphaCharacterTest, ALayeredFrameRefusedLeavesTheShownFrameCurrent) {
     ASSERT_TRUE(WritePng("frames.png", png_bytes::RgbaPng(2 * kWidth, kHeight, TwoFrames())));
     ASSERT_NE(Add("Blink/" + (dir / "frames.png") + "///////Frames:2"), nullptr);
     Select(0);
-    CharacterRecord& record = *Program().Catalogue.Current;
+    CharacterRecord& record = *FirstMascot().Character;
     for (const fake::Call call : {fake::Call::ReadWindowRect, fake::Call::ShowLayeredPicture}) {
         SCOPED_TRACE(fake::CallName(call));
         fake::RefuseCall(call);
@@ -451,7 +451,7 @@ TEST_F(AlphaCharacterTest, AnAlphaPictureRefusedAfterAnotherKeepsTheWindowLayere
     fake::RefuseCall(fake::Call::ShowLayeredPicture);
     Select(1);
     EXPECT_EQ(fake::RefusedCount(fake::Call::ShowLayeredPicture), 1);
-    EXPECT_EQ(App().CurrentIndex, 0);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 0);
     EXPECT_TRUE(Layered());
     EXPECT_EQ(fake::LastLayeredUpdate().picture.width, shownWidth);
     ASSERT_FALSE(fake::MessageBoxes().empty());
@@ -476,7 +476,7 @@ TEST_F(AlphaCharacterTest, AnActionStripWithAlphaShowsLayeredAndOneOfAnotherKind
     for (const uint32_t dpi : {96u, 192u}) {
         SCOPED_TRACE(dpi);
         Select(0);
-        CharacterRecord& record = *Program().Catalogue.Current;
+        CharacterRecord& record = *FirstMascot().Character;
         if (dpi != 96) {
             ASSERT_TRUE(ShowPictureAt(record, dpi));
         }
@@ -485,18 +485,18 @@ TEST_F(AlphaCharacterTest, AnActionStripWithAlphaShowsLayeredAndOneOfAnotherKind
         EXPECT_EQ(record.Action(ActionKind::Hop).Fault, ActionFault::FrameSize);
         EXPECT_EQ(record.Action(ActionKind::Sleep).Fault, ActionFault::Kind);
         NoteButtonUp(mascot);
-        EXPECT_EQ(App().Actions.Playing, static_cast<int32_t>(ActionKind::Click));
+        EXPECT_EQ(FirstMascot().Actions.Playing, static_cast<int32_t>(ActionKind::Click));
         const int32_t frameWidth = static_cast<int32_t>(kWidth * dpi / 96);
         EXPECT_EQ(fake::LastLayeredUpdate().sourceX, frameWidth);
         AdvanceFrame(mascot);
         EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 2 * frameWidth);
         EXPECT_TRUE(platform::IsNone(fake::WindowShape(mascot)));
         AdvanceFrame(mascot);
-        EXPECT_EQ(App().Actions.Playing, -1);
+        EXPECT_EQ(FirstMascot().Actions.Playing, -1);
         EXPECT_EQ(fake::LastLayeredUpdate().sourceX, 0);
-        Program().Catalogue.Current->ReleaseImage();
-        Program().Catalogue.Current = nullptr;
-        App().CurrentIndex = -1;
+        FirstMascot().Character->ReleaseImage();
+        FirstMascot().Character = nullptr;
+        FirstMascot().CharacterIndex = -1;
     }
 }
 

@@ -100,7 +100,7 @@ protected:
     }
     void Select(int32_t index) {
         SelectCharacterCommand(mascot, kSelectCharacterCommand + static_cast<uint32_t>(index), nullptr);
-        ASSERT_EQ(App().CurrentIndex, index);
+        ASSERT_EQ(FirstMascot().CharacterIndex, index);
     }
     bool Layered() const { return (platform::ReadWindowExStyle(mascot) & platform::exstyle::Layered) != 0; }
 
@@ -140,7 +140,7 @@ TEST_F(AlphaStripScales, EveryFrameOfEveryStripShowsScaledAsTheKeyedTwinIsCut) {
         const int32_t shownHeight = ShownEdge(kFrameHeight, shownScale);
 
         Select(0);
-        CharacterRecord& glass = *Program().Catalogue.Current;
+        CharacterRecord& glass = *FirstMascot().Character;
         ASSERT_TRUE(Layered());
         ASSERT_EQ(glass.Dpi, shownScale) << "held back by the memory bound";
         ASSERT_EQ(glass.PictureFrames, kFrames);
@@ -160,7 +160,7 @@ TEST_F(AlphaStripScales, EveryFrameOfEveryStripShowsScaledAsTheKeyedTwinIsCut) {
         }
 
         Select(1);
-        CharacterRecord& keyed = *Program().Catalogue.Current;
+        CharacterRecord& keyed = *FirstMascot().Character;
         ASSERT_FALSE(Layered());
         EXPECT_EQ(keyed.Dpi, shownScale);
         EXPECT_EQ(keyed.BoundingBox, glassBox);
@@ -195,7 +195,7 @@ TEST_F(AlphaStripScales, AStripWiderThanAnyPictureLoadsAndShowsAtEveryScale) {
         for (int32_t index = 0; index < 2; ++index) {
             SCOPED_TRACE(index == 0 ? "with alpha" : "keyed");
             Select(index);
-            CharacterRecord& record = *Program().Catalogue.Current;
+            CharacterRecord& record = *FirstMascot().Character;
             ASSERT_EQ(record.PictureFrames, kAll);
             EXPECT_EQ(record.Dpi, dpi);
             for (const int32_t frame : {0, 15, 16, 39}) {
@@ -224,7 +224,7 @@ TEST_F(AlphaStripScales, ASizeChangedWhileShownRefitsTheLayeredPicture) {
     WritePictures(kFiles, kFrameWidth, kFrameHeight);
     AddBoth(kFiles);
     Select(0);
-    CharacterRecord& glass = *Program().Catalogue.Current;
+    CharacterRecord& glass = *FirstMascot().Character;
     const Rect box = glass.PictureShape ? glass.PictureBox : glass.BoundingBox;
     for (const int32_t percent : {150, 175, 50, 400, 100}) {
         SCOPED_TRACE(percent);
@@ -260,16 +260,16 @@ TEST_F(AlphaStripScales, AFirstFrameThatShowsNothingLoadsAsTheKeyedTwinDoes) {
         fake::SetMonitors({{kScreen, kArea, dpi}});
         Select(0);
         ASSERT_TRUE(Layered());
-        const Rect glassBox = Program().Catalogue.Current->BoundingBox;
+        const Rect glassBox = FirstMascot().Character->BoundingBox;
         const Rect glassWindow = RectOf(mascot);
         Select(1);
-        EXPECT_EQ(Program().Catalogue.Current->BoundingBox, glassBox);
+        EXPECT_EQ(FirstMascot().Character->BoundingBox, glassBox);
         EXPECT_EQ(RectOf(mascot).Width(), glassWindow.Width());
         EXPECT_EQ(RectOf(mascot).Height(), glassWindow.Height());
         EXPECT_EQ(glassBox, ScaleRect(Rect{0, 1, kFrameWidth, kFrameHeight}, dpi)) << "frame 1's box";
-        Program().Catalogue.Current->ReleaseImage();
-        Program().Catalogue.Current = nullptr;
-        App().CurrentIndex = -1;
+        FirstMascot().Character->ReleaseImage();
+        FirstMascot().Character = nullptr;
+        FirstMascot().CharacterIndex = -1;
     }
 }
 

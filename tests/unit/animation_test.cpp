@@ -103,7 +103,7 @@ protected:
         if (!platform::IsNone(shape)) platform::ReadRegionRects(shape, rects);
         return rects;
     }
-    int32_t Frame() const { return Program().Catalogue.Current->CurrentFrame; }
+    int32_t Frame() const { return FirstMascot().Character->CurrentFrame; }
 };
 
 TEST_F(AnimationScene, TheFrameTimerRunsOnlyWhileAnAnimatedCharacterIsShown) {
@@ -132,11 +132,11 @@ TEST_F(AnimationScene, TheFrameTimerRunsOnlyWhileAnAnimatedCharacterIsShown) {
 
     platform::DestroyWindowOf(mascot);
     EXPECT_TRUE(fake::ActiveTimers().empty());
-    EXPECT_EQ(App().FrameTimer, 0u);
+    EXPECT_EQ(FirstMascot().FrameTimer, 0u);
 }
 
 TEST_F(AnimationScene, AStartInTheHiddenModeRunsNoFrames) {
-    Program().Modes.HiddenMode = true;
+    FirstMascot().Modes.HiddenMode = true;
     Select(0);
     ASSERT_FALSE(fake::IsWindowVisible(mascot));
     EXPECT_EQ(FrameTimerInterval(), 0u);
@@ -171,7 +171,7 @@ TEST_F(AnimationScene, AFrameChangeSwitchesTheShapeAndRepaintsOnlyTheMascot) {
         platform::UpdateWindowNow(mascot);
         ASSERT_EQ(fake::Blits().size(), blits + 1);
         const fake::Blit& blit = fake::Blits().back();
-        const Rect& box = Program().Catalogue.Current->BoundingBox;
+        const Rect& box = FirstMascot().Character->BoundingBox;
         EXPECT_EQ(blit.destinationWindow, mascot);
         EXPECT_EQ((Rect{blit.x, blit.y, blit.x + blit.width, blit.y + blit.height}), box);
         EXPECT_EQ(blit.sourceX, box.left + 4 * static_cast<int32_t>(frame));
@@ -189,7 +189,7 @@ TEST_F(AnimationScene, AtEachScaleEachFrameShowsItsOwnOutlineScaled) {
         fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, dpi}});
         fake::SetForeground(AddWindow());
         Select(0);
-        ASSERT_EQ(Program().Catalogue.Current->Dpi, dpi);
+        ASSERT_EQ(FirstMascot().Character->Dpi, dpi);
         for (size_t tick = 0; tick <= 3; ++tick) {
             SCOPED_TRACE(tick);
             if (tick > 0) {
@@ -199,7 +199,7 @@ TEST_F(AnimationScene, AtEachScaleEachFrameShowsItsOwnOutlineScaled) {
             EXPECT_EQ(ShapeRects(), ScaleRects(kFrameOutlines[frame], dpi));
             if (tick == 0) continue;
             platform::UpdateWindowNow(mascot);
-            const Rect& box = Program().Catalogue.Current->BoundingBox;
+            const Rect& box = FirstMascot().Character->BoundingBox;
             ASSERT_FALSE(fake::Blits().empty());
             EXPECT_EQ(fake::Blits().back().sourceX,
                       box.left + ScaleCoordinate(4, dpi) * static_cast<int32_t>(frame));
@@ -239,7 +239,7 @@ TEST_F(AnimationScene, FullscreenWorkStopsTheFramesUntilItEnds) {
 TEST_F(AnimationScene, AFrameTickWhileSteppedAsideStopsTheTimer) {
     Select(0);
     ASSERT_EQ(FrameTimerInterval(), 100u);
-    Tracking().HiddenForFullscreen = true;
+    FirstMascot().HiddenForFullscreen = true;
     ASSERT_TRUE(fake::FireTimer(mascot, kFrameTimerId));
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(FrameTimerInterval(), 0u);
@@ -283,15 +283,15 @@ TEST_F(AnimationScene, EachRefusedCallOfAnAnimatedPickAt200PercentShowsAFrameWho
         SetUp();
         fake::SetMonitors({{Rect{0, 0, 1024, 768}, mascot_scene::kWorkArea, 192}});
         Select(1);
-        ASSERT_EQ(App().CurrentIndex, 1);
+        ASSERT_EQ(FirstMascot().CharacterIndex, 1);
         stillShape = ShapeRects();
         fake::ClearMessageBoxes();
         bitmaps = fake::LiveBitmapCount();
     };
     const int32_t refused = refusal_sweep::Sweep(arrange, [&] { Select(0); }, [&](const refusal_sweep::Refused& r) {
         const bool release = refusal_sweep::IsRelease(r.call);
-        if (App().CurrentIndex == 0) {
-            const CharacterRecord& flier = *Program().Catalogue.Current;
+        if (FirstMascot().CharacterIndex == 0) {
+            const CharacterRecord& flier = *FirstMascot().Character;
             EXPECT_EQ(Frame(), 0);
             if (flier.Dpi == 192u) {
                 EXPECT_EQ(ShapeRects(), ScaleRects(kFrameOutlines[0], 192));
@@ -302,7 +302,7 @@ TEST_F(AnimationScene, EachRefusedCallOfAnAnimatedPickAt200PercentShowsAFrameWho
             EXPECT_LE(fake::MessageBoxes().size(), release ? 2u : 0u);
             return;
         }
-        ASSERT_EQ(App().CurrentIndex, 1);
+        ASSERT_EQ(FirstMascot().CharacterIndex, 1);
         // No region could be made for the new outline: the old one is gone already.
         EXPECT_TRUE(ShapeRects() == stillShape || ShapeRects().empty());
         if (!release) {

@@ -92,7 +92,7 @@ TEST_F(CatalogueTest, WithNoOtherSourceOnlyTheBuiltInCharacter) {
     EXPECT_EQ(record.ModuleHandle, fake::ProgramModule());
     EXPECT_EQ(record.TransColor, 0x00FF0024u);
     EXPECT_EQ(catalogue.Last, catalogue.First);
-    EXPECT_EQ(catalogue.Current, nullptr);
+    EXPECT_EQ(FirstMascot().Character, nullptr);
 }
 
 TEST_F(CatalogueTest, FileFirstThenModulesInSearchOrder) {

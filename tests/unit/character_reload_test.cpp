@@ -91,7 +91,7 @@ protected:
     std::string ModulePath() const { return directory_.Text() + "chars.dll"; }
 
     static void Post(uint32_t command) {
-        platform::PostToWindow(Program().MascotWindow, msg::Command, command, 0);
+        platform::PostToWindow(FirstMascot().Window, msg::Command, command, 0);
     }
     static void Reload() { Post(IDM_RELOADCHARACTERS); }
 
@@ -106,7 +106,7 @@ protected:
         return names;
     }
     static int32_t BulletedItem() {
-        ApplyMenuStates();
+        ApplyMenuStates(FirstMascot());
         int32_t bulleted = -1;
         int32_t position = 0;
         for (const fake::MenuEntry& entry : fake::MenuEntries(App().CharacterMenu.get())) {
@@ -129,7 +129,7 @@ protected:
         return texts;
     }
     static std::string Shown() {
-        const CharacterRecord* current = Program().Catalogue.Current;
+        const CharacterRecord* current = FirstMascot().Character;
         return current != nullptr ? current->Name : "<none>";
     }
     std::vector<std::string> BoxTexts() const {
@@ -163,11 +163,11 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         // The built-in character is there only when nothing else is: the start rules
         // choose, and nothing stored gives the first.
         EXPECT_EQ(Program().Catalogue.Count, 3);
-        EXPECT_EQ(App().CurrentIndex, 0);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0);
         EXPECT_EQ(Shown(), "A");
-        EXPECT_EQ(Title(Program().MascotWindow), "A");
+        EXPECT_EQ(Title(FirstMascot().Window), "A");
         EXPECT_STREQ(fake::TrayCalls().back().record.tip, "A");
-        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
+        EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 0);
         EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kReloadText,
@@ -186,7 +186,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
     steps_.push_back([&] {
         EXPECT_EQ(Program().Catalogue.Count, 1);
         EXPECT_EQ(Shown(), builtIn);
-        EXPECT_EQ(Title(Program().MascotWindow), builtIn);
+        EXPECT_EQ(Title(FirstMascot().Window), builtIn);
         EXPECT_TRUE(SubmenuTexts().empty());
         EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kSettingsText, kAboutText, kExitText}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
@@ -212,18 +212,18 @@ TEST_F(CharacterReload, TheCharacterShownStaysWhenItIsStillThere) {
     });
     steps_.push_back([&] {
         ASSERT_EQ(Program().Catalogue.Count, 5);
-        EXPECT_EQ(App().CurrentIndex, 4);
-        EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(4));
-        EXPECT_STREQ(Program().Catalogue.Current->ModuleFile, "chars.dll");
-        EXPECT_EQ(Title(Program().MascotWindow), "C");
+        EXPECT_EQ(FirstMascot().CharacterIndex, 4);
+        EXPECT_EQ(FirstMascot().Character, Program().Catalogue.RecordAt(4));
+        EXPECT_STREQ(FirstMascot().Character->ModuleFile, "chars.dll");
+        EXPECT_EQ(Title(FirstMascot().Window), "C");
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"Z", "C", "A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 4);
         // An unchanged pack: the same again.
         Reload();
     });
     steps_.push_back([&] {
-        EXPECT_EQ(App().CurrentIndex, 4);
-        EXPECT_STREQ(Program().Catalogue.Current->ModuleFile, "chars.dll");
+        EXPECT_EQ(FirstMascot().CharacterIndex, 4);
+        EXPECT_STREQ(FirstMascot().Character->ModuleFile, "chars.dll");
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(BoxTexts().empty());
@@ -235,15 +235,15 @@ TEST_F(CharacterReload, TheCharacterShownAfterwardsStartsAtRest) {
     PutDefinitionFile({"A", "B"});
     steps_.push_back([&] {
         ASSERT_EQ(Shown(), "A");
-        App().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
-        App().Actions.StripFrame = 2;
+        FirstMascot().Actions.Playing = static_cast<int32_t>(ActionKind::Click);
+        FirstMascot().Actions.StripFrame = 2;
         Reload();
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "A");
-        EXPECT_EQ(App().Actions.Playing, -1);
-        EXPECT_EQ(App().Actions.StripFrame, 0);
-        EXPECT_EQ(App().FrameTimer, 0u);
+        EXPECT_EQ(FirstMascot().Actions.Playing, -1);
+        EXPECT_EQ(FirstMascot().Actions.StripFrame, 0);
+        EXPECT_EQ(FirstMascot().FrameTimer, 0u);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(BoxTexts().empty());
@@ -263,14 +263,14 @@ TEST_F(CharacterReload, WhenTheCharacterShownIsGoneTheStartRulesChoose) {
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "B");  // the stored one again
-        EXPECT_EQ(App().CurrentIndex, 1);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 1);
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B"}));
         PutModule({"A"});
         Reload();
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "A");  // nothing stored is there: the first
-        EXPECT_EQ(App().CurrentIndex, 0);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0);
         EXPECT_TRUE(SubmenuTexts().empty());
     });
     EXPECT_EQ(Run(), 0);
@@ -293,8 +293,8 @@ TEST_F(CharacterReload, ACharacterThatCannotBeShownGivesWayToTheNextOnes) {
     });
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "D");
-        EXPECT_EQ(App().CurrentIndex, 2);
-        ApplyMenuStates();
+        EXPECT_EQ(FirstMascot().CharacterIndex, 2);
+        ApplyMenuStates(FirstMascot());
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A ?", "B ?", "D"}));
     });
     EXPECT_EQ(Run(), 0);
@@ -306,7 +306,7 @@ TEST_F(CharacterReload, WhenNoneCanBeShownTheCharactersStayAsTheyWere) {
     const CharacterRecord* shown = nullptr;
     int32_t bitmaps = -1;
     steps_.push_back([&] {
-        shown = Program().Catalogue.Current;
+        shown = FirstMascot().Character;
         bitmaps = fake::LiveBitmapCount();
         PutModule({"A", "B", "C", "D"}, {"A", "B", "C", "D"});
         Reload();
@@ -315,13 +315,13 @@ TEST_F(CharacterReload, WhenNoneCanBeShownTheCharactersStayAsTheyWere) {
         // Said once, with the system's words for why.
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
-        EXPECT_EQ(Program().Catalogue.Current, shown);
+        EXPECT_EQ(FirstMascot().Character, shown);
         EXPECT_EQ(Program().Catalogue.Count, 3);
-        EXPECT_EQ(App().CurrentIndex, 0);
-        EXPECT_EQ(Title(Program().MascotWindow), "A");
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0);
+        EXPECT_EQ(Title(FirstMascot().Window), "A");
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
-        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
+        EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -341,8 +341,8 @@ TEST_F(CharacterReload, OnASecondCopyAndWhileHidden) {
     steps_.push_back([&] {
         EXPECT_EQ(Shown(), "A");
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B"}));
-        EXPECT_TRUE(Program().Modes.HiddenMode);
-        EXPECT_FALSE(fake::IsWindowVisible(Program().MascotWindow));
+        EXPECT_TRUE(FirstMascot().Modes.HiddenMode);
+        EXPECT_FALSE(fake::IsWindowVisible(FirstMascot().Window));
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(BoxTexts().empty());
@@ -375,7 +375,7 @@ protected:
         ASSERT_EQ(GatherCharacters(App().Instance, program.ModuleDirectory), 0);
         ASSERT_EQ(BuildMenus(App().Instance), MenuBuildResult::Built);
         platform::SendToWindow(mascot_, msg::Command, IDM_SELECTCHARACTER, 0);
-        ASSERT_STREQ(program.Catalogue.Current->Name, "A");
+        ASSERT_STREQ(program.Mascots.First().Character->Name, "A");
         PutModule({"A", "B", "C"});
         fake::ClearMessageBoxes();
         bitmaps_ = fake::LiveBitmapCount();
@@ -407,9 +407,9 @@ TEST_F(RefusedReload, EachRefusedCallLeavesOneCharacterShownAndNothingBehind) {
                                               [this] { ReloadCharacters(mascot_, nullptr); },
                                               [this](const refusal_sweep::Refused& r) {
         ProgramValues& program = Program();
-        CharacterRecord* current = program.Catalogue.Current;
+        CharacterRecord* current = program.Mascots.First().Character;
         ASSERT_NE(current, nullptr);
-        EXPECT_EQ(program.Catalogue.RecordAt(App().CurrentIndex), current);
+        EXPECT_EQ(program.Catalogue.RecordAt(FirstMascot().CharacterIndex), current);
         int32_t holding = 0;
         for (CharacterRecord* record = program.Catalogue.First; record != nullptr; record = record->Next) {
             if (record->ImageSurface || record->Bitmap) ++holding;

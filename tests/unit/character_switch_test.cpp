@@ -48,7 +48,7 @@ struct RepositionCall {
 };
 std::vector<RepositionCall> repositions;
 void RecordReposition(platform::Window window) {
-    repositions.push_back({window, App().CurrentIndex});
+    repositions.push_back({window, FirstMascot().CharacterIndex});
 }
 
 class CharacterSwitchTest : public ::testing::Test {
@@ -71,7 +71,7 @@ protected:
                                           platform::style::Popup, 400, 200, 0, 0,
                                           platform::Window{}, platform::Module{});
         ASSERT_FALSE(platform::IsNone(mascot));
-        program.MascotWindow = mascot;
+        program.Mascots.Add(mascot);
         program.ControllerWindow = fake::AddForeignWindow({});
     }
     void TearDown() override {
@@ -193,8 +193,8 @@ TEST_F(CharacterSwitchTest, TheFirstSelectionShowsNamesAndPlacesTheCharacter) {
     AddCharacters({"Pilot/P/"}, {{"P", Picture(70, 100, {10, 20, 60, 90})}});
     Select(0);
     ProgramValues& program = Program();
-    EXPECT_EQ(App().CurrentIndex, 0);
-    EXPECT_EQ(program.Catalogue.Current, program.Catalogue.First);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 0);
+    EXPECT_EQ(program.Mascots.First().Character, program.Catalogue.First);
     // The middle of the box lands on the stored position; the size is the box's far corner.
     EXPECT_EQ(WindowRect(), (Rect{400 - 35, 200 - 55, 400 - 35 + 60, 200 - 55 + 90}));
     EXPECT_EQ(Title(), "Pilot");
@@ -218,10 +218,10 @@ TEST_F(CharacterSwitchTest, TheNewPictureKeepsTheOldMiddle) {
                   {{"OLD", fake::FilledGrid(100, 80, kFigure)},
                    {"NEW", Picture(70, 100, {10, 20, 60, 90})}});
     Select(0);
-    ASSERT_EQ(Program().Catalogue.Current->BoundingBox, (Rect{0, 0, 100, 80}));
+    ASSERT_EQ(FirstMascot().Character->BoundingBox, (Rect{0, 0, 100, 80}));
     ASSERT_TRUE(platform::MoveWindowTo(mascot, 500, 300, 100, 80, false));
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, 1);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 1);
     EXPECT_EQ(WindowRect(), (Rect{515, 285, 515 + 60, 285 + 90}));
     EXPECT_EQ(Title(), "New");
     EXPECT_STREQ(fake::TrayCalls().back().record.tip, "New");
@@ -232,10 +232,10 @@ TEST_F(CharacterSwitchTest, TheNewPictureKeepsTheOldMiddle) {
 
 TEST_F(CharacterSwitchTest, AStartInTheHiddenModeStaysHidden) {
     AddThree();
-    Program().Modes.HiddenMode = true;
+    FirstMascot().Modes.HiddenMode = true;
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, 1);
-    EXPECT_TRUE(Program().Modes.HiddenMode);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 1);
+    EXPECT_TRUE(FirstMascot().Modes.HiddenMode);
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
     EXPECT_EQ(repositions.size(), 1u);
     EXPECT_STREQ(fake::TrayCalls().back().record.tip, "B");
@@ -243,7 +243,7 @@ TEST_F(CharacterSwitchTest, AStartInTheHiddenModeStaysHidden) {
 
     // A later pick shows the mascot again and ends the hidden mode.
     Select(2);
-    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(FirstMascot().Modes.HiddenMode);
     EXPECT_TRUE(fake::IsWindowVisible(mascot));
 }
 
@@ -253,7 +253,7 @@ TEST_F(CharacterSwitchTest, CommandsForNoOtherCharacterDoNothing) {
     const Rect before = WindowRect();
     const size_t trayCalls = fake::TrayCalls().size();
     platform::ShowWindowAs(mascot, platform::show::Hide);
-    Program().Modes.HiddenMode = true;
+    FirstMascot().Modes.HiddenMode = true;
     for (uint32_t id : {kSelectCharacterCommand,  // already current
                         kSelectCharacterCommand - 1, kSelectCharacterCommand + 3, 40001u, 0u,
                         0xFFFFu}) {
@@ -264,18 +264,18 @@ TEST_F(CharacterSwitchTest, CommandsForNoOtherCharacterDoNothing) {
     EXPECT_EQ(fake::TrayCalls().size(), trayCalls);
     EXPECT_EQ(WindowRect(), before);
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
-    EXPECT_TRUE(Program().Modes.HiddenMode);
-    EXPECT_EQ(App().CurrentIndex, 0);
+    EXPECT_TRUE(FirstMascot().Modes.HiddenMode);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 0);
 
     // Only the low 16 bits carry the command.
     SelectCharacterCommand(mascot, 0x10000u + kSelectCharacterCommand + 2, &RecordReposition);
-    EXPECT_EQ(App().CurrentIndex, 2);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 2);
 }
 
 TEST_F(CharacterSwitchTest, TheFirstSelectionFallsBackToTheNextCharacters) {
     AddThree({"A", "B"});
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, 2);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 2);
     EXPECT_EQ(Title(), "C");
     EXPECT_STREQ(fake::TrayCalls().back().record.tip, "C");
     EXPECT_TRUE(fake::MessageBoxes().empty());
@@ -301,15 +301,15 @@ TEST_F(CharacterSwitchTest, TheFallbackTriesTheNextCharactersInTurn) {
         SetUp();
         AddThree(c.missing);
         Select(c.wanted);
-        EXPECT_EQ(App().CurrentIndex, c.shown);
+        EXPECT_EQ(FirstMascot().CharacterIndex, c.shown);
     }
 }
 
 TEST_F(CharacterSwitchTest, WhenNoCharacterCanBeShownTheProgramCloses) {
     AddThree({"A", "B", "C"});
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, -1);
-    EXPECT_EQ(Program().Catalogue.Current, nullptr);
+    EXPECT_EQ(FirstMascot().CharacterIndex, -1);
+    EXPECT_EQ(FirstMascot().Character, nullptr);
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     EXPECT_EQ(fake::MessageBoxes()[0].text.rfind(texts::kMascotSelectFailedEnding, 0), 0u);
     // Closed: the default handling of the close request destroyed it.
@@ -342,11 +342,11 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     const std::vector<Rect> shape = ShapeRects();
     ASSERT_FALSE(shape.empty());
     platform::ShowWindowAs(mascot, platform::show::Hide);
-    Program().Modes.HiddenMode = true;
+    FirstMascot().Modes.HiddenMode = true;
 
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, 0);
-    EXPECT_STREQ(Program().Catalogue.Current->Name, "A");
+    EXPECT_EQ(FirstMascot().CharacterIndex, 0);
+    EXPECT_STREQ(FirstMascot().Character->Name, "A");
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
     EXPECT_EQ(BoxTexts()[0].find(texts::kMascotSelectFailedEnding), std::string::npos);
@@ -356,7 +356,7 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     EXPECT_STREQ(fake::TrayCalls().back().record.tip, "A");
     EXPECT_EQ(repositions.size(), 1u);
     // Picking while hidden shows the mascot again, even when the pick fails.
-    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(FirstMascot().Modes.HiddenMode);
     EXPECT_TRUE(fake::IsWindowVisible(mascot));
     EXPECT_STREQ(Program().Catalogue.RecordAt(1)->GetDisplayName(), "B ?");
 
@@ -364,7 +364,7 @@ TEST_F(CharacterSwitchTest, AFailedLaterPickKeepsTheOldCharacter) {
     fake::AddModule(kModulePath, {{1, "2,3,4"}, {2, "A/A"}, {3, "B/B"}, {4, "C/C"}},
                     {{"B", Picture(20, 10, {2, 2, 18, 8})}});
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, 1);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 1);
     EXPECT_EQ(Title(), "B");
 }
 
@@ -388,17 +388,17 @@ TEST_F(CharacterSwitchTest, RegionFailuresLeaveNothingBehind) {
             SCOPED_TRACE(std::string(fake::CallName(regionCalls[c])) + " from call " + std::to_string(nth));
             ++rounds;
             Select(0);
-            ASSERT_EQ(App().CurrentIndex, 0);
+            ASSERT_EQ(FirstMascot().CharacterIndex, 0);
             fake::ClearMessageBoxes();
             fake::ClearRefusals();
             fake::RefuseCallsFrom(regionCalls[c], nth);
             Select(1);
             const bool refused = fake::RefusedCount(regionCalls[c]) > 0;
             fake::ClearRefusals();
-            const int32_t now = App().CurrentIndex;
+            const int32_t now = FirstMascot().CharacterIndex;
             ASSERT_TRUE(now == 0 || now == 1);
             EXPECT_EQ(now == 1, !refused) << "a refused region operation fails the switch";
-            CharacterRecord* current = Program().Catalogue.Current;
+            CharacterRecord* current = FirstMascot().Character;
             EXPECT_EQ(current, Program().Catalogue.RecordAt(now));
             if (now == 0) {
                 ++failedRounds;
@@ -446,7 +446,7 @@ TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsThe
         SetUp();
         addTwo();
         Select(0);
-        ASSERT_EQ(App().CurrentIndex, 0);
+        ASSERT_EQ(FirstMascot().CharacterIndex, 0);
         fake::ClearMessageBoxes();
         regions = fake::LiveRegionCount();
         bitmaps = fake::LiveBitmapCount();
@@ -458,8 +458,8 @@ TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsThe
             EXPECT_EQ(fake::LiveRegionCount(), regions - (ShapeRects().empty() ? 1 : 0));
             EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         }
-        if (App().CurrentIndex == 1) {
-            EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(1));
+        if (FirstMascot().CharacterIndex == 1) {
+            EXPECT_EQ(FirstMascot().Character, Program().Catalogue.RecordAt(1));
             if (r.call != fake::Call::SetWindowShape) {
                 EXPECT_EQ(ShapeRects(), shapeB);
             }
@@ -468,8 +468,8 @@ TEST_F(CharacterSwitchTest, EachRefusedCallOfAPickKeepsTheOldCharacterOrShowsThe
             EXPECT_LE(boxes.size(), refusal_sweep::IsRelease(r.call) ? 2u : 0u);
             return;
         }
-        ASSERT_EQ(App().CurrentIndex, 0) << "the pick neither kept A nor showed B";
-        EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(0));
+        ASSERT_EQ(FirstMascot().CharacterIndex, 0) << "the pick neither kept A nor showed B";
+        EXPECT_EQ(FirstMascot().Character, Program().Catalogue.RecordAt(0));
         EXPECT_EQ(Title(), "A");
         EXPECT_EQ(WindowRect(), rectA);
         EXPECT_TRUE(ShapeRects() == shapeA || ShapeRects().empty());
@@ -531,7 +531,7 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         Select(1);
         refusal_sweep::ExpectAllRefused(c.refusals);
         fake::ClearRefusals();
-        EXPECT_EQ(App().CurrentIndex, 0);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0);
         EXPECT_EQ(Title(), "A");
         EXPECT_EQ(WindowRect(), rectA);
         EXPECT_EQ(ShapeRects(), c.outlineKept ? shapeA : std::vector<Rect>{});
@@ -546,7 +546,7 @@ TEST_F(CharacterSwitchTest, RefusedRegionStepsOfAPickAreReportedAndTheOldOutline
         EXPECT_EQ(fake::LiveBitmapCount(), 1);
         // The next pick works.
         Select(1);
-        EXPECT_EQ(App().CurrentIndex, 1);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 1);
     }
 }
 

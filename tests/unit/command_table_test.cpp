@@ -156,7 +156,7 @@ TEST(CommandTable, DoubleClickChoicesTheirCountAndOrder) {
     }
 }
 
-void NoAction(platform::Window) {}
+void NoAction(Mascot&) {}
 
 // A table of three double-click actions of which the middle one has no label: the list
 // offers the last one at the second place, and gives back its own value for it.

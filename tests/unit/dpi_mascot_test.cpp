@@ -55,13 +55,13 @@ protected:
         CharacterCatalogue& catalogue = Program().Catalogue;
         EXPECT_EQ(catalogue.AddModuleFile(kDirectory, "large.dll"), 1);
         EXPECT_TRUE(SwitchCharacter(mascot, 0));
-        EXPECT_NE(catalogue.Current, nullptr);
-        return *catalogue.Current;
+        EXPECT_NE(FirstMascot().Character, nullptr);
+        return *FirstMascot().Character;
     }
 
     // The character's middle on the screen, as the program stores it.
     static Point CharacterCentre(platform::Window window) {
-        return StoredCentre(RectOf(window), &Program().Catalogue.Current->BoundingBox);
+        return StoredCentre(RectOf(window), &FirstMascot().Character->BoundingBox);
     }
 };
 
@@ -279,7 +279,7 @@ TEST_F(DpiMascotTest, EachRefusedCallOfAReFitKeepsTheOldScaleOrFitsTheNew) {
                 platform::PlaceWindow(mascot, platform::kInsertTopmost, 1400, 300, 0, 0,
                                       platform::swp::NoSize | platform::swp::NoZOrder);
                 ASSERT_TRUE(fake::SendDpiChanged(mascot));
-                ASSERT_EQ(Program().Catalogue.Current->Dpi, way.oldDpi);
+                ASSERT_EQ(FirstMascot().Character->Dpi, way.oldDpi);
             }
             platform::PlaceWindow(mascot, platform::kInsertTopmost, way.from.x, way.from.y, 0, 0,
                                   platform::swp::NoSize | platform::swp::NoZOrder);
@@ -293,7 +293,7 @@ TEST_F(DpiMascotTest, EachRefusedCallOfAReFitKeepsTheOldScaleOrFitsTheNew) {
         };
         const auto act = [&] { fake::SendDpiChanged(mascot); };
         const int32_t refused = refusal_sweep::Sweep(arrange, act, [&](const refusal_sweep::Refused& r) {
-            const CharacterRecord& character = *Program().Catalogue.Current;
+            const CharacterRecord& character = *FirstMascot().Character;
             if (character.Dpi == way.newDpi) {
                 if (way.newDpi == 192) {
                     EXPECT_EQ(ShapeRects(mascot), newShape);

@@ -62,7 +62,7 @@ TEST_F(FullscreenWorkScene, HidesTheMascotWhileItLastsAndShowsItAfter) {
     fake::SetForeground(game);
     Tick();
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(FirstMascot().Modes.HiddenMode);
     EXPECT_EQ(fake::ActiveTimers().size(), 1u) << "the heartbeat goes on";
     // A character switch shows the window again (without activating it); the next tick
     // puts it away once more.
@@ -95,7 +95,7 @@ TEST_F(FullscreenWorkScene, AMascotTheUserHidMeanwhileStaysHidden) {
     fake::SetForeground(game);
     Tick();
     ASSERT_FALSE(Shown());
-    Program().Modes.HiddenMode = true;
+    FirstMascot().Modes.HiddenMode = true;
     fake::SetForeground(AddWindow());
     Tick();
     EXPECT_FALSE(Shown());
@@ -144,7 +144,7 @@ TEST_F(FullscreenWorkScene, AFrontWindowTheSystemCannotDescribeIsJudgedByWhatItT
         EXPECT_EQ(fake::RefusedCount(c.call), 1);
         fake::ClearRefusals();
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(Tracking().HiddenForFullscreen, !c.shown);
+        EXPECT_EQ(FirstMascot().HiddenForFullscreen, !c.shown);
     }
 }
 

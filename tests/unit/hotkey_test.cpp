@@ -124,7 +124,7 @@ protected:
         EXPECT_EQ(held[0].key, key);
     }
     void OpenSettings() {
-        steps_.push_back([] { platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_SETTINGS, 0); });
+        steps_.push_back([] { platform::PostToWindow(FirstMascot().Window, msg::Command, IDM_SETTINGS, 0); });
     }
     static platform::Window Dialog() { return Program().SettingsDialog; }
 };
@@ -132,21 +132,21 @@ protected:
 TEST_F(HotkeyRun, TheDefaultIsHeldFromTheStartAndEachPressHidesOrShows) {
     steps_.push_back([] {
         ExpectHeld(kDefaultModifiers, 'P');
-        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
+        EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
         EXPECT_TRUE(fake::PressHotKey(hk::ModControl | hk::ModAlt, 'P'));
     });
     steps_.push_back([] {
-        EXPECT_FALSE(fake::IsWindowVisible(Program().MascotWindow));
-        EXPECT_TRUE(Program().Modes.HiddenMode);
+        EXPECT_FALSE(fake::IsWindowVisible(FirstMascot().Window));
+        EXPECT_TRUE(FirstMascot().Modes.HiddenMode);
         EXPECT_TRUE(fake::PressHotKey(hk::ModControl | hk::ModAlt, 'P'));
     });
     steps_.push_back([] {
-        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
-        EXPECT_FALSE(Program().Modes.HiddenMode);
+        EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
+        EXPECT_FALSE(FirstMascot().Modes.HiddenMode);
         // Another hot key of the window is none of the mascot's business.
         platform::PostToWindow(Program().ControllerWindow, msg::HotKey, kHideHotkeyId + 1, 0);
     });
-    steps_.push_back([] { EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow)); });
+    steps_.push_back([] { EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window)); });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(fake::MessageBoxes().empty());
     EXPECT_TRUE(fake::HotKeys().empty()) << "still held after the end";
@@ -178,7 +178,7 @@ TEST_F(HotkeyRun, TheDialogLetsItGoWhileOpenAndHoldsWhatItKeeps) {
         EXPECT_FALSE(fake::PressHotKey(hk::ModControl | hk::ModAlt, 'P'));
         EXPECT_TRUE(fake::PressHotKey(hk::ModControl | hk::ModShift, 0x78));
     });
-    steps_.push_back([] { EXPECT_FALSE(fake::IsWindowVisible(Program().MascotWindow)); });
+    steps_.push_back([] { EXPECT_FALSE(fake::IsWindowVisible(FirstMascot().Window)); });
     OpenSettings();
     // The box turns it off; the control keeps showing it, disabled.
     steps_.push_back([] {
@@ -202,7 +202,7 @@ TEST_F(HotkeyRun, OneAnotherProgramHoldsIsToldOnceAndLeftToIt) {
     fake::HoldHotKeyElsewhere(hk::ModControl | hk::ModAlt, 'P');
     steps_.push_back([] {
         EXPECT_TRUE(fake::HotKeys().empty());
-        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow)) << "the program did not run on";
+        EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window)) << "the program did not run on";
         EXPECT_FALSE(fake::PressHotKey(hk::ModControl | hk::ModAlt, 'P'));
     });
     // The dialog opened and closed unchanged tries again, without a second word.

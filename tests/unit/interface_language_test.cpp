@@ -83,7 +83,7 @@ std::string Title(platform::Window window) {
 
 class SpokenProgram : public ProgramRun {
 protected:
-    void Command(uint32_t id) { platform::PostToWindow(Program().MascotWindow, msg::Command, id, 0); }
+    void Command(uint32_t id) { platform::PostToWindow(FirstMascot().Window, msg::Command, id, 0); }
 };
 
 struct Seen {
@@ -122,7 +122,7 @@ TEST_F(SpokenProgram, EachSystemAndChoiceGivesItsLanguageEverywhere) {
         steps_ = {
             [&] {
                 seen.firstItem = MenuTexts(App().PopupMenu).at(0);
-                seen.characterName = Program().Catalogue.Current->GetDisplayName();
+                seen.characterName = FirstMascot().Character->GetDisplayName();
                 seen.tip = fake::TrayIcon(Program().ControllerWindow, kTrayIconId)->tip;
                 Command(IDM_ABOUT);
                 Command(IDM_SETTINGS);
@@ -257,7 +257,7 @@ protected:
     static Shown Look() {
         Shown shown;
         shown.menu = MenuTexts(App().CharacterMenu.get());
-        shown.title = Title(Program().MascotWindow);
+        shown.title = Title(FirstMascot().Window);
         shown.tip = fake::TrayIcon(Program().ControllerWindow, kTrayIconId)->tip;
         return shown;
     }

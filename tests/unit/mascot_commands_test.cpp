@@ -97,13 +97,13 @@ protected:
         const platform::Window target = AddWindow("Document", {100, 100, 600, 400}, targetStyle);
         fake::SetForeground(target);
         reposition(mascot);
-        EXPECT_EQ(Tracking().TargetWindow, target);
+        EXPECT_EQ(FirstMascot().TargetWindow, target);
         return target;
     }
 };
 
 TEST_F(MascotCommandsTest, HomeAndFreeModesToggleAndExcludeEachOther) {
-    RuntimeModes& modes = Program().Modes;
+    RuntimeModes& modes = FirstMascot().Modes;
     Command(IDM_FREE);
     EXPECT_TRUE(modes.FreeMode);
     Command(IDM_HOME);  // free placement in force: ignored
@@ -143,7 +143,7 @@ TEST_F(MascotCommandsTest, CloseAndMinimizeTheTarget) {
     const uint32_t bystanderStyle = platform::ReadWindowStyle(bystander);
     for (const uint32_t id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET}) Command(id);
     fake::PumpMessages();
-    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
     EXPECT_EQ(platform::ReadWindowStyle(bystander), bystanderStyle);
     EXPECT_TRUE(fake::ForeignMessages(bystander).empty());
     EXPECT_TRUE(fake::MessageBoxes().empty());
@@ -174,12 +174,12 @@ TEST_F(MascotCommandsTest, TargetWithoutBoxesIsNeitherMinimizedNorMaximized) {
 TEST_F(MascotCommandsTest, DoubleClickGoesThroughTheSameGuards) {
     const platform::Window target = Perch();
     Program().LiveSettings.DblClkAction = 7;  // close the target
-    Program().Modes.HomeMode = true;
+    FirstMascot().Modes.HomeMode = true;
     platform::SendToWindow(mascot, msg::LButtonDblClk, 0, 0);
     fake::PumpMessages();
     EXPECT_TRUE(platform::IsLiveWindow(target));
 
-    Program().Modes.HomeMode = false;
+    FirstMascot().Modes.HomeMode = false;
     platform::SendToWindow(mascot, msg::LButtonDblClk, 0, 0);
     fake::PumpMessages();
     EXPECT_FALSE(platform::IsLiveWindow(target));
@@ -188,18 +188,18 @@ TEST_F(MascotCommandsTest, DoubleClickGoesThroughTheSameGuards) {
 TEST_F(MascotCommandsTest, SwapSidesAndHide) {
     Perch();
     Command(IDM_SWAPSIDES);
-    EXPECT_TRUE(Program().Modes.SideReversedMode);
+    EXPECT_TRUE(FirstMascot().Modes.SideReversedMode);
     Command(IDM_SWAPSIDES);
-    EXPECT_FALSE(Program().Modes.SideReversedMode);
+    EXPECT_FALSE(FirstMascot().Modes.SideReversedMode);
 
     Command(IDM_HIDE);
-    EXPECT_TRUE(Program().Modes.HiddenMode);
+    EXPECT_TRUE(FirstMascot().Modes.HiddenMode);
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
     Command(IDM_SWAPSIDES);  // hidden: ignored
-    EXPECT_FALSE(Program().Modes.SideReversedMode);
+    EXPECT_FALSE(FirstMascot().Modes.SideReversedMode);
     const size_t paintsBefore = fake::Blits().size();
     Command(IDM_HIDE);
-    EXPECT_FALSE(Program().Modes.HiddenMode);
+    EXPECT_FALSE(FirstMascot().Modes.HiddenMode);
     EXPECT_TRUE(fake::IsWindowVisible(mascot));
     EXPECT_EQ(fake::Blits().size(), paintsBefore + 1) << "shown again and painted at once";
 }
@@ -208,18 +208,18 @@ TEST_F(MascotCommandsTest, SwapSidesAndHide) {
 // command could pick: nothing of what any of them does happens.
 TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
     const platform::Window target = Perch();
-    ASSERT_EQ(App().CurrentIndex, -1);  // shown, but never selected by command
+    ASSERT_EQ(FirstMascot().CharacterIndex, -1);  // shown, but never selected by command
     for (const uint32_t id : kAllIds) Command(id, 1);
     fake::PumpMessages();
 
     EXPECT_TRUE(platform::IsLiveWindow(target));
     EXPECT_EQ(platform::ReadWindowStyle(target) & (style::Minimize | style::Maximize), 0u);
-    const RuntimeModes& modes = Program().Modes;
+    const RuntimeModes& modes = FirstMascot().Modes;
     EXPECT_FALSE(modes.HomeMode || modes.FreeMode || modes.HiddenMode || modes.SideReversedMode);
     EXPECT_TRUE(fake::Dialogs().empty());
     EXPECT_EQ(Program().ControllerWindow, controller);
     EXPECT_TRUE(platform::IsLiveWindow(controller));
-    EXPECT_EQ(App().CurrentIndex, -1);
+    EXPECT_EQ(FirstMascot().CharacterIndex, -1);
 
     // Any other code is a command.
     Command(IDM_MINIMIZETARGET, 2);
@@ -229,9 +229,9 @@ TEST_F(MascotCommandsTest, AcceleratorCodeDoesNothingWhateverTheId) {
 TEST_F(MascotCommandsTest, OtherIdsSelectCharacters) {
     ASSERT_EQ(Program().Catalogue.AddBuiltInCharacters(fake::ProgramModule()), 1);
     Command(kSkippedId);
-    EXPECT_EQ(Program().Catalogue.Current, nullptr);
+    EXPECT_EQ(FirstMascot().Character, nullptr);
     Command(IDM_SELECTCHARACTER);
-    EXPECT_EQ(Program().Catalogue.Current, Program().Catalogue.RecordAt(0));
+    EXPECT_EQ(FirstMascot().Character, Program().Catalogue.RecordAt(0));
 }
 
 TEST_F(MascotCommandsTest, EachDialogOpensOnceAndComesToTheFrontAgain) {

@@ -80,7 +80,7 @@ protected:
 TEST_F(MascotOptionsTest, At200PercentTheMascotIsTwiceItsSizeWithItsOutline) {
     const Shown plain = ShowAt(96, 100);
     const Shown doubled = ShowAt(96, 200);
-    EXPECT_EQ(Program().Catalogue.Current->Dpi, 192u);
+    EXPECT_EQ(FirstMascot().Character->Dpi, 192u);
     EXPECT_EQ(doubled.width, 2 * plain.width);
     EXPECT_EQ(doubled.height, 2 * plain.height);
     std::vector<Rect> twice;
@@ -108,7 +108,7 @@ TEST_F(MascotOptionsTest, EverySizeMultipliesIntoTheMonitorsDpi) {
         SCOPED_TRACE(std::to_string(c.dpi) + " dpi at " + std::to_string(c.percent) + " %");
         const Shown shown = ShowAt(c.dpi, c.percent);
         EXPECT_EQ(ShownScale(c.dpi), c.scale);
-        EXPECT_EQ(Program().Catalogue.Current->Dpi, c.scale);
+        EXPECT_EQ(FirstMascot().Character->Dpi, c.scale);
         EXPECT_EQ(shown.width, ScaleCoordinate(plain.width, c.scale));
         EXPECT_EQ(shown.height, ScaleCoordinate(plain.height, c.scale));
         EXPECT_EQ(shown.shape, ScaleRects(plain.shape, c.scale));
@@ -128,7 +128,7 @@ TEST_F(MascotOptionsTest, ALargePictureAtALargeSizeMeetsTheMemoryBound) {
     fake::AddModule("C:\\P\\large.dll", {{1, "2"}, {2, "Large/LARGE"}}, {{"LARGE", std::move(picture)}});
     ASSERT_EQ(Program().Catalogue.AddModuleFile("C:\\P\\", "large.dll"), 1);
     ASSERT_TRUE(SwitchCharacter(mascot, 0));
-    const CharacterRecord& large = *Program().Catalogue.Current;
+    const CharacterRecord& large = *FirstMascot().Character;
     std::vector<Rect> outline;
     ASSERT_TRUE(platform::ReadRegionRects(large.PictureShape.get(), outline));
     const uint32_t fitting = FittingScale(1024, 1024, 1, outline.size(), 384);
@@ -190,17 +190,17 @@ TEST_F(MascotOptionsTest, AClickThroughTheMascotReachesTheWindowBelow) {
 
     // The menu item shows it, and the menu stays the way back.
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
-    ApplyMenuStates();
+    ApplyMenuStates(FirstMascot());
     platform::MenuItemReading item;
     ASSERT_TRUE(platform::ReadMenuEntry(App().PopupMenu, IDM_CLICKTHROUGH, false, item));
     EXPECT_EQ(item.state, platform::menu::StateChecked);
     fake::ChooseNextMenuItem(IDM_CLICKTHROUGH);
-    ShowPopupMenu(10, 10);
+    ShowPopupMenu(FirstMascot(), 10, 10);
     fake::PumpMessages();
     EXPECT_EQ(Program().LiveSettings.ClickThrough, 0);
     EXPECT_EQ(ExStyle(), exstyle::Topmost);
     EXPECT_EQ(fake::WindowAtPoint(on), mascot);
-    ApplyMenuStates();
+    ApplyMenuStates(FirstMascot());
     ASSERT_TRUE(platform::ReadMenuEntry(App().PopupMenu, IDM_CLICKTHROUGH, false, item));
     EXPECT_EQ(item.state, platform::menu::StatePlain);
     DestroyMenus();
@@ -212,7 +212,7 @@ TEST_F(MascotOptionsTest, ClickThroughOutlivesACharacterSwitchAndARefit) {
     FollowClickThrough(mascot);
     Program().LiveSettings.SizePercent = 200;
     RefitToSize(mascot);
-    EXPECT_EQ(Program().Catalogue.Current->Dpi, 192u);
+    EXPECT_EQ(FirstMascot().Character->Dpi, 192u);
     EXPECT_EQ(ExStyle() & (exstyle::Layered | exstyle::Transparent), exstyle::Layered | exstyle::Transparent);
     EXPECT_FALSE(ShapeRects(mascot).empty());
 }
@@ -223,7 +223,7 @@ TEST_F(MascotOptionsTest, FreePlacementDragIsOffWhileClicksPassThrough) {
     EXPECT_FALSE(DragAllowed(false, false));
 
     ShowAt(96, 100);
-    Program().Modes.FreeMode = true;
+    FirstMascot().Modes.FreeMode = true;
     EXPECT_EQ(platform::SendToWindow(mascot, platform::msg::NcHitTest, 0, 0), platform::kHitCaption);
     HandleMascotCommand(mascot, IDM_CLICKTHROUGH);
     EXPECT_NE(platform::SendToWindow(mascot, platform::msg::NcHitTest, 0, 0), platform::kHitCaption);

@@ -17,7 +17,7 @@ namespace msg = platform::msg;
 using MascotWindowTest = MascotScene;
 
 TEST_F(MascotWindowTest, CreatedHiddenAndEmptyAtTheStoredPointWithItsTimer) {
-    EXPECT_EQ(Program().MascotWindow, mascot);
+    EXPECT_EQ(FirstMascot().Window, mascot);
     EXPECT_EQ(Program().ControllerWindow, controller);
     EXPECT_EQ(fake::WindowClassName(mascot), "PerchlingWindow");
     EXPECT_EQ(fake::WindowOwner(mascot), controller);
@@ -37,7 +37,9 @@ TEST_F(MascotWindowTest, CreatedHiddenAndEmptyAtTheStoredPointWithItsTimer) {
 }
 
 TEST_F(MascotWindowTest, ClassThatCannotBeRegisteredGivesNoWindow) {
-    // The class is taken already by the first window.
+    // The class is taken already by the first window, which the mascot window of a new
+    // start registers as no further mascot does.
+    ASSERT_TRUE(platform::DestroyWindowOf(mascot));
     EXPECT_TRUE(platform::IsNone(CreateMascotWindow(App().Instance, controller)));
 }
 
@@ -132,11 +134,11 @@ TEST_F(MascotWindowTest, CursorAndHitTestFollowFreePlacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.character && Program().Catalogue.Current == nullptr) ShowBuiltIn();
-        if (Program().Catalogue.Current != nullptr) {
-            Program().Catalogue.Current->FreeAllowed = c.freeAllowed ? 1 : 0;
+        if (c.character && FirstMascot().Character == nullptr) ShowBuiltIn();
+        if (FirstMascot().Character != nullptr) {
+            FirstMascot().Character->FreeAllowed = c.freeAllowed ? 1 : 0;
         }
-        Program().Modes.FreeMode = c.freeMode;
+        FirstMascot().Modes.FreeMode = c.freeMode;
 
         EXPECT_EQ(platform::SendToWindow(mascot, msg::SetCursor, 0, 0), 0);
         EXPECT_EQ(fake::CurrentCursor(), c.free ? App().DragCursor : App().ArrowCursor);
@@ -229,7 +231,7 @@ TEST_F(MascotWindowTest, DestroyStoresTheCentreRemovesShapeAndTimerAndClosesTheC
     EXPECT_EQ(Program().LiveSettings.XPosition, 100 + box.left + (box.right - box.left) / 2);
     EXPECT_EQ(Program().LiveSettings.YPosition, 300 + box.top + (box.bottom - box.top) / 2);
     EXPECT_EQ(App().MascotTimer, 0u);
-    EXPECT_TRUE(platform::IsNone(App().WindowRegion));
+    EXPECT_TRUE(platform::IsNone(FirstMascot().WindowRegion));
     EXPECT_EQ(fake::LiveRegionCount(), 1);  // the character's own outline only
     const auto posted = QueuedFor(controller);
     ASSERT_EQ(posted.size(), 1u);
@@ -273,7 +275,7 @@ TEST_F(MascotWindowTest, RefusedPaintCursorAndPlaceLeaveWhatWasThere) {
     EXPECT_TRUE(platform::IsNone(App().DragCursor));
     const platform::Cursor shown = fake::CurrentCursor();
     for (const bool freeMode : {true, false}) {
-        Program().Modes.FreeMode = freeMode;
+        FirstMascot().Modes.FreeMode = freeMode;
         EXPECT_EQ(platform::SendToWindow(mascot, msg::SetCursor, 0, 0), 0);
         EXPECT_EQ(fake::CurrentCursor(), shown);
     }

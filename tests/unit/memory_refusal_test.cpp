@@ -121,7 +121,7 @@ protected:
     // refused character in the menu; once memory is there again the pick goes through.
     void ExpectRefusedPickKeepsSmall(int32_t refused, std::size_t refusedFrom) {
         Select(0);
-        ASSERT_EQ(App().CurrentIndex, 0);
+        ASSERT_EQ(FirstMascot().CharacterIndex, 0);
         const Rect before = RectOf(mascot);
         const std::vector<Rect> shape = ShapeRects();
         ASSERT_FALSE(shape.empty());
@@ -130,8 +130,8 @@ protected:
             RefusedAllocations refusal(refusedFrom);
             Select(refused);
         }
-        EXPECT_EQ(App().CurrentIndex, 0);
-        EXPECT_STREQ(Program().Catalogue.Current->Name, "Small");
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0);
+        EXPECT_STREQ(FirstMascot().Character->Name, "Small");
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailed, 0), 0u);
         EXPECT_EQ(RectOf(mascot), before);
@@ -144,10 +144,10 @@ protected:
         // from 96 DPI.
         EXPECT_FALSE(record->Bitmap);
         EXPECT_FALSE(record->ShapeRegion);
-        EXPECT_EQ(fake::LiveBitmapCount(), Program().Catalogue.Current->ShownBitmap ? 2 : 1);
+        EXPECT_EQ(fake::LiveBitmapCount(), FirstMascot().Character->ShownBitmap ? 2 : 1);
 
         Select(refused);
-        EXPECT_EQ(App().CurrentIndex, refused);
+        EXPECT_EQ(FirstMascot().CharacterIndex, refused);
     }
 };
 
@@ -159,7 +159,7 @@ TEST_F(MemoryRefusal, APictureTheSystemHasNoMemoryForFailsThePick) {
 TEST_F(MemoryRefusal, AScaledPictureTheSystemHasNoMemoryForFailsThePick) {
     fake::SetMonitors({{kLeftScreen, kWorkArea, 288}});
     ExpectRefusedPickKeepsSmall(1, kMiB);
-    EXPECT_EQ(Program().Catalogue.Current->Dpi, 288u);
+    EXPECT_EQ(FirstMascot().Character->Dpi, 288u);
 }
 
 // The first selection tries every character; when memory is refused for all, the
@@ -169,7 +169,7 @@ TEST_F(MemoryRefusal, AStartWithMemoryForNoCharacterEndsWithTheMessage) {
         RefusedAllocations refusal(1024);
         Select(2);
     }
-    EXPECT_EQ(App().CurrentIndex, -1);
+    EXPECT_EQ(FirstMascot().CharacterIndex, -1);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(texts::kMascotSelectFailedEnding, 0), 0u);
 }
@@ -179,7 +179,7 @@ TEST_F(MemoryRefusal, AStartWithMemoryForNoCharacterEndsWithTheMessage) {
 TEST_F(MemoryRefusal, AReFitTheSystemHasNoMemoryForKeepsTheWindow) {
     fake::SetMonitors({{kLeftScreen, kWorkArea, 96}, {kRightScreen, kRightWorkArea, 288}});
     Select(1);
-    const CharacterRecord& medium = *Program().Catalogue.Current;
+    const CharacterRecord& medium = *FirstMascot().Character;
     ASSERT_STREQ(medium.Name, "Medium");
     platform::PlaceWindow(mascot, platform::kInsertTopmost, 1400, 300, 0, 0,
                           platform::swp::NoSize | platform::swp::NoZOrder);

@@ -28,14 +28,14 @@ protected:
     // Where the character's box lies on the screen.
     Rect ShownBox() const {
         const Rect window = RectOf(mascot);
-        const Rect& b = Program().Catalogue.Current->BoundingBox;
+        const Rect& b = FirstMascot().Character->BoundingBox;
         return Rect{window.left + b.left, window.top + b.top, window.left + b.right,
                     window.top + b.bottom};
     }
     // Placed freely, as the user drags it, with its box at (x, y).
     void DragTo(int32_t x, int32_t y) {
-        Program().Modes.FreeMode = true;
-        const Rect& b = Program().Catalogue.Current->BoundingBox;
+        FirstMascot().Modes.FreeMode = true;
+        const Rect& b = FirstMascot().Character->BoundingBox;
         platform::PlaceWindow(mascot, platform::kInsertTopmost, x - b.left, y - b.top, 0, 0,
                               platform::swp::NoSize | platform::swp::NoZOrder);
     }
@@ -123,7 +123,7 @@ TEST_F(MonitorWatchTest, ADpiChangeHasTheMonitorsReadAgainWithoutAPass) {
     ASSERT_TRUE(fake::SendDpiChanged(mascot));
     EXPECT_EQ(fake::WindowCalls().monitors, 1);
     EXPECT_EQ(Tracking().Monitors.monitors[1].dpi, 192u);
-    EXPECT_EQ(Tracking().TargetWindow, platform::Window{}) << "no pass ran";
+    EXPECT_EQ(FirstMascot().TargetWindow, platform::Window{}) << "no pass ran";
 }
 
 }  // namespace

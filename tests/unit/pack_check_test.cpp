@@ -535,7 +535,7 @@ TEST_F(PackCheckRun, ReportsEveryEntryInABoxAndAFileAndShowsNoMascot) {
     const fake::MessageBoxRecord& box = fake::MessageBoxes()[0];
     EXPECT_TRUE(platform::IsNone(box.owner));
     EXPECT_EQ(box.caption.value_or(""), texts::kCheckHeading);
-    EXPECT_TRUE(platform::IsNone(Program().MascotWindow));
+    EXPECT_TRUE(platform::IsNone(FirstMascot().Window));
     EXPECT_TRUE(platform::IsNone(Program().ControllerWindow));
     EXPECT_TRUE(fake::TrayCalls().empty());
     EXPECT_FALSE(fake::MutexExists("VELTRANO_MUTEX_PERCHLING"));
@@ -584,15 +584,15 @@ TEST_F(PackCheckRun, APictureBrokenOnlyInItsDataFailsWhenPicked) {
     std::string title;
     steps_.push_back([&] {
         countAtStart = Program().Catalogue.Count;
-        startIndex = App().CurrentIndex;
+        startIndex = FirstMascot().CharacterIndex;
         fake::ClearMessageBoxes();
-        platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_SELECTCHARACTER, 0);
+        platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_SELECTCHARACTER, 0);
     });
     steps_.push_back([&] {
         char text[64] = {};
-        platform::ReadWindowTitle(Program().MascotWindow, text, sizeof text);
+        platform::ReadWindowTitle(FirstMascot().Window, text, sizeof text);
         title = text;
-        EXPECT_EQ(App().CurrentIndex, 1);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 1);
         EXPECT_STREQ(Program().Catalogue.RecordAt(0)->GetDisplayName(), "Broken ?");
     });
     EXPECT_EQ(Run(), 0);

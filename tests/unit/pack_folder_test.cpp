@@ -95,9 +95,9 @@ TEST_F(PackFolder, AStartOpensNothingOutsideTheFolderAndKeepsTheCharactersInIt) 
         for (int32_t i = 0; i < catalogue.Count; ++i) names.emplace_back(catalogue.RecordAt(i)->Name);
         // Each character inside can be shown: the mask and the strip from the folder.
         for (int32_t i = 1; i < catalogue.Count; ++i) {
-            platform::SendToWindow(Program().MascotWindow, platform::msg::Command,
+            platform::SendToWindow(FirstMascot().Window, platform::msg::Command,
                                    IDM_SELECTCHARACTER + static_cast<uint32_t>(i), 0);
-            EXPECT_EQ(App().CurrentIndex, i) << names[static_cast<size_t>(i)];
+            EXPECT_EQ(FirstMascot().CharacterIndex, i) << names[static_cast<size_t>(i)];
             if (i == 2) {
                 EXPECT_TRUE(catalogue.RecordAt(2)->Shows(ActionKind::Hop));
             }
@@ -188,7 +188,7 @@ TEST_F(LongFolder, ItsModulesAreUsed) {
     steps_.push_back([&] {
         EXPECT_STREQ(Program().ModuleDirectory, folder_.c_str());
         count = Program().Catalogue.Count;
-        shown = Program().Catalogue.Current != nullptr ? Program().Catalogue.Current->Name : "";
+        shown = FirstMascot().Character != nullptr ? FirstMascot().Character->Name : "";
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(count, 1);

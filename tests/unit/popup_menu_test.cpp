@@ -157,7 +157,7 @@ protected:
         mascot = platform::CreateWindowOf(platform::exstyle::Topmost, "MenuTestMascot", "",
                                           platform::style::Popup, 0, 0, 0, 0, platform::Window{},
                                           platform::Module{});
-        program.MascotWindow = mascot;
+        program.Mascots.Add(mascot);
         ASSERT_TRUE(RegisterControllerClass(fake::ProgramModule()));
         controller = CreateControllerWindow(fake::ProgramModule());
         ASSERT_FALSE(platform::IsNone(controller));
@@ -239,13 +239,13 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
     AddCharacters({"Alpha", "Beta", "Gamma"}, "Beta");
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ProgramValues& program = Program();
-    program.Modes.HomeMode = true;
-    program.Catalogue.Current = program.Catalogue.RecordAt(2);
-    App().CurrentIndex = 2;
+    program.Mascots.First().Modes.HomeMode = true;
+    program.Mascots.First().Character = program.Catalogue.RecordAt(2);
+    FirstMascot().CharacterIndex = 2;
     // A pick of Beta failed since the menu was built.
     EXPECT_FALSE(LoadCharacterImage(*program.Catalogue.RecordAt(1)));
 
-    ShowPopupMenu(-300, -20);
+    ShowPopupMenu(FirstMascot(), -300, -20);
     ASSERT_EQ(fake::Popups().size(), 1u);
     const fake::PopupRecord& shown = fake::Popups()[0];
     EXPECT_EQ(shown.menu, App().PopupMenu);
@@ -290,10 +290,10 @@ TEST_F(PopupMenuTest, PastOneGroupTheCharactersAreListedInGroups) {
     EXPECT_EQ(groups[0].text, "1 - 1000");
     EXPECT_EQ(groups[1].text, "1001 - 1002");
     const int32_t last = kCharactersPerGroup;  // "Last", first of the second group
-    program.Catalogue.Current = program.Catalogue.RecordAt(last);
-    App().CurrentIndex = last;
+    program.Mascots.First().Character = program.Catalogue.RecordAt(last);
+    FirstMascot().CharacterIndex = last;
     EXPECT_FALSE(LoadCharacterImage(*program.Catalogue.RecordAt(last + 1)));
-    ShowPopupMenu(0, 0);
+    ShowPopupMenu(FirstMascot(), 0, 0);
 
     const std::vector<fake::MenuEntry> first = fake::MenuEntries(groups[0].submenu);
     ASSERT_EQ(first.size(), static_cast<size_t>(kCharactersPerGroup));
@@ -315,16 +315,16 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     AddCharacters({"Alpha"});
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ProgramValues& program = Program();
-    program.Modes.HiddenMode = true;
-    ApplyMenuStates();
+    program.Mascots.First().Modes.HiddenMode = true;
+    ApplyMenuStates(FirstMascot());
     EXPECT_EQ(PopupStates()[40022], C);
     EXPECT_EQ(PopupStates()[40006], G);
 
-    program.Modes.HiddenMode = false;
-    Tracking().TargetWindow = fake::AddForeignWindow({});
-    Tracking().TargetCanMinimize = true;
+    program.Mascots.First().Modes.HiddenMode = false;
+    FirstMascot().TargetWindow = fake::AddForeignWindow({});
+    FirstMascot().TargetCanMinimize = true;
     program.LiveSettings.AllowHorzChg = 1;
-    ApplyMenuStates();
+    ApplyMenuStates(FirstMascot());
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, P}, {40007, P}, {40011, P},
         {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P},
@@ -336,7 +336,7 @@ TEST_F(PopupMenuTest, ChoiceReachesTheMascotWindow) {
     AddCharacters({"Alpha", "Beta"});
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     fake::ChooseNextMenuItem(4902);
-    ShowPopupMenu(10, 10);
+    ShowPopupMenu(FirstMascot(), 10, 10);
     fake::PumpMessages();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].window, mascot);
@@ -390,7 +390,7 @@ TEST_F(PopupMenuTest, TrayDoubleClickShowsTheHiddenMascotOrTheAboutBox) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
         received.clear();
         fake::SetForeground(platform::Window{});
-        Program().Modes.HiddenMode = hidden;
+        FirstMascot().Modes.HiddenMode = hidden;
         platform::SendToWindow(controller, msg::TrayCallback, kTrayIconId, msg::LButtonDblClk);
         EXPECT_EQ(platform::ForegroundWindow(), mascot);
         EXPECT_TRUE(received.empty());  // nothing acts inside the shell's callback

@@ -105,14 +105,14 @@ TEST_F(ProgramTest, BuiltInCharacterRunsAndExitEndsTheProgram) {
         ProgramValues& program = Program();
         EXPECT_STREQ(program.ModuleDirectory, directory_.c_str());
         EXPECT_EQ(program.Catalogue.Count, 1);
-        EXPECT_EQ(App().CurrentIndex, 0);
-        EXPECT_TRUE(fake::IsWindowVisible(program.MascotWindow));
-        EXPECT_EQ(fake::WindowOwner(program.MascotWindow), program.ControllerWindow);
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0);
+        EXPECT_TRUE(fake::IsWindowVisible(program.Mascots.First().Window));
+        EXPECT_EQ(fake::WindowOwner(program.Mascots.First().Window), program.ControllerWindow);
         EXPECT_EQ(fake::WindowClassName(program.ControllerWindow), "PerchlingParent");
         EXPECT_FALSE(fake::IsWindowVisible(program.ControllerWindow));
         const auto icon = fake::TrayIcon(program.ControllerWindow, kTrayIconId);
         ASSERT_TRUE(icon.has_value());
-        EXPECT_STREQ(icon->tip, program.Catalogue.Current->GetDisplayName());
+        EXPECT_STREQ(icon->tip, program.Mascots.First().Character->GetDisplayName());
         EXPECT_FALSE(App().CharacterMenu);  // one character: no submenu
         EXPECT_TRUE(fake::MutexExists(kMarker));
         EXPECT_FALSE(App().SecondaryInstance);
@@ -141,7 +141,7 @@ TEST_F(ProgramTest, SecondInstanceRunsFullyAndNeverSaves) {
     bool checked = false;
     steps_.push_back([&] {
         EXPECT_TRUE(App().SecondaryInstance);
-        EXPECT_TRUE(fake::IsWindowVisible(Program().MascotWindow));
+        EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
         EXPECT_EQ(fake::OpenMutexHandleCount(), 0);  // opened and closed at once
         checked = true;
     });
@@ -179,7 +179,7 @@ TEST_F(ProgramTest, StartCharacterIsTheStoredOneOrTheFirst) {
         int32_t shown = -2;
         std::string opener;
         steps_ = {[&] {
-            shown = App().CurrentIndex;
+            shown = FirstMascot().CharacterIndex;
             opener = fake::MenuEntries(App().PopupMenu)[9].text;
         }};
         EXPECT_EQ(Run(), 0);
@@ -198,9 +198,9 @@ TEST_F(ProgramTest, ExitSavesTheStateOnlyWithSavingOn) {
         fake::PutRegistryDword(kApplication, "SideReversed", 1);
         PrepareNextRun();
         steps_ = {[] {
-            Program().Modes.HomeMode = true;
+            FirstMascot().Modes.HomeMode = true;
             // B's opaque box is (2, 2)-(18, 8) in its picture.
-            platform::PlaceWindow(Program().MascotWindow, platform::kInsertTopmost, 300, 200, 0, 0,
+            platform::PlaceWindow(FirstMascot().Window, platform::kInsertTopmost, 300, 200, 0, 0,
                                   platform::swp::NoSize | platform::swp::NoZOrder |
                                       platform::swp::NoActivate);
         }};
@@ -227,7 +227,7 @@ TEST_F(ProgramTest, SwappedSidesAreStoredOffWhenSwappingIsNotAllowed) {
     fake::PutRegistryDword(kApplication, "SideReversed", 1);
     fake::PutRegistryDword(kConfig, "DisableHorzChg", 1);
     bool reversed = false;
-    steps_.push_back([&] { reversed = Program().Modes.SideReversedMode; });
+    steps_.push_back([&] { reversed = FirstMascot().Modes.SideReversedMode; });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(reversed);  // the mode itself started on
     EXPECT_EQ(fake::FindRegistryDword(kApplication, "SideReversed"), 0u);
@@ -238,10 +238,10 @@ TEST_F(ProgramTest, TrayDoubleClickShowsTheMascotStartedHidden) {
     bool hiddenAtStart = false;
     bool shownAfter = false;
     steps_.push_back([&] {
-        hiddenAtStart = !fake::IsWindowVisible(Program().MascotWindow) && Program().Modes.HiddenMode;
+        hiddenAtStart = !fake::IsWindowVisible(FirstMascot().Window) && FirstMascot().Modes.HiddenMode;
         platform::SendToWindow(Program().ControllerWindow, msg::TrayCallback, kTrayIconId, msg::LButtonDblClk);
     });
-    steps_.push_back([&] { shownAfter = fake::IsWindowVisible(Program().MascotWindow) && !Program().Modes.HiddenMode; });
+    steps_.push_back([&] { shownAfter = fake::IsWindowVisible(FirstMascot().Window) && !FirstMascot().Modes.HiddenMode; });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(hiddenAtStart);
     EXPECT_TRUE(shownAfter);
@@ -255,7 +255,7 @@ TEST_F(ProgramTest, RightClickOpensTheMenuAtTheCursorOnAScreenLeftOfThePrimary) 
     steps_.push_back([] {
         // The mascot hands its right click on to the controller the same way.
         fake::SetCursorPoint(Point{300, 200});
-        platform::PostToWindow(Program().MascotWindow, msg::RButtonDown, 0, 0);
+        platform::PostToWindow(FirstMascot().Window, msg::RButtonDown, 0, 0);
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(fake::Popups().size(), 2u);
@@ -277,7 +277,7 @@ TEST_F(ProgramTest, AFailedFetchDoesNotEndTheLoop) {
         fake::SetIdleFetchResult(0);
         if (ranOn) return false;
         ranOn = true;
-        return platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_EXIT, 0);
+        return platform::PostToWindow(FirstMascot().Window, msg::Command, IDM_EXIT, 0);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(ranOn) << "the loop ended at the failed fetch";
@@ -490,14 +490,14 @@ TEST_F(ProgramTest, EscAndEnterReachTheOpenDialogsThroughTheLoop) {
     const auto press = [](platform::Window window, uint32_t key) {
         platform::PostToWindow(window, msg::KeyDown, key, 0);
     };
-    steps_.push_back([] { platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_SETTINGS, 0); });
+    steps_.push_back([] { platform::PostToWindow(FirstMascot().Window, msg::Command, IDM_SETTINGS, 0); });
     steps_.push_back([&] {
         settingsOpened = !platform::IsNone(Program().SettingsDialog);
         press(platform::DialogItem(Program().SettingsDialog, IDC_SAVESTATUS), platform::key::Escape);
     });
     steps_.push_back([&] {
         settingsClosed = platform::IsNone(Program().SettingsDialog);
-        platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_ABOUT, 0);
+        platform::PostToWindow(FirstMascot().Window, msg::Command, IDM_ABOUT, 0);
     });
     steps_.push_back([&] {
         aboutOpened = !platform::IsNone(Program().AboutDialog);
@@ -505,7 +505,7 @@ TEST_F(ProgramTest, EscAndEnterReachTheOpenDialogsThroughTheLoop) {
     });
     steps_.push_back([&] {
         aboutClosed = platform::IsNone(Program().AboutDialog);
-        platform::PostToWindow(Program().MascotWindow, msg::Command, IDM_ABOUT, 0);
+        platform::PostToWindow(FirstMascot().Window, msg::Command, IDM_ABOUT, 0);
     });
     steps_.push_back([&] { press(Program().AboutDialog, platform::key::Escape); });
     steps_.push_back([&] { aboutClosed = aboutClosed && platform::IsNone(Program().AboutDialog); });
@@ -582,8 +582,8 @@ TEST_F(ProgramTest, AStoredFreePlaceComesBackOntoAPresentMonitor) {
         }
         Rect box;
         steps_ = {[&] {
-            platform::ReadWindowRect(Program().MascotWindow, box);
-            const Rect& b = Program().Catalogue.Current->BoundingBox;
+            platform::ReadWindowRect(FirstMascot().Window, box);
+            const Rect& b = FirstMascot().Character->BoundingBox;
             box = Rect{box.left + b.left, box.top + b.top, box.left + b.right, box.top + b.bottom};
         }};
         EXPECT_EQ(Run(), 0);
@@ -636,7 +636,7 @@ TEST_F(ProgramTest, TheWindowWatchLastsAsLongAsTheProgram) {
     bool watchedWhileRunning = false;
     steps_.push_back([&] {
         watchedWhileRunning =
-            fake::RaiseWindowEvent(platform::WindowEvent::ForegroundChanged, Program().MascotWindow);
+            fake::RaiseWindowEvent(platform::WindowEvent::ForegroundChanged, FirstMascot().Window);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(watchedWhileRunning);

@@ -52,9 +52,9 @@ protected:
         fake::SetIdleFetchResult(0);
         bool exitChosen = false;
         fake::SetIdleHandler([&exitChosen] {
-            if (exitChosen || platform::IsNone(Program().MascotWindow)) return false;
+            if (exitChosen || platform::IsNone(FirstMascot().Window)) return false;
             exitChosen = true;
-            return platform::PostToWindow(Program().MascotWindow, platform::msg::Command, IDM_EXIT, 0);
+            return platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_EXIT, 0);
         });
         const int32_t code = RunProgram(fake::ProgramModule());
         fake::SetIdleHandler(nullptr);

@@ -59,10 +59,10 @@ protected:
     // one box it shows.
     fake::MessageBoxRecord Pick(int32_t index) {
         fake::ClearMessageBoxes();
-        platform::SendToWindow(Program().MascotWindow, platform::msg::Command,
+        platform::SendToWindow(FirstMascot().Window, platform::msg::Command,
                                IDM_SELECTCHARACTER + static_cast<uint32_t>(index), 0);
         EXPECT_EQ(fake::MessageBoxes().size(), 1u);
-        EXPECT_EQ(App().CurrentIndex, 0) << "the old character stays";
+        EXPECT_EQ(FirstMascot().CharacterIndex, 0) << "the old character stays";
         return fake::MessageBoxes().empty() ? fake::MessageBoxRecord{} : fake::MessageBoxes().back();
     }
     int32_t IndexOf(const char* name) const {
@@ -95,7 +95,7 @@ TEST_F(ShowFailureRun, ALaterPickThatFailsNamesTheCharacterItsFileAndWhy) {
          texts::kShowShapeRefused, true},
     };
     steps_.push_back([&] {
-        ASSERT_EQ(App().CurrentIndex, 0);
+        ASSERT_EQ(FirstMascot().CharacterIndex, 0);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             c.arrange();
@@ -120,7 +120,7 @@ TEST_F(ShowFailureRun, ALaterPickThatFailsNamesTheCharacterItsFileAndWhy) {
 TEST_F(ShowFailureRun, APictureRefusedAtItsScaleSaysTheScale) {
     fake::SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 738}, 144}});
     steps_.push_back([&] {
-        ASSERT_EQ(App().CurrentIndex, 0);
+        ASSERT_EQ(FirstMascot().CharacterIndex, 0);
         fake::RefuseCallsFrom(fake::Call::CreatePixelBitmap, 1);
         const fake::MessageBoxRecord box = Pick(IndexOf("Refused"));
         fake::ClearRefusals();

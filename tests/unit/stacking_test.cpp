@@ -52,10 +52,10 @@ protected:
         fake::SetForeground(target_);
     }
 
-    platform::Window Mascot() const { return Program().MascotWindow; }
-    static void Tick() { ASSERT_TRUE(fake::FireTimer(Program().MascotWindow, kMascotTimerId)); }
+    platform::Window Mascot() const { return FirstMascot().Window; }
+    static void Tick() { ASSERT_TRUE(fake::FireTimer(FirstMascot().Window, kMascotTimerId)); }
     static void Command(uint32_t id) {
-        platform::SendToWindow(Program().MascotWindow, msg::Command, id, 0);
+        platform::SendToWindow(FirstMascot().Window, msg::Command, id, 0);
     }
 
     // Runs the program with one step: settle, then for each case do what it does and
@@ -141,7 +141,7 @@ TEST_F(Stacking, EachChangeOfOursRaisesTheMascotOnceAndAStillTickNever) {
         {"a DPI change",
          [] {
              fake::SetMonitors({{kScreen, kWorkArea, 144}});
-             ASSERT_TRUE(fake::SendDpiChanged(Program().MascotWindow));
+             ASSERT_TRUE(fake::SendDpiChanged(FirstMascot().Window));
          },
          1},
         {"still ticks again", [] {}, 0},
@@ -174,7 +174,7 @@ TEST_F(Stacking, TheRaiseAfterAChangeComesEvenWhenTheListHasTheMascotOnTop) {
         NoteStackingChange();
         Tick();
         EXPECT_EQ(fake::WindowCalls().raise, 1);
-        EXPECT_FALSE(Program().StackingChanged);
+        EXPECT_FALSE(FirstMascot().StackingChanged);
         Tick();
         EXPECT_EQ(fake::WindowCalls().raise, 1);
     });

@@ -75,12 +75,12 @@ TEST_F(TargetSelectionTest, QualifyingForegroundWindowIsTheTarget) {
     ShowBuiltIn();
     const platform::Window previous = AddWindow("Previous", {300, 300, 700, 600});
     const platform::Window foreground = AddWindow("Foreground");
-    Tracking().TargetWindow = previous;
+    FirstMascot().TargetWindow = previous;
     fake::SetForeground(foreground);
 
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, foreground);
+    EXPECT_EQ(FirstMascot().TargetWindow, foreground);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
 
@@ -91,14 +91,14 @@ TEST_F(TargetSelectionTest, ForegroundThatDoesNotQualifyKeepsThePreviousTarget) 
     AddWindow("Above", {300, 300, 700, 600});
     fake::SetForeground(target);
     reposition(mascot);
-    ASSERT_EQ(Tracking().TargetWindow, target);
+    ASSERT_EQ(FirstMascot().TargetWindow, target);
 
     for (const platform::Window other :
          {AddWindow("Tool", {0, 0, 10, 10}, kOrdinary, exstyle::ToolWindow),
           AddWindow("", {0, 0, 10, 10}), mascot, platform::Window{}}) {
         fake::SetForeground(other);
         reposition(mascot);
-        EXPECT_EQ(Tracking().TargetWindow, target);
+        EXPECT_EQ(FirstMascot().TargetWindow, target);
         EXPECT_EQ(Origin(mascot), kOnTarget);
     }
 }
@@ -113,7 +113,7 @@ TEST_F(TargetSelectionTest, WithoutForegroundOrPreviousTheHighestQualifyingWindo
 
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, high);
+    EXPECT_EQ(FirstMascot().TargetWindow, high);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
 
@@ -124,13 +124,13 @@ TEST_F(TargetSelectionTest, TopWindowIsNeverExaminedByTheWalk) {
     ASSERT_EQ(Depth(top), 0);
 
     reposition(mascot);
-    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
+    EXPECT_TRUE(platform::IsNone(FirstMascot().TargetWindow));
     EXPECT_EQ(Origin(mascot), kHome);
 
     // As the foreground window it is found without the walk.
     fake::SetForeground(top);
     reposition(mascot);
-    EXPECT_EQ(Tracking().TargetWindow, top);
+    EXPECT_EQ(FirstMascot().TargetWindow, top);
 }
 
 TEST_F(TargetSelectionTest, MinimizedTargetGivesWayOnTheNextPass) {
@@ -139,15 +139,15 @@ TEST_F(TargetSelectionTest, MinimizedTargetGivesWayOnTheNextPass) {
     const platform::Window target = AddWindow();
     fake::SetForeground(target);
     reposition(mascot);
-    ASSERT_EQ(Tracking().TargetWindow, target);
+    ASSERT_EQ(FirstMascot().TargetWindow, target);
 
     platform::ShowWindowAs(target, platform::show::Minimize);
     reposition(mascot);
-    EXPECT_EQ(Tracking().TargetWindow, other);
+    EXPECT_EQ(FirstMascot().TargetWindow, other);
 
     platform::ShowWindowAs(other, platform::show::Minimize);
     reposition(mascot);
-    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
+    EXPECT_TRUE(platform::IsNone(FirstMascot().TargetWindow));
     EXPECT_EQ(Origin(mascot), kHome);
 }
 
@@ -158,14 +158,14 @@ TEST_F(TargetSelectionTest, TargetsBoxesAreNotedAndClearedWithoutTarget) {
                   style::Visible | style::Caption | style::SysMenu | style::MinimizeBox);
     fake::SetForeground(target);
     reposition(mascot);
-    EXPECT_TRUE(Tracking().TargetCanMinimize);
-    EXPECT_FALSE(Tracking().TargetCanMaximize);
+    EXPECT_TRUE(FirstMascot().TargetCanMinimize);
+    EXPECT_FALSE(FirstMascot().TargetCanMaximize);
 
     platform::DestroyWindowOf(target);
     reposition(mascot);
-    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
-    EXPECT_FALSE(Tracking().TargetCanMinimize);
-    EXPECT_FALSE(Tracking().TargetCanMaximize);
+    EXPECT_TRUE(platform::IsNone(FirstMascot().TargetWindow));
+    EXPECT_FALSE(FirstMascot().TargetCanMinimize);
+    EXPECT_FALSE(FirstMascot().TargetCanMaximize);
 }
 
 // --- The mascot's place in the z-order ------------------------------------------------
@@ -184,7 +184,7 @@ TEST_F(TargetSelectionTest, MascotAsTopWindowIsRaisedEveryPass) {
 
     EXPECT_TRUE(MascotTopmost());
     EXPECT_EQ(Depth(mascot), 0);
-    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
     // Raised but never activated: the user keeps working in the target.
     EXPECT_EQ(platform::ForegroundWindow(), target);
 }
@@ -198,7 +198,7 @@ TEST_F(TargetSelectionTest, ForegroundOnTopWithMascotFurtherDownKeepsTheMascotBe
 
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, foreground);
+    EXPECT_EQ(FirstMascot().TargetWindow, foreground);
     EXPECT_EQ(Depth(mascot), 1);
     EXPECT_EQ(platform::ForegroundWindow(), foreground);
 }
@@ -213,7 +213,7 @@ TEST_F(TargetSelectionTest, AnotherTopmostAboveTheMascotStaysAboveItWhenTheTarge
 
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
     EXPECT_EQ(Depth(mascot), 2);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
@@ -227,7 +227,7 @@ TEST_F(TargetSelectionTest, TargetAboveTheMascotBelowTheTopRaisesTheMascot) {
 
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
     EXPECT_EQ(Depth(mascot), 0);
 }
 
@@ -249,7 +249,7 @@ TEST_F(TargetSelectionTest, ATargetMadeTopmostAboveTheMascotRaisesItOnTheNextPas
 
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
     EXPECT_EQ(Depth(mascot), 0);
     EXPECT_TRUE(MascotTopmost());
 }
@@ -260,16 +260,16 @@ TEST_F(TargetSelectionTest, PreviousTargetAndHighestWindowDecideTheOrderTheSameW
     const platform::Window below = AddWindow("Below");
     AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
     reposition(mascot);
-    EXPECT_EQ(Tracking().TargetWindow, below);
+    EXPECT_EQ(FirstMascot().TargetWindow, below);
     EXPECT_EQ(Depth(mascot), 1);
 
     // A previous target above the mascot raises it.
     const platform::Window previous = AddTopmost("Previous");
     AddTopmost("Top", exstyle::Topmost | exstyle::ToolWindow);
-    Tracking().TargetWindow = previous;
+    FirstMascot().TargetWindow = previous;
     ASSERT_EQ(Depth(mascot), 3);
     reposition(mascot);
-    EXPECT_EQ(Tracking().TargetWindow, previous);
+    EXPECT_EQ(FirstMascot().TargetWindow, previous);
     EXPECT_EQ(Depth(mascot), 0);
 }
 
@@ -280,32 +280,32 @@ TEST_F(TargetSelectionTest, HomeModeAndFreePlacement) {
     const platform::Window target = AddWindow();
     fake::SetForeground(target);
 
-    Program().Modes.HomeMode = true;
+    FirstMascot().Modes.HomeMode = true;
     reposition(mascot);
-    EXPECT_EQ(Tracking().TargetWindow, target);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
     EXPECT_EQ(Origin(mascot), kHome);
 
     // Free placement leaves the window where the user put it, but still raises it.
-    Program().Modes.HomeMode = false;
-    Program().Modes.FreeMode = true;
+    FirstMascot().Modes.HomeMode = false;
+    FirstMascot().Modes.FreeMode = true;
     platform::PlaceWindow(mascot, platform::kInsertTopmost, 500, 60, 0, 0,
                           platform::swp::NoSize | platform::swp::NoZOrder);
     DropMascotTopmost();
     reposition(mascot);
     EXPECT_EQ(Origin(mascot), (Point{500, 60}));
     EXPECT_TRUE(MascotTopmost());
-    EXPECT_EQ(RectOf(mascot).Width(), Program().Catalogue.Current->BoundingBox.right);
+    EXPECT_EQ(RectOf(mascot).Width(), FirstMascot().Character->BoundingBox.right);
 
     // A character that may not be placed freely follows its target in free mode.
-    Program().Catalogue.Current->FreeAllowed = 0;
+    FirstMascot().Character->FreeAllowed = 0;
     reposition(mascot);
     EXPECT_EQ(Origin(mascot), kOnTarget);
 }
 
 TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
     const platform::Window stale = AddWindow("Stale");
-    Tracking().TargetWindow = stale;
-    Tracking().TargetCanMinimize = true;
+    FirstMascot().TargetWindow = stale;
+    FirstMascot().TargetCanMinimize = true;
     fake::SetForeground(AddWindow());
     platform::ShowWindowAs(stale, platform::show::Minimize);
     const Rect before = RectOf(mascot);
@@ -321,8 +321,8 @@ TEST_F(TargetSelectionTest, WithoutCharacterEveryPassReportsAndNothingMoves) {
         EXPECT_EQ(box.caption, fake::MessageBoxes().front().caption);
     }
     // The stale target is dropped, the chosen one not stored.
-    EXPECT_TRUE(platform::IsNone(Tracking().TargetWindow));
-    EXPECT_TRUE(Tracking().TargetCanMinimize);
+    EXPECT_TRUE(platform::IsNone(FirstMascot().TargetWindow));
+    EXPECT_TRUE(FirstMascot().TargetCanMinimize);
     EXPECT_EQ(RectOf(mascot), before);
 }
 
@@ -362,7 +362,7 @@ TEST_F(TargetSelectionTest, APassOnAStillDesktopMovesNothingYetSeesEveryChange) 
     platform::WriteWindowTitle(target, "");
     reposition(mascot);
     EXPECT_EQ(Origin(mascot), kHome);
-    EXPECT_EQ(Tracking().TargetWindow, platform::Window{});
+    EXPECT_EQ(FirstMascot().TargetWindow, platform::Window{});
 }
 
 TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust) {
@@ -385,7 +385,7 @@ TEST_F(TargetSelectionTest, APassJudgesEachWindowOnceAndWalksNoFurtherThanItMust
     fake::WindowCalls() = {};
     reposition(mascot);
 
-    EXPECT_EQ(Tracking().TargetWindow, highest);
+    EXPECT_EQ(FirstMascot().TargetWindow, highest);
     const fake::WindowCallCounts calls = fake::WindowCalls();
     EXPECT_EQ(calls.style, 4) << "three tool windows and the highest, each once";
     EXPECT_EQ(calls.title, 1) << "only a window that passes the style tests has its title read";
@@ -418,7 +418,7 @@ TEST_F(TargetSelectionTest, WithTheMascotOnTopAPassDoesNotWalk) {
         fake::SetForeground(c.foreground);
         fake::WindowCalls() = {};
         reposition(mascot);
-        EXPECT_EQ(Tracking().TargetWindow, target);
+        EXPECT_EQ(FirstMascot().TargetWindow, target);
         EXPECT_EQ(fake::WindowCalls().below, 0);
         EXPECT_EQ(fake::WindowCalls().place, 0);
         EXPECT_EQ(Depth(mascot), 0);

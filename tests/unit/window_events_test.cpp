@@ -44,7 +44,7 @@ class WindowEventsScene : public MascotScene {
 protected:
     void SetUp() override {
         MascotScene::SetUp();
-        Program().MascotWindow = mascot;
+        Program().Mascots.Add(mascot);
         StartFollowingWindowEvents();
     }
 };

@@ -233,7 +233,7 @@ protected:
                                            "PerchlingSwitchTest", "", platform::style::Popup, 400,
                                            200, 0, 0, platform::Window{}, ProgramModule());
         ASSERT_FALSE(platform::IsNone(mascot_));
-        Program().MascotWindow = mascot_;
+        Program().Mascots.Add(mascot_);
     }
     void Select(int32_t index) {
         SelectCharacterCommand(mascot_, kSelectCharacterCommand + static_cast<uint32_t>(index),
@@ -269,7 +269,7 @@ TEST_F(SwitchWin32Test, TheNewPictureKeepsTheOldMiddle) {
     ASSERT_EQ(Program().Catalogue.Count, 2);
 
     Select(0);
-    EXPECT_EQ(App().CurrentIndex, 0);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 0);
     // The first picture's middle lands on the window's stored position.
     EXPECT_EQ(WindowBox(), (Rect{350, 160, 450, 240}));
     EXPECT_EQ(ShapeBox(), (Rect{0, 0, 100, 80}));
@@ -278,7 +278,7 @@ TEST_F(SwitchWin32Test, TheNewPictureKeepsTheOldMiddle) {
 
     ASSERT_TRUE(platform::MoveWindowTo(mascot_, 500, 300, 100, 80, false));
     Select(1);
-    EXPECT_EQ(App().CurrentIndex, 1);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 1);
     EXPECT_EQ(WindowBox(), (Rect{515, 285, 575, 375}));
     EXPECT_EQ(ShapeBox(), (Rect{10, 20, 60, 90}));
     EXPECT_EQ(Title(), "New");
@@ -295,13 +295,13 @@ TEST_F(SwitchWin32Test, AFirstSelectionThatFailsFallsBackAndAHiddenStartStaysHid
     if (!CopyModule("lost.dll")) GTEST_SKIP() << "no lost.dll in this build";
     ASSERT_EQ(GatherCharacters(ProgramModule(), directory_.c_str()), 0);
     ASSERT_EQ(Program().Catalogue.Count, 2);
-    Program().Modes.HiddenMode = true;
+    FirstMascot().Modes.HiddenMode = true;
     Select(0);
-    EXPECT_EQ(App().CurrentIndex, 1);
+    EXPECT_EQ(FirstMascot().CharacterIndex, 1);
     EXPECT_EQ(Title(), "Found");
     EXPECT_STREQ(App().TrayIcon.tip, "Found");
     EXPECT_EQ(std::string(Program().Catalogue.First->GetDisplayName()), kLost + " ?");
-    EXPECT_TRUE(Program().Modes.HiddenMode);
+    EXPECT_TRUE(FirstMascot().Modes.HiddenMode);
     EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(mascot_)));
     // Magenta is transparent in the sample picture: the figure's box.
     EXPECT_EQ(ShapeBox(), (Rect{1, 1, 6, 4}));

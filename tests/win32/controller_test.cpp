@@ -85,14 +85,14 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 
     ProgramValues& program = Program();
-    program.Modes.FreeMode = true;  // free placement: the character allows it
+    program.Mascots.First().Modes.FreeMode = true;  // free placement: the character allows it
     program.LiveSettings.AllowHorzChg = 1;
-    Tracking().TargetWindow = platform::DesktopWindow();
-    Tracking().TargetCanMinimize = true;
-    program.Catalogue.Current = program.Catalogue.RecordAt(1);
-    App().CurrentIndex = 1;
+    FirstMascot().TargetWindow = platform::DesktopWindow();
+    FirstMascot().TargetCanMinimize = true;
+    program.Mascots.First().Character = program.Catalogue.RecordAt(1);
+    FirstMascot().CharacterIndex = 1;
     program.Catalogue.RecordAt(2)->LoadFailed = 1;
-    ApplyMenuStates();
+    ApplyMenuStates(FirstMascot());
 
     const std::map<uint32_t, uint32_t> expected = {
         {IDM_ABOUT, menu::StateDefault},     {IDM_HOME, menu::StateGrayed},

@@ -99,9 +99,9 @@ protected:
         mascot = CreateMascotWindow(OwnModule(), platform::Window{});
         ASSERT_FALSE(platform::IsNone(mascot));
         // As start-up selects the first character.
-        App().CurrentIndex = -1;
+        FirstMascot().CharacterIndex = -1;
         platform::SendToWindow(mascot, platform::msg::Command, IDM_SELECTCHARACTER, 0);
-        ASSERT_NE(program.Catalogue.Current, nullptr);
+        ASSERT_NE(program.Mascots.First().Character, nullptr);
     }
     static void TearDownTestSuite() {
         platform::DestroyWindowOf(mascot);
@@ -111,8 +111,8 @@ protected:
     // The suite's one mascot stays; what a case changed goes back.
     void TearDown() override {
         for (const platform::Window window : windows) platform::DestroyWindowOf(window);
-        Tracking().TargetWindow = platform::Window{};
-        Program().Modes = RuntimeModes{};
+        FirstMascot().TargetWindow = platform::Window{};
+        FirstMascot().Modes = RuntimeModes{};
         DrainPending();
     }
 
@@ -175,9 +175,9 @@ TEST_F(TrackingWin32Test, EligibilityOfRealWindows) {
 TEST_F(TrackingWin32Test, PassPutsTheMascotOnTheTargetsCorner) {
     const platform::Window target = AddTarget();  // at (200, 150)-(700, 450)
     reposition(mascot);
-    EXPECT_EQ(Tracking().TargetWindow, target);
-    EXPECT_TRUE(Tracking().TargetCanMinimize);
-    EXPECT_TRUE(Tracking().TargetCanMaximize);
+    EXPECT_EQ(FirstMascot().TargetWindow, target);
+    EXPECT_TRUE(FirstMascot().TargetCanMinimize);
+    EXPECT_TRUE(FirstMascot().TargetCanMaximize);
     EXPECT_EQ(Origin(mascot), (Point{191, 81}));
     EXPECT_EQ(Origin(mascot), BuiltInPerchOn({200, 150, 700, 450}));
     EXPECT_NE(platform::ReadWindowExStyle(mascot) & exstyle::Topmost, 0u);
@@ -276,14 +276,14 @@ void CALLBACK ClockTick(HWND, UINT, UINT_PTR, DWORD) {
     if (clockWatcher == nullptr) return;
     clockWatcher->Tick();
     if (clockWatcher->Nested() && characterToRestore != nullptr) {
-        Program().Catalogue.Current = characterToRestore;
+        FirstMascot().Character = characterToRestore;
     }
 }
 
 TEST_F(TrackingWin32Test, ABoxShownInsideAPassStartsNoSecondPass) {
     ASSERT_EQ(App().MascotTimer, kMascotTimerId);
-    characterToRestore = Program().Catalogue.Current;
-    Program().Catalogue.Current = nullptr;  // every pass reports in a message box
+    characterToRestore = FirstMascot().Character;
+    FirstMascot().Character = nullptr;  // every pass reports in a message box
     const UINT_PTR clock = SetTimer(nullptr, 0, 10, &ClockTick);
     ASSERT_NE(clock, 0u);
     {
@@ -301,7 +301,7 @@ TEST_F(TrackingWin32Test, ABoxShownInsideAPassStartsNoSecondPass) {
     }
     clockWatcher = nullptr;
     KillTimer(nullptr, clock);
-    Program().Catalogue.Current = characterToRestore;
+    FirstMascot().Character = characterToRestore;
     characterToRestore = nullptr;
     EXPECT_EQ(App().MascotTimer, kMascotTimerId) << "the timer runs again after the boxes";
 }
@@ -345,7 +345,7 @@ TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
     const LPARAM inside = MAKELPARAM(rect.left + 1, rect.top + 1);
     EXPECT_NE(SendMessageW(hwnd, WM_NCHITTEST, 0, inside), HTCAPTION);
 
-    Program().Modes.FreeMode = true;
+    FirstMascot().Modes.FreeMode = true;
     EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, inside), HTCAPTION);
     Program().LiveSettings.DblClkAction = 4;  // hide the mascot
     const std::optional<POINT> point = PointOnTheMascot(mascot);
@@ -358,10 +358,10 @@ TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
     }
     ASSERT_EQ(SendInput(4, clicks, sizeof clicks[0]), 4u);
 
-    EXPECT_TRUE(PumpUntil([] { return Program().Modes.HiddenMode; })) << "the double-click did nothing";
+    EXPECT_TRUE(PumpUntil([] { return FirstMascot().Modes.HiddenMode; })) << "the double-click did nothing";
     EXPECT_FALSE(IsWindowVisible(hwnd));
 
-    if (Program().Modes.HiddenMode) HandleMascotCommand(mascot, IDM_HIDE);  // shown again
+    if (FirstMascot().Modes.HiddenMode) HandleMascotCommand(mascot, IDM_HIDE);  // shown again
     Program().LiveSettings.DblClkAction = 0;
 }
 
@@ -370,7 +370,7 @@ TEST_F(TrackingWin32Test, ARealDoubleClickInFreePlacementCarriesOutTheAction) {
 TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone) {
     const platform::Window target = AddTarget();
     reposition(mascot);
-    ASSERT_EQ(Tracking().TargetWindow, target);
+    ASSERT_EQ(FirstMascot().TargetWindow, target);
     const HWND hwnd = Hwnd(target);
     for (const WORD id : {IDM_MINIMIZETARGET, IDM_MAXIMIZETARGET, IDM_CLOSETARGET, IDM_SWAPSIDES,
                           IDM_HIDE, IDM_HOME}) {
@@ -381,7 +381,7 @@ TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone)
     EXPECT_FALSE(IsIconic(hwnd));
     EXPECT_FALSE(IsZoomed(hwnd));
     EXPECT_TRUE(IsWindowVisible(Hwnd(mascot)));
-    const RuntimeModes& modes = Program().Modes;
+    const RuntimeModes& modes = FirstMascot().Modes;
     EXPECT_FALSE(modes.HomeMode || modes.HiddenMode || modes.SideReversedMode);
 
     SendMessageW(Hwnd(mascot), WM_COMMAND, MAKEWPARAM(IDM_MINIMIZETARGET, 0), 0);
@@ -391,7 +391,7 @@ TEST_F(TrackingWin32Test, CommandsWithTheAcceleratorCodeLeaveTheRealTargetAlone)
 TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     const platform::Window target = AddTarget();
     reposition(mascot);
-    ASSERT_EQ(Tracking().TargetWindow, target);
+    ASSERT_EQ(FirstMascot().TargetWindow, target);
     const HWND hwnd = Hwnd(target);
 
     HandleMascotCommand(mascot, IDM_MAXIMIZETARGET);
@@ -402,7 +402,7 @@ TEST_F(TrackingWin32Test, MaximizeRestoreAndMinimizeTheRealTarget) {
     HandleMascotCommand(mascot, IDM_MINIMIZETARGET);
     EXPECT_TRUE(IsIconic(hwnd));
     reposition(mascot);
-    EXPECT_NE(Tracking().TargetWindow, target);
+    EXPECT_NE(FirstMascot().TargetWindow, target);
 }
 
 }  // namespace
