@@ -28,24 +28,6 @@ constexpr int kClickThrough = 1017;
 constexpr int kStartWithWindows = 1018;
 constexpr int kHotkeyOn = 1019;
 
-void Press(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // The window with the keyboard focus in the program's thread.
 HWND FocusOf(HWND dialog) {
     GUITHREADINFO info = {};
@@ -97,16 +79,16 @@ TEST_F(DialogKeys, EscCancelsTheSettingsDialogAndEnterConfirmsIt) {
 
     HWND dialog = OpenDialog(child, mascot, kSettingsCommand);
     ASSERT_NE(dialog, nullptr);
-    Press({VK_ESCAPE});
+    PressKeys({VK_ESCAPE});
     ExpectClosed(dialog);
 
     // Saving switched on with its mnemonic, then OK with Enter: the options are stored.
     dialog = OpenDialog(child, mascot, kSettingsCommand);
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(Checked(dialog, kSaveStatus));
-    Press({VK_MENU, 'S'});
+    PressKeys({VK_MENU, 'S'});
     EXPECT_TRUE(WaitFor([&] { return Checked(dialog, kSaveStatus); })) << "Alt+S left the box unchecked";
-    Press({VK_RETURN});
+    PressKeys({VK_RETURN});
     ExpectClosed(dialog);
     EXPECT_TRUE(KeyExists(kConfig)) << "OK did not store the options";
 
@@ -129,16 +111,16 @@ TEST_F(DialogKeys, EscWithTheFocusInTheSizeListTakesTheSizeBack) {
     ASSERT_NE(dialog, nullptr);
     HWND sizes = GetDlgItem(dialog, kSizePercent);
     ASSERT_EQ(SendMessageW(sizes, CB_GETCURSEL, 0, 0), 2) << "100 %";
-    Press({VK_MENU, 'Z'});
+    PressKeys({VK_MENU, 'Z'});
     ASSERT_TRUE(WaitFor([&] { return FocusedControl(dialog) == kSizePercent; }));
     // The list opened, three down to 300 %, confirmed with Enter: the mascot grows at once.
-    Press({VK_F4});
+    PressKeys({VK_F4});
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(sizes, CB_GETDROPPEDSTATE, 0, 0) != 0; }))
         << "F4 did not open the list";
-    Press({VK_DOWN});
-    Press({VK_DOWN});
-    Press({VK_DOWN});
-    Press({VK_RETURN});
+    PressKeys({VK_DOWN});
+    PressKeys({VK_DOWN});
+    PressKeys({VK_DOWN});
+    PressKeys({VK_RETURN});
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(sizes, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
     EXPECT_EQ(SendMessageW(sizes, CB_GETCURSEL, 0, 0), 5) << "300 %";
     EXPECT_TRUE(WaitFor([&] { return Width(mascot) > 2 * plain; })) << "the size was not previewed";
@@ -147,7 +129,7 @@ TEST_F(DialogKeys, EscWithTheFocusInTheSizeListTakesTheSizeBack) {
 
     // Esc with the focus still in the list. Whatever the list says as it is destroyed
     // comes before the dialog's window is gone, so the width is final once it is.
-    Press({VK_ESCAPE});
+    PressKeys({VK_ESCAPE});
     ExpectClosed(dialog);
     EXPECT_EQ(Width(mascot), plain) << "Esc kept the size chosen in the list";
 
@@ -155,7 +137,7 @@ TEST_F(DialogKeys, EscWithTheFocusInTheSizeListTakesTheSizeBack) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kSizePercent), CB_GETCURSEL, 0, 0), 2)
         << "the record kept 300 %";
-    Press({VK_ESCAPE});
+    PressKeys({VK_ESCAPE});
     ExpectClosed(dialog);
     EXPECT_FALSE(KeyExists(kConfig));
     ExitThroughCommand(child, mascot);
@@ -177,7 +159,7 @@ TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
                            Focus{'D', kDblClkAction}, Focus{'X', kXOffset}, Focus{'Y', kYOffset},
                            Focus{'Z', kSizePercent}}) {
         SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
-        Press({VK_MENU, f.key});
+        PressKeys({VK_MENU, f.key});
         EXPECT_TRUE(WaitFor([&] { return FocusedControl(dialog) == f.control; }))
             << "focus on control " << FocusedControl(dialog);
     }
@@ -187,16 +169,16 @@ TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
                            Focus{'K', kHotkeyOn}}) {
         SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
         const bool before = Checked(dialog, f.control);
-        Press({VK_MENU, f.key});
+        PressKeys({VK_MENU, f.key});
         EXPECT_TRUE(WaitFor([&] { return Checked(dialog, f.control) != before; }));
     }
     const int before = FocusedControl(dialog);
-    Press({VK_TAB});
+    PressKeys({VK_TAB});
     EXPECT_TRUE(WaitFor([&] { return FocusedControl(dialog) != before && FocusedControl(dialog) != 0; }))
         << "Tab left the focus on control " << before;
 
     // Cancel by its mnemonic: the dialog closes and nothing was stored.
-    Press({VK_MENU, 'C'});
+    PressKeys({VK_MENU, 'C'});
     ExpectClosed(dialog);
     EXPECT_FALSE(KeyExists(kConfig));
 
@@ -204,7 +186,7 @@ TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
     for (WORD key : {static_cast<WORD>(VK_RETURN), static_cast<WORD>(VK_ESCAPE)}) {
         HWND about = OpenDialog(child, mascot, kAboutCommand);
         ASSERT_NE(about, nullptr);
-        Press({key});
+        PressKeys({key});
         ExpectClosed(about);
     }
     ExitThroughCommand(child, mascot);

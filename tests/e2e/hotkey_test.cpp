@@ -15,25 +15,6 @@ using namespace e2e;
 // The stored form is the hot-key control's: the key in the low byte, HOTKEYF_ next.
 constexpr DWORD kCtrlShiftF9 = ((HOTKEYF_CONTROL | HOTKEYF_SHIFT) << 8) | VK_F9;
 
-// The keys go down in order and come up the other way round, as fingers do.
-void Press(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // Every text a window of the message box shows, one after the other.
 std::wstring BoxText(HWND box) {
     std::wstring text;
@@ -58,9 +39,9 @@ TEST_F(Hotkey, CtrlAltPHidesAndShowsTheMascot) {
     // user types in a window of the driver: Wine delivers the hot keys of synthesized
     // input too, so nothing stands in for the system here.
     ASSERT_NE(OpenTarget(L"Typing here", RECT{100, 100, 500, 400}), nullptr);
-    Press({VK_CONTROL, VK_MENU, 'P'});
+    PressKeys({VK_CONTROL, VK_MENU, 'P'});
     ExpectVisible(mascot, false);
-    Press({VK_CONTROL, VK_MENU, 'P'});
+    PressKeys({VK_CONTROL, VK_MENU, 'P'});
     ExpectVisible(mascot, true);
 
     ExitThroughCommand(child, mascot);
@@ -77,9 +58,9 @@ TEST_F(Hotkey, TheStoredCombinationIsHeldAndNoneIsHeldWhenItIsOff) {
     ASSERT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'P')) << "error " << GetLastError();
     UnregisterHotKey(nullptr, 1);
     ASSERT_NE(OpenTarget(L"Typing here", RECT{100, 100, 500, 400}), nullptr);
-    Press({VK_CONTROL, VK_SHIFT, VK_F9});
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F9});
     ExpectVisible(mascot, false);
-    Press({VK_CONTROL, VK_SHIFT, VK_F9});
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F9});
     ExpectVisible(mascot, true);
     ExitThroughCommand(child, mascot);
 
@@ -127,7 +108,7 @@ TEST_F(Hotkey, ACombinationAnotherProgramHoldsIsReportedAndLeftToIt) {
     // The box gone, the keyboard goes to a window of the driver, as it would to the
     // window the user works in.
     ASSERT_NE(OpenTarget(L"Typing here", RECT{100, 100, 500, 400}), nullptr);
-    Press({VK_CONTROL, VK_MENU, 'P'});
+    PressKeys({VK_CONTROL, VK_MENU, 'P'});
     EXPECT_TRUE(WaitFor([] { return g_pressesHeard > 0; }))
         << "the combination no longer reaches the program that holds it";
     EXPECT_TRUE(IsWindowVisible(mascot)) << "the mascot took the press";

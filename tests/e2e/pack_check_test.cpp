@@ -68,24 +68,7 @@ std::wstring LongWindowText(HWND window) {
     return text;
 }
 
-class PackCheck : public MascotSession {
-protected:
-    std::wstring Directory() const {
-        const std::wstring& program = ProgramCopy();
-        return program.substr(0, program.find_last_of(L'\\') + 1);
-    }
-    std::string ReadBeside(const wchar_t* name) const {
-        std::string bytes;
-        HANDLE file = CreateFileW((Directory() + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return bytes;
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-        CloseHandle(file);
-        return bytes;
-    }
-};
+using PackCheck = MascotSession;
 
 TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     std::vector<uint8_t> rle = Bitmap(8, 6);
@@ -150,10 +133,10 @@ TEST_F(PackCheck, ABrokenPackIsReportedEntryByEntryInABoxAndAFile) {
     EXPECT_EQ(text.rfind(WideFromUtf8(kFolder), 0), 0u) << Narrow(text);
     EXPECT_EQ(text.find(L"\n\n"), std::wstring::npos) << "an empty line: " << Narrow(text);
     EXPECT_LE(boxRect.right - boxRect.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
-    EXPECT_NE(text.find(WideFromUtf8(kWritten) + Directory() + L"perchling-check.txt"), std::wstring::npos)
+    EXPECT_NE(text.find(WideFromUtf8(kWritten) + ProgramDirectory() + L"perchling-check.txt"), std::wstring::npos)
         << Narrow(text);
 
-    const std::string file = ReadBeside(L"perchling-check.txt");
+    const std::string file = ReadBesideProgram(L"perchling-check.txt");
     ASSERT_EQ(file.rfind("\xEF\xBB\xBF", 0), 0u) << "no UTF-8 mark: " << file.substr(0, 40);
     EXPECT_EQ(file.find("older"), std::string::npos) << "the old report was not replaced";
     EXPECT_NE(file.find(kCounts), std::string::npos) << file;
@@ -218,7 +201,7 @@ TEST_F(PackCheck, ALongNameIsCutInTheBoxAndKeptWholeInTheFile) {
     EXPECT_LE(boxRect.right - boxRect.left, screenWidth * 3 / 4)
         << "the box is " << boxRect.right - boxRect.left << " pixels wide on a screen of " << screenWidth;
     EXPECT_GE(boxRect.left, 0);
-    const std::string file = ReadBeside(L"perchling-check.txt");
+    const std::string file = ReadBesideProgram(L"perchling-check.txt");
     EXPECT_NE(file.find(longName), std::string::npos) << file;
     EXPECT_NE(file.find(longFile + ".bmp"), std::string::npos) << file;
 }

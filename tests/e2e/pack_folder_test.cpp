@@ -81,21 +81,6 @@ bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
 
 class PackFolder : public MascotSession {
 protected:
-    std::wstring Directory() const {
-        const std::wstring& program = ProgramCopy();
-        return program.substr(0, program.find_last_of(L'\\') + 1);
-    }
-    std::string ReadBeside(const wchar_t* name) const {
-        std::string bytes;
-        HANDLE file = CreateFileW((Directory() + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return bytes;
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-        CloseHandle(file);
-        return bytes;
-    }
     // Runs /CHECK to its end, closing its one box; the check file's text.
     std::string RunCheck() {
         // Written first so the copy's folder is removed with it.
@@ -112,7 +97,7 @@ protected:
         });
         EXPECT_TRUE(closed) << "no box from /CHECK";
         EXPECT_TRUE(child.WaitForExit()) << "perchling.exe did not end after the box";
-        return ReadBeside(L"perchling-check.txt");
+        return ReadBesideProgram(L"perchling-check.txt");
     }
 };
 
@@ -157,7 +142,7 @@ protected:
 };
 
 TEST_F(LongFolder, ItsModulesAreUsedAndTheCheckSaysWhyItsDefinitionFileIsNot) {
-    const std::wstring& folder = Directory();
+    const std::wstring& folder = ProgramDirectory();
     const int bytes = WideCharToMultiByte(932, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0,
                                           nullptr, nullptr);
     ASSERT_GE(bytes, 260) << "the folder's path is not long enough in the program's text form";

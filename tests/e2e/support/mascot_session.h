@@ -124,15 +124,29 @@ inline bool WaitForCharacter(HWND mascot, const std::wstring& name) {
     return WaitFor([&] { return WindowText(mascot) == name && IsWindowVisible(mascot); });
 }
 
+// Keys pressed together: they go down in order and come up the other way round, as
+// fingers do.
+inline void PressKeys(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 // A key the foreground window takes no notice of: a session nobody has typed in counts
 // as idle since it began, and a character with a sleep strip would be asleep.
-inline void PressShift() {
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
+inline void PressShift() { PressKeys({VK_SHIFT}); }
 
 // The popup menu the process shows now, none while it shows none.
 inline HWND VisibleMenuWindow(DWORD processId) {
@@ -229,6 +243,23 @@ protected:
         if (!CopyFileW(source.c_str(), destination.c_str(), FALSE)) return false;
         extraFiles_.push_back(destination);
         return true;
+    }
+
+    // The program copy's folder, with its closing backslash.
+    std::wstring ProgramDirectory() const { return directory_; }
+
+    // The bytes of a file beside the program copy (the program's report, say); empty
+    // when there is none.
+    std::string ReadBesideProgram(const wchar_t* name) const {
+        std::string bytes;
+        HANDLE file = CreateFileW((directory_ + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return bytes;
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+        CloseHandle(file);
+        return bytes;
     }
 
     // Writes a file of these bytes beside the program copy.
