@@ -2,6 +2,7 @@
 // shown, one message box reports the check and closes, and perchling-check.txt beside
 // the program lists each character with its verdict and the reason it was left out, and
 // under a used character each action strip it names that is left out, with its reason.
+#include "support/keyed_pictures.h"
 #include "support/mascot_session.h"
 
 #include <string>
@@ -42,14 +43,7 @@ const char kMore[] = "\xE3\x81\xBB\xE3\x81\x8B 3 \xE4\xBB\xB6 (\xE3\x81\x99\xE3\
 const char kFolder[] = "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80: ";  // フォルダ:
 const char kHeading[] = "Perchling \xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xA9\xE3\x82\xAF\xE3\x82\xBF\xE3\x83\xBC\xE3\x81\xAE\xE7\x82\xB9\xE6\xA4\x9C";
 
-std::vector<uint8_t> Bitmap(LONG width, LONG height) {
-    layer::BmpImage image{width, height, 24, {}, {}, false};
-    image.pixels.assign(static_cast<size_t>(width) * height, 0x00FF00FFu);
-    for (LONG y = 1; y + 1 < height; ++y) {
-        for (LONG x = 1; x + 1 < width; ++x) image.pixels[static_cast<size_t>(y) * width + x] = 0x00203040u;
-    }
-    return layer::BmpBytes(image);
-}
+std::vector<uint8_t> Bitmap(LONG width, LONG height) { return BorderedKeyedBitmap(width, height); }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 

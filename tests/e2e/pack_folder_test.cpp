@@ -4,6 +4,7 @@
 // and /CHECK says which key leaves the folder and how. From the long folder the program
 // still reads its modules and writes its check file there, and /CHECK says why the
 // definition file's picture, joined to that folder, is left out.
+#include "support/keyed_pictures.h"
 #include "support/mascot_session.h"
 
 #include <string>
@@ -47,14 +48,7 @@ const char kModuleUsed[] = "\xE4\xBD\xBF\xE7\x94\xA8  birds.dll";
 // サンプル一, the first character of the fixture module.
 const char kSampleFirstName[] = "\x83T\x83\x93\x83v\x83\x8B\x88\xEA";
 
-std::vector<uint8_t> Bitmap(LONG width, LONG height) {
-    layer::BmpImage image{width, height, 24, {}, {}, false};
-    image.pixels.assign(static_cast<size_t>(width) * height, 0x00FF00FFu);
-    for (LONG y = 1; y + 1 < height; ++y) {
-        for (LONG x = 1; x + 1 < width; ++x) image.pixels[static_cast<size_t>(y) * width + x] = 0x00203040u;
-    }
-    return layer::BmpBytes(image);
-}
+std::vector<uint8_t> Bitmap(LONG width, LONG height) { return BorderedKeyedBitmap(width, height); }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 

@@ -18,29 +18,7 @@
 #include "support/screen_pixels.h"
 // The pack's PNGs are decoded here by a decoder of the test's own, not by the system's
 // imaging component that the program uses.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#elif defined(_MSC_VER)
-#pragma warning(push, 0)
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#elif defined(_MSC_VER)
-#pragma warning(pop)
-#endif
+#include "platform/fake/stb_png.h"
 
 namespace {
 
@@ -176,27 +154,13 @@ bool ShowsFrame(const std::vector<std::uint32_t>& screen, int width, const RgbaP
 
 // Where a sample character perches on a target at a scale: on the top edge at the left
 // side, its base and view boxes (the built-in character's) scaled, looping to the bottom
-// edge and kept in the work area as BuiltInPerch does at 96.
+// edge and kept in the work area.
 POINT PerchAt(const RECT& target, DWORD scale) {
-    const RECT area = WorkArea();
     const RECT base = {Scaled(kBuiltInBase.left, scale), Scaled(kBuiltInBase.top, scale),
                        Scaled(kBuiltInBase.right, scale), Scaled(kBuiltInBase.bottom, scale)};
     const RECT view = {Scaled(kBuiltInView.left, scale), Scaled(kBuiltInView.top, scale),
                        Scaled(kBuiltInView.right, scale), Scaled(kBuiltInView.bottom, scale)};
-    LONG x = target.left - base.left;
-    LONG y = target.top - base.top;
-    if (y + view.top < area.top) y = target.bottom - base.bottom;
-    if (x + view.left < area.left) {
-        x = area.left - view.left;
-    } else if (x + view.right > area.right) {
-        x = area.right - view.right;
-    }
-    if (y + view.top < area.top) {
-        y = area.top - view.top;
-    } else if (y + view.bottom > area.bottom) {
-        y = area.bottom - view.bottom;
-    }
-    return {x, y};
+    return PerchWith(target, base, view);
 }
 
 class SamplePack : public MascotSession {

@@ -130,4 +130,28 @@ inline std::string Description(const std::string& name, const std::string& direc
     return description;
 }
 
+// Which pixels of a width x height frame the rectangles (an outline's, of any rectangle
+// type with left, top, right and bottom) cover.
+template <typename Rects>
+std::vector<bool> Covered(const Rects& rects, std::int32_t width, std::int32_t height) {
+    std::vector<bool> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
+    for (const auto& r : rects) {
+        for (std::int32_t y = r.top; y < r.bottom; ++y) {
+            for (std::int32_t x = r.left; x < r.right; ++x) {
+                if (x >= 0 && y >= 0 && x < width && y < height) {
+                    covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = true;
+                }
+            }
+        }
+    }
+    return covered;
+}
+
+// Which pixels of 0xAARRGGBB pixels show: those whose alpha is not zero.
+inline std::vector<bool> Visible(const std::vector<std::uint32_t>& argb) {
+    std::vector<bool> visible;
+    for (const std::uint32_t pixel : argb) visible.push_back((pixel >> 24) != 0);
+    return visible;
+}
+
 }  // namespace strip_pictures

@@ -29,6 +29,8 @@
 namespace {
 
 using strip_pictures::ShownEdge;
+using strip_pictures::Covered;
+using strip_pictures::Visible;
 using strip_pictures::StripFile;
 
 constexpr Rect kScreen{0, 0, 1600, 1200};
@@ -44,25 +46,6 @@ std::vector<uint32_t> Argb(const fake::PixelGrid& grid) {
         argb.push_back((a << 24) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu));
     }
     return argb;
-}
-
-// Which pixels of a width x height frame the rectangles cover.
-std::vector<bool> Covered(const std::vector<Rect>& rects, int32_t width, int32_t height) {
-    std::vector<bool> covered(static_cast<size_t>(width) * static_cast<size_t>(height), false);
-    for (const Rect& r : rects) {
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            for (int32_t x = r.left; x < r.right; ++x) {
-                if (x >= 0 && y >= 0 && x < width && y < height) covered[static_cast<size_t>(y) * width + x] = true;
-            }
-        }
-    }
-    return covered;
-}
-
-std::vector<bool> Visible(const std::vector<uint32_t>& argb) {
-    std::vector<bool> visible;
-    for (const uint32_t pixel : argb) visible.push_back((pixel >> 24) != 0);
-    return visible;
 }
 
 class AlphaStripScales : public mascot_scene::MascotScene {

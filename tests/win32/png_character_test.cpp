@@ -22,6 +22,8 @@
 namespace {
 
 using png_bytes::Rgba;
+using strip_pictures::Covered;
+using strip_pictures::Visible;
 
 constexpr Rgba kClear{0, 0, 0, 0};
 constexpr Rgba kSolid{200, 100, 50, 255};
@@ -123,24 +125,6 @@ std::vector<uint32_t> ShownArgb(const CharacterRecord& record, int32_t& width) {
     }
     EXPECT_EQ(argb, picture.pixels) << "the colours read back differ from the section's";
     return argb;
-}
-
-std::vector<bool> Covered(const std::vector<Rect>& rects, int32_t width, int32_t height) {
-    std::vector<bool> covered(static_cast<size_t>(width) * static_cast<size_t>(height), false);
-    for (const Rect& r : rects) {
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            for (int32_t x = r.left; x < r.right; ++x) {
-                if (x >= 0 && y >= 0 && x < width && y < height) covered[static_cast<size_t>(y) * width + x] = true;
-            }
-        }
-    }
-    return covered;
-}
-
-std::vector<bool> Visible(const std::vector<uint32_t>& argb) {
-    std::vector<bool> visible;
-    for (const uint32_t pixel : argb) visible.push_back((pixel >> 24) != 0);
-    return visible;
 }
 
 // Three main frames, a hop of one, a click of two and a sleep of three (the order the

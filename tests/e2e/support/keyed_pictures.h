@@ -23,6 +23,16 @@ inline std::vector<uint8_t> KeyedBitmap() {
 }
 inline constexpr RECT kKeyedBox = {3, 2, 17, 14};
 
+// A colour-keyed bitmap of any size: magenta around a block one pixel in from each edge.
+inline std::vector<uint8_t> BorderedKeyedBitmap(LONG width, LONG height) {
+    layer::BmpImage image{width, height, 24, {}, {}, false};
+    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0x00FF00FFu);
+    for (LONG y = 1; y + 1 < height; ++y) {
+        for (LONG x = 1; x + 1 < width; ++x) image.pixels[static_cast<size_t>(y) * width + x] = 0x00203040u;
+    }
+    return layer::BmpBytes(image);
+}
+
 // A picture with alpha is shown on a layered window.
 inline bool Layered(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 

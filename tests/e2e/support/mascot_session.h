@@ -81,26 +81,29 @@ inline std::optional<RECT> OpaqueBoxOfFile(const std::wstring& path, COLORREF tr
                        transparent);
 }
 
-// Where the built-in character perches with the stored defaults: on the target's top
-// edge at its left side, looping to the bottom edge when it would leave the work area
-// at the top, then kept inside the work area.
-inline POINT BuiltInPerch(const RECT& target) {
+// Where a character with these base and view boxes perches with the stored defaults: on
+// the target's top edge at its left side, looping to the bottom edge when it would leave
+// the work area at the top, then kept inside the work area.
+inline POINT PerchWith(const RECT& target, const RECT& base, const RECT& view) {
     const RECT area = WorkArea();
-    LONG x = target.left - kBuiltInBase.left;
-    LONG y = target.top - kBuiltInBase.top;
-    if (y + kBuiltInView.top < area.top) y = target.bottom - kBuiltInBase.bottom;
-    if (x + kBuiltInView.left < area.left) {
-        x = area.left - kBuiltInView.left;
-    } else if (x + kBuiltInView.right > area.right) {
-        x = area.right - kBuiltInView.right;
+    LONG x = target.left - base.left;
+    LONG y = target.top - base.top;
+    if (y + view.top < area.top) y = target.bottom - base.bottom;
+    if (x + view.left < area.left) {
+        x = area.left - view.left;
+    } else if (x + view.right > area.right) {
+        x = area.right - view.right;
     }
-    if (y + kBuiltInView.top < area.top) {
-        y = area.top - kBuiltInView.top;
-    } else if (y + kBuiltInView.bottom > area.bottom) {
-        y = area.bottom - kBuiltInView.bottom;
+    if (y + view.top < area.top) {
+        y = area.top - view.top;
+    } else if (y + view.bottom > area.bottom) {
+        y = area.bottom - view.bottom;
     }
     return {x, y};
 }
+
+// Where the built-in character perches with the stored defaults.
+inline POINT BuiltInPerch(const RECT& target) { return PerchWith(target, kBuiltInBase, kBuiltInView); }
 
 // The built-in character's home with the defaults: the bottom-left corner of the work area.
 inline POINT BuiltInHome() {
