@@ -374,14 +374,21 @@ TEST_F(Flock, AFurtherMascotsMenuRemovesItTheFirstsAddsOneAndExitFromAnyEndsAll)
     WaitForFlock(child, {kLark, kPipit});
     ExpectSeats(SeatsByRecentWindows());
 
-    // The first mascot's menu has no Remove; its Add brings the next character no mascot
-    // shows after its own: past Pipit, round to Kite.
+    // The first mascot's menu has no Remove: its letter chooses nothing there, and the
+    // menu closes only on Escape.
     menuWindow = OpenMenu(child, MascotOf(kLark));
     ASSERT_NE(menuWindow, nullptr);
     const MenuItems first = ReadMenuItems(menuWindow);
     if (first.readable) {
         EXPECT_FALSE(first.Has(kRemoveCommand)) << "the first mascot offers to remove itself";
     }
+    PostMessageW(menuWindow, WM_CHAR, L'e', 0);
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitFor([&] { return VisibleMenuWindow(child.Id()) == nullptr; }));
+    // Its Add brings the next character no mascot shows after its own: past Pipit, round
+    // to Kite.
+    menuWindow = OpenMenu(child, MascotOf(kLark));
+    ASSERT_NE(menuWindow, nullptr);
     Choose(child, menuWindow, first, kAddCommand, L'd');
     ASSERT_FALSE(HasFatalFailure());
     Activate(Window(kWindowB));
