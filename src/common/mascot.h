@@ -75,6 +75,8 @@ struct Mascot {
     int32_t CharacterIndex = -1;
     // The user's modes for this mascot: home, free placement, hidden, sides swapped.
     RuntimeModes Modes;
+    // Hidden by the shortcut key, which shows it again.
+    bool HiddenByShortcut = false;
     // Whether the mouse passes through a further mascot. The first mascot's is the
     // Settings record's, where the store and the Settings dialog keep it: read and set
     // through ClicksThrough and SetClickThrough (common/program_values.h).

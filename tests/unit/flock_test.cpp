@@ -14,6 +14,7 @@
 #include "app/character_reload.h"
 #include "app/controller_window.h"
 #include "app/flock.h"
+#include "app/hide_hotkey.h"
 #include "app/mascot_commands.h"
 #include "app/mascot_window.h"
 #include "app/popup_menu.h"
@@ -300,6 +301,25 @@ TEST_F(FlockTest, AFurtherMascotCanBeRemovedTheFirstOnlyEndsWithTheProgram) {
     EXPECT_EQ(LiveMascots(), kMaxMascots);
     EXPECT_TRUE(CurrentCommandState(RecordOf(mascot)).FlockFull);
     DestroyMenus();
+}
+
+// The shortcut key hides and shows the flock; a mascot the user hid on its own stays so.
+TEST_F(FlockTest, TheShortcutKeyHidesAndShowsTheFlock) {
+    Command(second, IDM_ADDMASCOT);
+    const platform::Window third = Program().Mascots.At(2).Window;
+    Command(third, IDM_HIDE);
+    fake::PumpMessages();
+    OnHotkeyPressed(kHideHotkeyId);
+    fake::PumpMessages();
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_FALSE(fake::IsWindowVisible(second));
+    EXPECT_FALSE(fake::IsWindowVisible(third));
+    OnHotkeyPressed(kHideHotkeyId);
+    fake::PumpMessages();
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_TRUE(fake::IsWindowVisible(second));
+    EXPECT_FALSE(fake::IsWindowVisible(third));
+    EXPECT_TRUE(RecordOf(third).Modes.HiddenMode);
 }
 
 // A right click on a mascot opens that mascot's menu; the tray's is the first one's.
