@@ -49,6 +49,8 @@
 #define IDM_HIDE 40022
 #define IDM_CLICKTHROUGH 40023
 #define IDM_RELOADCHARACTERS 40030
+#define IDM_ADDMASCOT 40031
+#define IDM_REMOVEMASCOT 40032
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 
