@@ -242,14 +242,14 @@ protected:
         CallerTrace trace(where);
         ASSERT_EQ(seats.size(), flock_.size());
         const auto all = [&] {
-            std::vector<LONG> cornerLefts;
+            std::vector<LONG> corners;
             for (size_t m = 0; m < flock_.size(); ++m) {
                 if (!InSeat(flock_[m], seats[m])) return false;
                 if (seats[m].kind == Seat::AtACorner) {
                     const RECT rect = WindowRect(MascotOf(flock_[m]));
                     const LONG key = rect.left * 4096 + rect.top;
-                    if (std::find(cornerLefts.begin(), cornerLefts.end(), key) != cornerLefts.end()) return false;
-                    cornerLefts.push_back(key);
+                    if (std::find(corners.begin(), corners.end(), key) != corners.end()) return false;
+                    corners.push_back(key);
                 }
             }
             return true;
