@@ -58,10 +58,10 @@ TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     EXPECT_FALSE(App().CharacterMenu);
     const platform::Menu popup = App().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 14);
-    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030, 40011, 40002, 0,
+    ASSERT_EQ(platform::MenuEntryCount(popup), 15);
+    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030, 40034, 40011, 40002, 0,
                             40001};
-    for (uint32_t i = 0; i < 14; ++i) {
+    for (uint32_t i = 0; i < 15; ++i) {
         const platform::MenuItemReading item = Read(popup, i, true);
         if (ids[i] == 0) {
             EXPECT_NE(item.type & menu::TypeSeparator, 0u) << i;
