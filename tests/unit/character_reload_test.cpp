@@ -174,7 +174,8 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 0);
         EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kReloadText,
-                                                               kSettingsText, kAboutText, kExitText}));
+                                                               kOpenFolderText, kSettingsText, kAboutText,
+                                                               kExitText}));
         // One picture held, as before: the old records went with theirs.
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         EXPECT_EQ(fake::LiveRegionCount(), regions);
