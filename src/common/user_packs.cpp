@@ -25,6 +25,11 @@ bool RefusedInName(char byte) {
 
 bool IsPackName(std::string_view name) {
     if (name.empty() || name.size() > kMaxPackNameBytes) return false;
+    for (size_t at = 0; at < name.size();) {
+        const size_t length = platform::NextTextUnit(name.substr(at)).length;
+        if (length == 1 && (name[at] == '\\' || name[at] == '/')) return false;
+        at += length;
+    }
     // Judged as a file of a folder: kept whole, as one segment, it is a plain name.
     const std::string folder = "C:\\Characters\\";
     const PackPath placed = PlaceInPackFolder(folder, name);
