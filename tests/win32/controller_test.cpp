@@ -77,12 +77,13 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     ASSERT_TRUE(App().CharacterMenu);
     const platform::Menu popup = App().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 15);
+    ASSERT_EQ(platform::MenuEntryCount(popup), 16);
     const platform::MenuItemReading opener = Read(popup, 9, true);
     EXPECT_STREQ(opener.text, texts::kCharacterMenuText);
     EXPECT_EQ(opener.submenu, App().CharacterMenu.get());
     EXPECT_EQ(Read(popup, 10, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
-    EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_SETTINGS));
+    EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_OPENCHARACTERFOLDER));
+    EXPECT_EQ(Read(popup, 12, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 
     ProgramValues& program = Program();
     program.Mascots.First().Modes.FreeMode = true;  // free placement: the character allows it
@@ -100,6 +101,7 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
         {IDM_HIDE, menu::StatePlain},        {IDM_MINIMIZETARGET, menu::StateGrayed},
         {IDM_CLOSETARGET, menu::StateGrayed}, {IDM_SETTINGS, menu::StatePlain},
         {IDM_EXIT, menu::StatePlain},        {IDM_RELOADCHARACTERS, menu::StatePlain},
+        {IDM_OPENCHARACTERFOLDER, menu::StatePlain},
     };
     for (const auto& [id, state] : expected) {
         EXPECT_EQ(Read(popup, id, false).state, state) << id;
