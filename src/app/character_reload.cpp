@@ -69,7 +69,7 @@ namespace {
 // record that goes with the old catalogue.
 void ShowGatheredOnOthers(const Mascot& asking, CharacterCatalogue& gathered, int32_t start) {
     for (Mascot& other : Program().Mascots) {
-        if (&other == &asking) continue;
+        if (&other == &asking || platform::IsNone(other.Window)) continue;
         const int32_t kept = FindSameCharacter(gathered, other.Character);
         const int32_t shown = ShowFirstThatLoads(other.Window, gathered, kept, start);
         other.Character = gathered.RecordAt(shown);

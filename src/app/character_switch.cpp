@@ -333,6 +333,12 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
         }
         std::vector<ShowFailure> failures = {App().LastShowFailure};
         shown = SwitchToAnyOther(mascot, index, failures);
+        if (shown < 0 && !IsFirstMascot(*record)) {
+            // A further mascot with nothing to show is not made; the others go on.
+            report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
+            platform::DestroyWindowOf(mascot);
+            return;
+        }
         if (shown < 0) {
             StopHeartbeat();
             report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
@@ -387,5 +393,7 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     const Rect& newBox = current->BoundingBox;
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kRefitFlags);
+    // The pass puts it at its spot again.
+    mascot->Motion.Placed = false;
     NoteStackingChange();
 }

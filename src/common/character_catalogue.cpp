@@ -165,11 +165,11 @@ void CharacterCatalogue::SwapRecords(CharacterCatalogue& other) {
 // so its display name was its name): a name in the user's language changes nothing of
 // the choice, and neither does a change of language.
 int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {
-    const int32_t found = FindStoredCharacter(settings.TargetDll, settings.TargetCharacter);
+    const int32_t found = FindCharacter(settings.TargetDll, settings.TargetCharacter);
     return found >= 0 ? found : 0;
 }
 
-int32_t CharacterCatalogue::FindStoredCharacter(const char* source, const char* name) const {
+int32_t CharacterCatalogue::FindCharacter(const char* source, const char* name) const {
     if (source == nullptr || name == nullptr) return -1;
     for (const CharacterRecord* record = First; record != nullptr; record = record->Next) {
         if (std::strcmp(record->Name, name) == 0 && StoredSourceOf(*record) == source) return record->Index;

@@ -45,9 +45,10 @@ public:
     // The stored identity (TargetDll, TargetCharacter) of the character shown at the
     // last exit, or 0 when no record carries it.
     int32_t ChooseStartCharacter(const Settings& settings);
-    // The first record whose stored source (StoredSourceOf) and own name are these, or
-    // -1 when none is.
-    int32_t FindStoredCharacter(const char* source, const char* name) const;
+    // The first record whose stored source (StoredSourceOf: the module file beside the
+    // program, or the pack and its file) and own name are these; -1 when the catalogue
+    // has none such.
+    int32_t FindCharacter(const char* source, const char* name) const;
     void ClearCatalogue();
 
     // Record i, or none when i is out of range; at once, whatever i is.

@@ -35,6 +35,10 @@ struct MotionState {
     // The target moves or is resized: the tick the pass last saw it change.
     bool TargetMoving = false;
     uint32_t TargetMovedAt = 0;
+    // Where a pass last put the window's corner, so that a still flock does not ask the
+    // system where each mascot is.
+    bool Placed = false;
+    Point PlacedAt{};
 };
 
 // What a character with actions shows; all at rest for one without them, whose frames
@@ -71,10 +75,14 @@ struct Mascot {
     int32_t CharacterIndex = -1;
     // The user's modes for this mascot: home, free placement, hidden, sides swapped.
     RuntimeModes Modes;
+    // Hidden by the shortcut key, which shows it again.
+    bool HiddenByShortcut = false;
     // Whether the mouse passes through a further mascot. The first mascot's is the
     // Settings record's, where the store and the Settings dialog keep it: read and set
     // through ClicksThrough and SetClickThrough (common/program_values.h).
     bool ClickThrough = false;
+    // Where its character's middle stood when its window went, for the store.
+    Point LastCentre{};
 
     // Tracking's: the target of its last pass and whether that can be minimised or
     // maximised; whether it stepped aside for fullscreen work (its hidden mode is not
@@ -83,6 +91,11 @@ struct Mascot {
     bool TargetCanMinimize = false;
     bool TargetCanMaximize = false;
     bool HiddenForFullscreen = false;
+    // A further mascot's seat in the flock, as its last pass took it: the window it sits
+    // on (none at a corner of the work area) and the corner it sits at otherwise (-1
+    // before its first pass). The first mascot's seat is its target.
+    platform::Window SeatWindow{};
+    int32_t SeatCorner = -1;
     MotionState Motion;
     // Something of ours may have changed the stacking since this mascot was last raised
     // (NoteStackingChange, common/program_values.h): its next pass raises it once.
