@@ -275,6 +275,7 @@ InstallOutcome InstallDroppedPath(const std::string& dropped, const CopyLimits& 
     outcome.Dropped = path;
     const std::string name = SplitPath(path).second;
 
+    if (!IsPlainDroppedPath(path)) return Refuse(outcome, Say(choice::kInstallNotPlainPath));
     PackListing listing;
     const platform::PathKind kind = platform::ReadPathKind(path.c_str());
     if (kind == platform::PathKind::Link) return Refuse(outcome, Say(choice::kInstallLink));

@@ -29,6 +29,28 @@ CopyPlan Refused(CopyFault fault, const std::string& entry) {
 
 }  // namespace
 
+bool IsPlainDroppedPath(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPackPathBytes) return false;
+    std::string_view rest;
+    const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && path[2] == '\\';
+    if (drive) {
+        rest = path.substr(3);
+    } else if (path.size() > 2 && path[0] == '\\' && path[1] == '\\' && path[2] != '?' && path[2] != '.') {
+        rest = path.substr(2);
+    } else if (path.size() > 1 && path[0] == '\\' && path[1] != '\\') {
+        // From the root of the current drive: the shell gives none, and it reaches no
+        // other place than a drive path would.
+        rest = path.substr(1);
+    } else {
+        return false;
+    }
+    if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+    if (rest.empty()) return drive;
+    // Each segment judged by the pack-folder rule, which keeps a plain one as it is.
+    return KeptAsItIs(std::string(rest));
+}
+
 bool NamesModule(const std::string& name) {
     if (name.size() < 4) return false;
     return SameFolderName(std::string_view(name).substr(name.size() - 4), ".dll");

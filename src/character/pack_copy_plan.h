@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One entry found in the dropped folder.
@@ -62,6 +63,12 @@ struct CopyPlan {
 
 // The plan for a listing: the first fault found, else every folder and file.
 CopyPlan PlanPackCopy(const PackListing& listing, const CopyLimits& limits = {});
+
+// Whether a dropped path is one the install reads: an absolute drive path (C:\...), a
+// network one (\\host\share\...) or one from the drive's root (\...), each segment a plain name ("." and ".." resolved
+// already, as the shell gives them), never the system's own namespaces (\\?\, \\.\).
+// The path reaches file calls as it stands, so nothing in it may be read otherwise.
+bool IsPlainDroppedPath(std::string_view path);
 
 // Whether a file name ends in ".dll" (letters in either case): a character module.
 bool NamesModule(const std::string& name);

@@ -123,6 +123,18 @@ TEST(PackCopyPlan, OneModuleIsAPack) {
     EXPECT_EQ(plan.Files, (std::vector<std::string>{"Birds.DLL"}));
 }
 
+TEST(PackCopyPlan, OnlyAPlainPathDroppedIsRead) {
+    for (const char* path : {"C:\\Users\\me\\Birds", "c:\\Birds\\", "D:\\", "\\\\host\\share\\Birds",
+                             "\\tmp\\Birds", "C:\\\x82\xDC\x82\xE9\\b.dll"}) {
+        EXPECT_TRUE(IsPlainDroppedPath(path)) << path;
+    }
+    for (const char* path : {"", "Birds", "C:Birds", "\\", "\\\\?\\C:\\Birds", "\\\\.\\PhysicalDrive0",
+                             "C:\\a\\..\\Birds", "C:\\a\\.\\Birds", "C:\\a\\\\b", "C:\\a/b",
+                             "C:\\Birds:stream", "C:\\a\\NUL", "C:\\a.\\b"}) {
+        EXPECT_FALSE(IsPlainDroppedPath(path)) << path;
+    }
+}
+
 TEST(PackNames, ADroppedNameBecomesAFolderNameOfItsOwn) {
     struct Case {
         std::string dropped;

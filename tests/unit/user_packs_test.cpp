@@ -343,6 +343,12 @@ TEST_F(DroppedPacks, ADropThatCannotBeUsedCopiesNothingAndSaysWhy) {
         EXPECT_EQ(outcome.Reason.rfind(c.reason, 0), 0u) << c.dropped << ": " << outcome.Reason;
         EXPECT_TRUE(PacksOnDisk().empty()) << c.dropped;
     }
+    // A path of the system's own namespaces, or one not resolved, is never read.
+    PutBirds();
+    for (const std::string& path : {"\\\\?\\" + Dropped("Birds"), Dropped("Notes\\..\\Birds")}) {
+        EXPECT_EQ(InstallDroppedPath(path).Reason, texts::kInstallNotPlainPath) << path;
+    }
+    EXPECT_TRUE(PacksOnDisk().empty());
     // The reason for a pack without a usable character is the check's own line.
     const InstallOutcome broken = InstallDroppedPath(Dropped("Broken"));
     EXPECT_NE(broken.Reason.find("Gone"), std::string::npos) << broken.Reason;
