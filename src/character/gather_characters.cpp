@@ -19,12 +19,16 @@ bool ModuleNameFits(const CharacterCatalogue& catalogue, const char* name) {
     return catalogue.Pack.empty() || std::string_view(name).size() <= kMaxPackModuleNameBytes;
 }
 
+// Every module of the folder in the search's order; of a user's pack, the first
+// kMaxPackModules only.
 void AddModulesOf(CharacterCatalogue& catalogue, const char* directory) {
     const std::string pattern = std::string(directory) + "*.dll";
     platform::FoundFile found;
     platform::FileSearchHandle search(platform::StartFileSearch(pattern.c_str(), found));
     if (!search) return;
+    size_t looked = 0;
     do {
+        if (!catalogue.Pack.empty() && looked++ >= kMaxPackModules) break;
         if (catalogue.Full()) {
             catalogue.NoteFull(found.name, 0, "");
             break;
@@ -62,7 +66,10 @@ void GatherPackFolder(CharacterCatalogue& catalogue, const char* folder) {
 std::string FindUserCharacterFolder() {
     std::string folder;
     if (!platform::RoamingAppDataFolder(folder)) return {};
-    return folder + kUserCharactersTail;
+    folder += kUserCharactersTail;
+    // A folder no path of the program's could be joined to is no folder.
+    if (folder.size() >= static_cast<size_t>(platform::kMaxProgramPathBytes)) return {};
+    return folder;
 }
 
 std::vector<std::string> ListUserPacks(CharacterCatalogue& catalogue, const char* userFolder) {

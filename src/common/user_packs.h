@@ -22,6 +22,8 @@ inline constexpr size_t kMaxPackModuleNameBytes = 260 - kMaxPackNameBytes - 1;
 // so a folder of thousands costs no more than this.
 inline constexpr size_t kMaxUserPacks = 64;
 inline constexpr size_t kMaxUserFolderEntries = 1024;
+// The module files of one pack looked at (the program's own folder has no such bound).
+inline constexpr size_t kMaxPackModules = 64;
 
 // Whether name, as found in the user's folder, names a pack: one plain folder name
 // that the pack-folder rule keeps as it is (no device, no "..", nothing the system would

@@ -193,6 +193,23 @@ TEST_F(UserPacks, OnlyTheFirstPacksInNameOrderAreRead) {
     EXPECT_STREQ(catalogue.Last->Name, "cp63");
 }
 
+TEST_F(UserPacks, OnlyTheFirstModulesOfAPackAreLookedAt) {
+    for (size_t i = 0; i < kMaxPackModules + 3; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m%02zu.dll", i);
+        PutModule("Many", name, {std::string("c") + name});
+    }
+    CharacterCatalogue catalogue;
+    Gather(catalogue);
+    EXPECT_EQ(catalogue.Count, static_cast<int32_t>(kMaxPackModules));
+}
+
+TEST_F(UserPacks, AFolderNoPathCouldBeJoinedToIsNone) {
+    const std::string longFolder = "C:\\" + std::string(platform::kMaxProgramPathBytes, 'x');
+    fake::SetRoamingAppDataFolder(longFolder.c_str());
+    EXPECT_EQ(FindUserCharacterFolder(), "");
+}
+
 TEST_F(UserPacks, TheStoredChoiceTellsOneNameInTwoPacksApart) {
     ASSERT_TRUE(directory_.WriteBitmap("Pel.bmp"));
     ASSERT_TRUE(directory_.WriteText(kDefinitionFileName, Section("Pel", "Pel.bmp")));
