@@ -105,18 +105,25 @@ protected:
     std::filesystem::path CharactersFolder() const {
         return std::filesystem::path(roaming_) / L"Perchling" / L"Characters";
     }
-    // The shell's window on the folder is another program's: closed again.
-    void CloseFolderWindows() const {
+    // The shell's window on the folder: another program's, titled by the folder's name.
+    static std::vector<HWND> FolderWindows() {
+        std::vector<HWND> found;
         EnumWindows(
-            [](HWND window, LPARAM) -> BOOL {
+            [](HWND window, LPARAM list) -> BOOL {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(window, &owner);
-                if (owner != GetCurrentProcessId() && WindowText(window).find(L"Characters") != std::wstring::npos) {
-                    PostMessageW(window, WM_CLOSE, 0, 0);
+                if (owner != GetCurrentProcessId() && IsWindowVisible(window) && WindowText(window) == L"Characters") {
+                    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
                 }
                 return TRUE;
             },
-            0);
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    // Closed again, so no later run meets it on the desktop.
+    static void CloseFolderWindows() {
+        for (HWND window : FolderWindows()) PostMessageW(window, WM_CLOSE, 0, 0);
+        WaitFor([] { return FolderWindows().empty(); });
     }
 
     std::wstring roaming_;
@@ -158,10 +165,12 @@ TEST_F(UserPacks, OpenCharactersFolderMakesTheFolder) {
     DWORD_PTR unused = 0;
     ASSERT_TRUE(SendMessageTimeoutW(mascot, WM_COMMAND, kOpenFolderCommand, 0, SMTO_ABORTIFHUNG, 20000, &unused));
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_directory(CharactersFolder(), error); }));
-    // No box: the shell took the folder.
+    // The shell shows it in a window of its own, and the program says nothing.
+    EXPECT_TRUE(WaitFor([] { return !FolderWindows().empty(); })) << "no window of the shell on the folder";
     EXPECT_EQ(FindProcessWindow(child.Id(), L"#32770"), nullptr);
     EXPECT_TRUE(child.Running());
     CloseFolderWindows();
+    EXPECT_TRUE(FolderWindows().empty());
     ExitThroughCommand(child, mascot);
 }
 
