@@ -307,6 +307,25 @@ TEST_F(FlockTest, AFurtherMascotCanBeRemovedTheFirstOnlyEndsWithTheProgram) {
     DestroyMenus();
 }
 
+// Fullscreen work in front: every mascot steps aside, and comes back when it ends.
+TEST_F(FlockTest, EveryMascotStepsAsideForFullscreenWork) {
+    const platform::Window document = AddWindow("Document", {200, 150, 700, 450});
+    fake::SetForeground(document);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    const platform::Window game = fake::AddForeignWindow(
+        {"Game", platform::style::Visible | platform::style::Popup, 0, {0, 0, 1920, 1080}});
+    fake::SetForeground(game);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_FALSE(fake::IsWindowVisible(second));
+    EXPECT_FALSE(RecordOf(second).Modes.HiddenMode);
+    platform::DestroyWindowOf(game);
+    fake::SetForeground(document);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_TRUE(fake::IsWindowVisible(second));
+}
+
 // The shortcut key hides and shows the flock; a mascot the user hid on its own stays so.
 TEST_F(FlockTest, TheShortcutKeyHidesAndShowsTheFlock) {
     Command(second, IDM_ADDMASCOT);
