@@ -185,7 +185,8 @@ TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     Command(second, IDM_ADDMASCOT);
     const platform::Window third = Program().Mascots.At(2).Window;
     const platform::Window flock[] = {mascot, second, third};
-    // All three sent home: one corner for all of them.
+    // All three sent home, to one corner of the options.
+    Program().LiveSettings.HomePosition = 1;
     for (const platform::Window each : flock) Command(each, IDM_HOME);
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     const Rect first = RectOf(mascot);
