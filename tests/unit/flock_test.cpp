@@ -189,6 +189,7 @@ TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     Program().LiveSettings.HomePosition = 1;
     for (const platform::Window each : flock) Command(each, IDM_HOME);
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    Settle();
     const Rect first = RectOf(mascot);
     const Rect others[] = {RectOf(second), RectOf(third)};
     for (const Rect& other : others) {
