@@ -190,8 +190,14 @@ TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     for (const platform::Window each : flock) Command(each, IDM_HOME);
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     Settle();
-    const Rect first = RectOf(mascot);
-    const Rect others[] = {RectOf(second), RectOf(third)};
+    // The figures, not their windows' transparent margins, stand side by side.
+    const auto figure = [](platform::Window window) {
+        const Rect at = RectOf(window);
+        const Rect& box = RecordOf(window).Character->BoundingBox;
+        return Rect{at.left + box.left, at.top + box.top, at.left + box.right, at.top + box.bottom};
+    };
+    const Rect first = figure(mascot);
+    const Rect others[] = {figure(second), figure(third)};
     for (const Rect& other : others) {
         EXPECT_FALSE(Meet(other, first));
     }
@@ -200,7 +206,7 @@ TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     fake::WindowCalls() = fake::WindowCallCounts{};
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     EXPECT_EQ(fake::WindowCalls().place, 0);
-    EXPECT_EQ(RectOf(second), others[0]);
+    EXPECT_EQ(figure(second), others[0]);
 }
 
 TEST_F(FlockTest, ReturningToAWindowTradesPlacesWithAHop) {
