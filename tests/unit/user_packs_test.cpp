@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_values.h"
+#include "app/character_reload.h"
 #include "character/character_image.h"
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
@@ -232,6 +233,20 @@ TEST_F(UserPacks, TheStoredChoiceTellsOneNameInTwoPacksApart) {
         CharacterCatalogue catalogue;
         EXPECT_EQ(Gather(catalogue, settings), c.index) << c.dll;
     }
+}
+
+TEST_F(UserPacks, AReloadKeepsTheCharacterOfItsPack) {
+    PutPack("A", {"Pel"});
+    PutPack("B", {"Pel"});
+    CharacterCatalogue before;
+    Gather(before);
+    // A pack that comes before both changes every index.
+    PutPack("0 first", {"Pel"});
+    CharacterCatalogue after;
+    Gather(after);
+    ASSERT_EQ(after.Count, 3);
+    EXPECT_EQ(FindSameCharacter(after, before.RecordAt(0)), 1);
+    EXPECT_EQ(FindSameCharacter(after, before.RecordAt(1)), 2);
 }
 
 TEST_F(UserPacks, APacksModuleIsOpenedFromItsPack) {
