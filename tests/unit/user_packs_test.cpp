@@ -47,6 +47,14 @@ std::string ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A symbolic link to a folder, where the file system lets one be made (the test
+// program's own runtime cannot make one on every system); false where it cannot.
+bool MakeFolderLink(const fs::path& target, const fs::path& link) {
+    std::error_code error;
+    fs::create_directory_symlink(target, link, error);
+    return !error;
+}
+
 // A character section naming its own picture, written beside it.
 std::string Section(const std::string& name, const std::string& picture) {
     return name + "\n\tImageFile:" + picture + "\n\tTransColor:255,0,255\n";
@@ -142,9 +150,13 @@ TEST_F(UserPacks, TheirPacksComeAfterTheProgramsFolderInNameOrder) {
     PutPack("linked-target", {});
     fs::remove_all(UserPath() / "linked-target");
     PutPack("Elsewhere", {"Far"});
-    fs::create_directory_symlink(UserPath() / "Elsewhere", UserPath() / "Link");
+    // Where no link can be made, the rest is judged all the same.
+    MakeFolderLink(UserPath() / "Elsewhere", UserPath() / "Link");
     std::ofstream(UserPath() / "stray.txt") << "x";
-    PutPack("CON", {"Device"});
+    // A device's name, where the file system lets a folder have one (Windows does not,
+    // so no search there ever finds one).
+    std::error_code made;
+    if (fs::create_directory(UserPath() / "CON", made)) PutPack("CON", {"Device"});
     PutPack(std::string(kMaxPackNameBytes + 1, 'n'), {"Long"});
 
     CharacterVerdicts verdicts;
@@ -345,18 +357,17 @@ TEST_F(DroppedPacks, ADropThatCannotBeUsedCopiesNothingAndSaysWhy) {
     // Nothing of a pack at its top.
     std::ofstream(folder("Notes") / "readme.txt") << "x";
     std::ofstream(base / "picture.bmp") << "BM";
-    // A link inside, and a link dropped.
-    PutBirds("Linking");
-    fs::create_directory_symlink(base / "Notes", base / "Linking" / "more");
-    fs::create_directory_symlink(base / "Linking", base / "Shortcut");
     // A huge tree, and one nested too deep.
     PutBirds("Huge");
     for (int32_t i = 0; i < 300; ++i) std::ofstream(base / "Huge" / ("f" + std::to_string(i) + ".txt")) << i;
     PutBirds("Deep");
     fs::create_directories(base / "Deep" / "a" / "b" / "c" / "d" / "e");
-    // A name the system reads as a device.
+    // A name the system reads as a device, where the file system lets a file have one
+    // (Windows does not: the copy plan's table refuses one on every system).
     PutBirds("Devices");
     std::ofstream(base / "Devices" / "art" / "CON.bmp") << "BM";
+    std::error_code found;
+    const bool deviceNamed = fs::is_regular_file(base / "Devices" / "art" / "CON.bmp", found);
 
     struct Case {
         const char* dropped;
@@ -365,11 +376,11 @@ TEST_F(DroppedPacks, ADropThatCannotBeUsedCopiesNothingAndSaysWhy) {
     const Case cases[] = {
         {"Broken", texts::kInstallNoCharacter},     {"NoModule", texts::kInstallNoCharacter},
         {"Notes", texts::kInstallNotAPack},         {"picture.bmp", texts::kInstallNotAPack},
-        {"Missing", texts::kInstallNotAPack},       {"Linking", texts::kInstallLink},
-        {"Shortcut", texts::kInstallLink},          {"Huge", texts::kInstallTooManyFiles},
+        {"Missing", texts::kInstallNotAPack},       {"Huge", texts::kInstallTooManyFiles},
         {"Deep", texts::kInstallTooDeep},           {"Devices", texts::kInstallBadName},
     };
     for (const Case& c : cases) {
+        if (std::string(c.dropped) == "Devices" && !deviceNamed) continue;
         const InstallOutcome outcome = InstallDroppedPath(Dropped(c.dropped));
         EXPECT_FALSE(outcome.Installed) << c.dropped;
         EXPECT_EQ(outcome.Reason.rfind(c.reason, 0), 0u) << c.dropped << ": " << outcome.Reason;
@@ -392,6 +403,22 @@ TEST_F(DroppedPacks, ADropThatCannotBeUsedCopiesNothingAndSaysWhy) {
     EXPECT_TRUE(PacksOnDisk().empty());
     EXPECT_EQ(fake::OpenFileCount(), 0);
     EXPECT_EQ(fake::OpenModuleCount(), 0);
+}
+
+TEST_F(DroppedPacks, ALinkInADropOrDroppedCopiesNothing) {
+    PutBirds("Linking");
+    fs::create_directories(dropped_.Path() / "Notes");
+    if (!MakeFolderLink(dropped_.Path() / "Notes", dropped_.Path() / "Linking" / "more") ||
+        !MakeFolderLink(dropped_.Path() / "Linking", dropped_.Path() / "Shortcut")) {
+        GTEST_SKIP() << "platform gap: no symbolic link can be made here; the copy plan's table "
+                        "refuses a listed link on every system";
+    }
+    for (const char* dropped : {"Linking", "Shortcut"}) {
+        const InstallOutcome outcome = InstallDroppedPath(Dropped(dropped));
+        EXPECT_FALSE(outcome.Installed) << dropped;
+        EXPECT_EQ(outcome.Reason.rfind(texts::kInstallLink, 0), 0u) << dropped << ": " << outcome.Reason;
+    }
+    EXPECT_TRUE(PacksOnDisk().empty());
 }
 
 TEST_F(DroppedPacks, ACopyRefusedPartWayLeavesNothingBehind) {
