@@ -13,9 +13,11 @@
 
 namespace {
 
-bool ShownByAny(const CharacterRecord* record) {
+bool ShownByAny(int32_t index) {
     for (const Mascot& mascot : Program().Mascots) {
-        if (!platform::IsNone(mascot.Window) && mascot.Character == record) return true;
+        if (!platform::IsNone(mascot.Window) && mascot.Character != nullptr && mascot.CharacterIndex == index) {
+            return true;
+        }
     }
     return false;
 }
@@ -58,7 +60,7 @@ int32_t NextUnshownCharacter(int32_t index) {
     if (index < 0 || index >= catalogue.Count) index = catalogue.Count - 1;
     for (int32_t k = 1; k <= catalogue.Count; ++k) {
         const int32_t next = (index + k) % catalogue.Count;
-        if (!ShownByAny(catalogue.RecordAt(next))) return next;
+        if (!ShownByAny(next)) return next;
     }
     return index;
 }
@@ -75,11 +77,10 @@ void AddMascotBeside(const Mascot& asking) {
 void RemoveFurtherMascot(Mascot& mascot) {
     ProgramValues& program = Program();
     if (&mascot == &program.Mascots.First() || platform::IsNone(mascot.Window)) return;
-    CharacterRecord* character = mascot.Character;
     platform::DestroyWindowOf(mascot.Window);
-    // A record without window or character is free for the next mascot and is not stored.
+    // A record without window or character is free for the next mascot and is not
+    // stored; its own copy of the character goes with its picture.
     mascot = Mascot{};
-    if (character != nullptr && !ShownByAny(character)) character->ReleaseImage();
     // The others may stand where it stood.
     NoteStackingChange();
 }
@@ -111,7 +112,7 @@ void CollectFlock(FlockState& flock) {
         if (mascot.Character == nullptr) continue;
         MascotState& stored = flock.Further[flock.Count - 1];
         stored = MascotState{};
-        SetMascotCharacter(stored, mascot.Character->ModuleFile, mascot.Character->Name);
+        SetMascotCharacter(stored, StoredSourceOf(*mascot.Character).c_str(), mascot.Character->Name);
         stored.HomeChecked = mascot.Modes.HomeMode ? 1 : 0;
         stored.FreeChecked = mascot.Modes.FreeMode ? 1 : 0;
         stored.SideReversed = mascot.Modes.SideReversedMode && settings.AllowHorzChg != 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/app_values.h"
 #include "app/character_reload.h"
+#include "app/pack_install.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
 #include "app/flock.h"
@@ -100,6 +101,8 @@ void ToggleClickThrough(Mascot& mascot) {
     SetClickThrough(mascot, !ClicksThrough(mascot));
     FollowClickThrough(mascot.Window);
 }
+
+void OpenCharacterFolder(Mascot&) { ::OpenCharacterFolder(); }
 
 }  // namespace command_actions
 

@@ -7,13 +7,13 @@
 // the motion; the application writes the character, the shape, the frame timer and the
 // actions. Two lists, one per layer, could disagree about how many mascots there are.
 #include <cstdint>
+#include <memory>
 
+#include "common/character_record.h"
 #include "common/flock_size.h"
 #include "common/settings.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
-
-class CharacterRecord;
 
 // How the pass moves a character with a hop or a move strip; all at rest for one
 // without them, whose passes never touch it. Tracking's part of the record.
@@ -73,6 +73,10 @@ struct Mascot {
     // none and -1 before the first selection.
     CharacterRecord* Character = nullptr;
     int32_t CharacterIndex = -1;
+    // A further mascot shows a copy of the catalogue's record of its own (Character
+    // points to it), so two mascots showing one character each have their own picture,
+    // scale and frame; the first mascot shows the catalogue's record itself.
+    std::unique_ptr<CharacterRecord> OwnCharacter;
     // The user's modes for this mascot: home, free placement, hidden, sides swapped.
     RuntimeModes Modes;
     // Hidden by the shortcut key, which shows it again.

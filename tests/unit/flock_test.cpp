@@ -12,6 +12,7 @@
 
 #include "app/app_values.h"
 #include "app/character_reload.h"
+#include "app/character_switch.h"
 #include "app/controller_window.h"
 #include "app/flock.h"
 #include "app/hide_hotkey.h"
@@ -94,7 +95,11 @@ TEST_F(FlockTest, EachMascotHasItsOwnRecordAndTheFlockOneHeartbeat) {
     EXPECT_EQ(first.CharacterIndex, 0);
     EXPECT_EQ(other.CharacterIndex, 1);
     EXPECT_EQ(first.Character, Program().Catalogue.RecordAt(0));
-    EXPECT_EQ(other.Character, Program().Catalogue.RecordAt(1));
+    // A further mascot shows its own copy of the catalogue's record.
+    ASSERT_NE(other.Character, nullptr);
+    EXPECT_EQ(other.Character, other.OwnCharacter.get());
+    EXPECT_EQ(other.Character->Index, 1);
+    EXPECT_STREQ(other.Character->Name, "Pilot");
     EXPECT_EQ(Title(second), "Pilot");
     // One timer runs every mascot's pass: the first window made holds it.
     std::vector<fake::TimerRecord> heartbeats;
@@ -180,11 +185,19 @@ TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     Command(second, IDM_ADDMASCOT);
     const platform::Window third = Program().Mascots.At(2).Window;
     const platform::Window flock[] = {mascot, second, third};
-    // All three sent home: one corner for all of them.
+    // All three sent home, to one corner of the options.
+    Program().LiveSettings.HomePosition = 1;
     for (const platform::Window each : flock) Command(each, IDM_HOME);
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
-    const Rect first = RectOf(mascot);
-    const Rect others[] = {RectOf(second), RectOf(third)};
+    Settle();
+    // The figures, not their windows' transparent margins, stand side by side.
+    const auto figure = [](platform::Window window) {
+        const Rect at = RectOf(window);
+        const Rect& box = RecordOf(window).Character->BoundingBox;
+        return Rect{at.left + box.left, at.top + box.top, at.left + box.right, at.top + box.bottom};
+    };
+    const Rect first = figure(mascot);
+    const Rect others[] = {figure(second), figure(third)};
     for (const Rect& other : others) {
         EXPECT_FALSE(Meet(other, first));
     }
@@ -193,7 +206,7 @@ TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     fake::WindowCalls() = fake::WindowCallCounts{};
     ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
     EXPECT_EQ(fake::WindowCalls().place, 0);
-    EXPECT_EQ(RectOf(second), others[0]);
+    EXPECT_EQ(figure(second), others[0]);
 }
 
 TEST_F(FlockTest, ReturningToAWindowTradesPlacesWithAHop) {
@@ -289,11 +302,10 @@ TEST_F(FlockTest, AFurtherMascotCanBeRemovedTheFirstOnlyEndsWithTheProgram) {
 
     Command(mascot, IDM_REMOVEMASCOT);
     EXPECT_TRUE(platform::IsLiveWindow(mascot));
-    CharacterRecord* shown = RecordOf(second).Character;
     Command(second, IDM_REMOVEMASCOT);
     EXPECT_FALSE(platform::IsLiveWindow(second));
     EXPECT_EQ(LiveMascots(), 1);
-    EXPECT_FALSE(shown->ImageSurface) << "its picture goes with it";
+    EXPECT_FALSE(Program().Mascots.At(1).OwnCharacter) << "its picture goes with it";
     EXPECT_EQ(Program().Mascots.At(1).Character, nullptr) << "and it is not stored";
 
     // Up to eight; the item is grey then.
@@ -301,6 +313,25 @@ TEST_F(FlockTest, AFurtherMascotCanBeRemovedTheFirstOnlyEndsWithTheProgram) {
     EXPECT_EQ(LiveMascots(), kMaxMascots);
     EXPECT_TRUE(CurrentCommandState(RecordOf(mascot)).FlockFull);
     DestroyMenus();
+}
+
+// Fullscreen work in front: every mascot steps aside, and comes back when it ends.
+TEST_F(FlockTest, EveryMascotStepsAsideForFullscreenWork) {
+    const platform::Window document = AddWindow("Document", {200, 150, 700, 450});
+    fake::SetForeground(document);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    const platform::Window game = fake::AddForeignWindow(
+        {"Game", platform::style::Visible | platform::style::Popup, 0, {0, 0, 1920, 1080}});
+    fake::SetForeground(game);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_FALSE(fake::IsWindowVisible(mascot));
+    EXPECT_FALSE(fake::IsWindowVisible(second));
+    EXPECT_FALSE(RecordOf(second).Modes.HiddenMode);
+    platform::DestroyWindowOf(game);
+    fake::SetForeground(document);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    EXPECT_TRUE(fake::IsWindowVisible(mascot));
+    EXPECT_TRUE(fake::IsWindowVisible(second));
 }
 
 // The shortcut key hides and shows the flock; a mascot the user hid on its own stays so.
@@ -345,6 +376,7 @@ TEST_F(FlockTest, TheFlockIsStoredAndComesBack) {
     Command(third, IDM_CLICKTHROUGH);
     platform::MoveWindowTo(second, 300, 220, RectOf(second).Width(), RectOf(second).Height(), true);
     const Rect secondRect = RectOf(second);
+    const Rect pilotBox = RecordOf(second).Character->BoundingBox;
 
     // As the exit destroys the windows.
     platform::DestroyWindowOf(third);
@@ -354,7 +386,7 @@ TEST_F(FlockTest, TheFlockIsStoredAndComesBack) {
     ASSERT_EQ(stored.Count, 3);
     EXPECT_STREQ(stored.Further[0].TargetCharacter, "Pilot");
     EXPECT_EQ(stored.Further[0].FreeChecked, 1);
-    EXPECT_EQ(stored.Further[0].XPosition, StoredCentre(secondRect, &Program().Catalogue.RecordAt(1)->BoundingBox).x);
+    EXPECT_EQ(stored.Further[0].XPosition, StoredCentre(secondRect, &pilotBox).x);
     EXPECT_STREQ(stored.Further[1].TargetCharacter, "Rook");
     EXPECT_EQ(stored.Further[1].HideMascot, 1);
     EXPECT_EQ(stored.Further[1].ClickThrough, 1);
@@ -439,7 +471,7 @@ TEST_F(FlockTest, ACharacterSwitchOnOneMascotLeavesTheOthersCharacter) {
 
     Select(second, 2);
     EXPECT_EQ(RecordOf(second).CharacterIndex, 2);
-    EXPECT_EQ(RecordOf(second).Character, Program().Catalogue.RecordAt(2));
+    EXPECT_STREQ(RecordOf(second).Character->Name, "Rook");
     EXPECT_EQ(Title(second), "Rook");
     EXPECT_EQ(RecordOf(mascot).CharacterIndex, 0);
     EXPECT_EQ(RecordOf(mascot).Character, firstCharacter);
@@ -449,8 +481,29 @@ TEST_F(FlockTest, ACharacterSwitchOnOneMascotLeavesTheOthersCharacter) {
     EXPECT_EQ(Title(mascot), firstTitle);
     // The tray icon is the first mascot's.
     EXPECT_EQ(std::string(App().TrayIcon.tip), tip);
-    // The picture the second one showed before goes.
-    EXPECT_FALSE(Program().Catalogue.RecordAt(1)->ImageSurface);
+}
+
+// Two mascots showing one character: each has its own picture, scale and frame.
+TEST_F(FlockTest, TwoMascotsShowingOneCharacterEachHaveTheirOwnPicture) {
+    Select(second, 0);
+    Mascot& first = RecordOf(mascot);
+    Mascot& other = RecordOf(second);
+    ASSERT_EQ(other.CharacterIndex, 0);
+    ASSERT_NE(other.Character, first.Character);
+    EXPECT_STREQ(other.Character->Name, first.Character->Name);
+    EXPECT_TRUE(first.Character->ImageSurface);
+    EXPECT_TRUE(other.Character->ImageSurface);
+    const std::vector<Rect> firstShape = ShapeRects(mascot);
+    // The second one moves to a monitor at 192 DPI; the first stays as it was.
+    RefitToDpi(second, 192);
+    EXPECT_EQ(other.Character->Dpi, 192u);
+    EXPECT_EQ(first.Character->Dpi, 96u);
+    EXPECT_EQ(ShapeRects(mascot), firstShape);
+    EXPECT_EQ(RectOf(second).Width(), 2 * RectOf(mascot).Width());
+    // Removing it leaves the first one's picture.
+    Command(second, IDM_REMOVEMASCOT);
+    EXPECT_TRUE(first.Character->ImageSurface);
+    EXPECT_EQ(ShapeRects(mascot), firstShape);
 }
 
 // A change of ours to the stacking raises every mascot once, at the flock's next pass.
@@ -493,7 +546,8 @@ TEST_F(FlockTest, AReloadLeavesEachMascotItsOwnCharacter) {
     ASSERT_NE(first.Character, nullptr);
     ASSERT_NE(other.Character, nullptr);
     EXPECT_EQ(first.Character, catalogue.RecordAt(first.CharacterIndex));
-    EXPECT_EQ(other.Character, catalogue.RecordAt(other.CharacterIndex));
+    EXPECT_EQ(other.Character, other.OwnCharacter.get());
+    EXPECT_STREQ(catalogue.RecordAt(other.CharacterIndex)->Name, "Rook");
     EXPECT_STREQ(first.Character->Name, "Pilot");
     EXPECT_EQ(Title(mascot), "Pilot");
     EXPECT_STREQ(other.Character->Name, "Rook");
