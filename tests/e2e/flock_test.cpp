@@ -9,6 +9,7 @@
 #include "support/mascot_session.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <map>
 #include <optional>

@@ -360,7 +360,7 @@ void MakeFlock(const Child& child, HWND mascot, const std::vector<HWND>& targets
             }
             return seated == count;
         },
-        added ? 5000 : 0);
+        added ? DWORD{5000} : DWORD{0});
     std::printf("flock: %zu mascots shown for %d targets, %d targets with a mascot on them\n", mascots.size(),
                 count, seated);
     std::fflush(stdout);
