@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 class CharacterRecord;
+struct Mascot;
 
 // Command id 4901 + i selects character i.
 inline constexpr uint32_t kSelectCharacterCommand = 4901;
@@ -35,6 +36,11 @@ uint32_t ShownScale(uint32_t monitorDpi);
 void RefitToDpi(platform::Window window, uint32_t monitorDpi);
 // The same on the monitor it is on, once the user's size has changed.
 void RefitToSize(platform::Window window);
+
+// The mascot's figure turned to face the other way (MirrorPicture): its window reshaped
+// and resized about the same middle, as a change of DPI does. Tracking's pass calls it
+// when the seat it gives calls for the other way (tracking/figure_facing.h).
+bool TurnFigure(Mascot& mascot);
 
 // Gives a mascot's window the click-through its mascot has (SetWindowClickThrough), for
 // the kind of picture its character has.

@@ -14,6 +14,7 @@
 #include "tracking/free_placement.h"
 #include "tracking/monitor_watch.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
         platform::DestroyWindowOf(window);
         return platform::Window{};
     }
+    // The passes turn a figure to face its seat through the application's turn.
+    Tracking().TurnFigure = &TurnFigure;
     return window;
 }
 

@@ -138,6 +138,12 @@ public:
     std::array<CharacterAction, kActionKinds> Actions{};
     int32_t HopTime = kDefaultHopTime;
     int32_t SleepMinutes = kDefaultSleepMinutes;
+    // Which way the figure is drawn facing, as its pack says; and 1 while the picture
+    // held is shown mirrored (MirrorPicture, character/mirrored_picture.h): every frame
+    // turned about its own middle, the outlines, BoundingBox, BaseRect and ViewRect with
+    // it, in the picture's own pixels and as shown alike. A load starts as drawn.
+    FigureFacing Facing = FigureFacing::Unsaid;
+    int32_t Mirrored = 0;
     int32_t PictureFrames = 1;
     std::vector<platform::RegionHandle> PictureFrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
@@ -146,6 +152,9 @@ public:
 // Of a character's own name and its names in each language, the one shown in the
 // language spoken: that language's where it is given, else the own name.
 const char* ShownNameOf(const char* name, const char* japaneseName, const char* englishName);
+
+// A rectangle of one frame turned about the frame's middle: x becomes width - x.
+Rect MirroredRect(const Rect& rect, int32_t width);
 
 // Whether the record holds a character module open (never the program's own).
 bool HoldsCharacterModule(const CharacterRecord& record);

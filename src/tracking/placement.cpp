@@ -25,12 +25,38 @@ struct Spot {
     Wide y = 0;
 };
 
+struct Corner {
+    bool right = false;
+    bool top = false;
+};
+
+Corner HomeCorner(const PlacementInput& in) {
+    const Wide corner = in.HomePosition == 0 ? Wide{in.DefCorner} : Wide{in.HomePosition} - 1;
+    return {corner == 0 || corner == 1, !(corner == 0 || corner == 2)};
+}
+
+// The corner of the target the user's options and the character choose; a percentage
+// place counts from the top-left one.
+Corner TargetCorner(const PlacementInput& in) {
+    Corner corner;
+    switch (in.CornerPosition) {
+    case 1: corner = {true, false};  break;
+    case 2: corner = {true, true};   break;
+    case 3: corner = {false, false}; break;
+    case 4: corner = {false, true};  break;
+    case kPercentCorner: corner = {false, true}; break;
+    default: corner = {in.DefCorner < 2, in.DefCorner % 2 == 0}; break;
+    }
+    if (in.SideReversedMode && in.AllowHorzChg) corner.right = !corner.right;
+    return corner;
+}
+
 Spot HomeSpot(const PlacementInput& in) {
     const WideRect w = Widen(in.WorkArea);
     const WideRect v = Widen(in.ViewRect);
-    const Wide corner = in.HomePosition == 0 ? Wide{in.DefCorner} : Wide{in.HomePosition} - 1;
-    const bool right = corner == 0 || corner == 1;
-    const bool bottom = corner == 0 || corner == 2;
+    const Corner corner = HomeCorner(in);
+    const bool right = corner.right;
+    const bool bottom = !corner.top;
     return {right ? w.right - v.right : w.left - v.left,
             bottom ? w.bottom - v.bottom : w.top - v.top};
 }
@@ -41,31 +67,19 @@ Spot TargetSpot(const PlacementInput& in) {
     const WideRect v = Widen(in.ViewRect);
     const WideRect w = Widen(in.WorkArea);
 
-    bool right = false;
-    bool top = false;
+    const Corner corner = TargetCorner(in);
+    const bool right = corner.right;
+    const bool top = corner.top;
     Wide dx = in.XOffset;
     Wide dy = in.YOffset;
     bool loop = in.AllowVirtChg;
-    switch (in.CornerPosition) {
-    case 1: right = true;  top = false; break;
-    case 2: right = true;  top = true;  break;
-    case 3: right = false; top = false; break;
-    case 4: right = false; top = true;  break;
-    case kPercentCorner:
-        right = false;
-        top = true;
+    if (in.CornerPosition == kPercentCorner) {
         // A target smaller than the base strip gives a negative travel; the division
         // truncates it toward zero, so -3.3 pixels is -3, not -4.
         dx = ((t.right - t.left) - (b.right - b.left)) * Wide{in.XOffset} / 100;
         dy = ((t.bottom - t.top) - (b.bottom - b.top)) * Wide{in.YOffset} / 100;
         loop = false;
-        break;
-    default:
-        right = in.DefCorner < 2;
-        top = in.DefCorner % 2 == 0;
-        break;
     }
-    if (in.SideReversedMode && in.AllowHorzChg) right = !right;
 
     Spot spot;
     spot.x = right ? t.right - b.right - dx : t.left - b.left + dx;
@@ -99,4 +113,14 @@ Placement ComputePlacement(const PlacementInput& in) {
     spot.x = ClampAxis(spot.x, v.left, v.right, w.left, w.right);
     spot.y = ClampAxis(spot.y, v.top, v.bottom, w.top, w.bottom);
     return {true, Saturate(spot.x), Saturate(spot.y)};
+}
+
+SeatSide SeatSideOf(const PlacementInput& in) {
+    if (in.FreeAllowed && in.FreeMode) return SeatSide::Free;
+    if (in.HomeMode || !in.HasTarget) return HomeCorner(in).right ? SeatSide::Right : SeatSide::Left;
+    bool right = TargetCorner(in).right;
+    // Past the middle of its travel a place by percentage sits on the right half, counted
+    // from the other side once the sides are swapped.
+    if (in.CornerPosition == kPercentCorner && in.XOffset > 50) right = !right;
+    return right ? SeatSide::Right : SeatSide::Left;
 }

@@ -30,5 +30,10 @@ struct Placement {
     int32_t Y = 0;
 };
 
-
 Placement ComputePlacement(const PlacementInput& input);
+
+// Which side of what it sits on the placement seats the mascot: the right-hand corners of
+// the target, or of the work area at home, or the left-hand ones; Free while free
+// placement leaves it where the user put it.
+enum class SeatSide : int32_t { Free, Left, Right };
+SeatSide SeatSideOf(const PlacementInput& input);

@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "platform/platform.h"
 #include "tracking/action_motion.h"
+#include "tracking/figure_facing.h"
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
 #include "tracking/monitor_layout.h"
@@ -287,6 +288,10 @@ void reposition(Mascot& mascot) {
 
     PlacementInput input;
     if (!GatherPlacement(mascot, *character, choice.target, input)) return;
+    // A figure turned to face its seat has turned boxes too.
+    if (FaceTheSeat(mascot, *character, input) && !GatherPlacement(mascot, *character, choice.target, input)) {
+        return;
+    }
     Placement placement = ComputePlacement(input);
     const bool perched = input.HasTarget && !input.HomeMode &&
                          !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
