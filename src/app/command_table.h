@@ -90,6 +90,7 @@ void SwapSides(Mascot& mascot);
 void ToggleHidden(Mascot& mascot);
 void ReloadCharacters(Mascot& mascot);
 void ToggleClickThrough(Mascot& mascot);
+void OpenGallery(Mascot& mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------
@@ -129,6 +130,7 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
+    {.Id = IDM_GALLERY, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::OpenGallery},
 };
 
 // Character i is command IDM_SELECTCHARACTER + i for every i the catalogue may hold

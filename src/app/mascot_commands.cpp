@@ -5,6 +5,7 @@
 #include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
+#include "app/gallery_dialog.h"
 #include "app/settings_dialog.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -95,6 +96,8 @@ void ToggleClickThrough(Mascot& mascot) {
     SetClickThrough(mascot, !ClicksThrough(mascot));
     FollowClickThrough(mascot.Window);
 }
+
+void OpenGallery(Mascot& mascot) { ::OpenGallery(mascot.Window); }
 
 }  // namespace command_actions
 

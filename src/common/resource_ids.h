@@ -10,6 +10,8 @@
 #define IDD_SETTINGS 114
 #define IDD_ABOUT_ENGLISH 124
 #define IDD_SETTINGS_ENGLISH 134
+#define IDD_GALLERY 144
+#define IDD_GALLERY_ENGLISH 154
 
 // Icons: the tray icon of a primary instance, and the darker one of a second copy.
 #define IDI_PERCHLING 107
@@ -36,6 +38,10 @@
 #define IDC_HOTKEY_ON 1019
 #define IDC_HOTKEY 1020
 
+// Controls of the characters' gallery.
+#define IDC_GALLERY_LIST 1030
+#define IDC_GALLERY_RELOAD 1031
+
 // Commands carried out by the mascot window.
 #define IDM_EXIT 40001
 #define IDM_ABOUT 40002
@@ -49,6 +55,7 @@
 #define IDM_HIDE 40022
 #define IDM_CLICKTHROUGH 40023
 #define IDM_RELOADCHARACTERS 40030
+#define IDM_GALLERY 40031
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 

@@ -41,7 +41,7 @@ bool JudgeEligibility(platform::Window window, uint32_t& windowStyle, uint32_t& 
     windowExStyle = 0;
     if (platform::IsNone(window)) return false;
     const ProgramValues& program = Program();
-    if (window == program.AboutDialog || window == program.SettingsDialog) return false;
+    if (IsProgramDialog(program, window)) return false;
     windowStyle = platform::ReadWindowStyle(window);
     if ((windowStyle & style::Visible) == 0) return false;
     if ((windowStyle & (style::Border | style::DlgFrame)) == 0) return false;

@@ -140,6 +140,8 @@ protected:
 };
 
 // The texts of the menu resource's items below its second separator.
+// キャラクター(&K)…
+const std::string kGalleryText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[(&K)\x81\x63";
 const std::string kReloadText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
 const std::string kSettingsText = "\x90\xDD\x92\xE8(&O)";
 const std::string kAboutText = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)";
@@ -153,7 +155,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         builtIn = Shown();
         EXPECT_EQ(Program().Catalogue.Count, 1);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kSettingsText, kAboutText, kExitText}));
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kSettingsText, kAboutText, kExitText}));
         bitmaps = fake::LiveBitmapCount();
         regions = fake::LiveRegionCount();
         PutModule({"A", "B", "C"});
@@ -170,7 +172,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 0);
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kReloadText,
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kGalleryText, kReloadText,
                                                                kSettingsText, kAboutText, kExitText}));
         // One picture held, as before: the old records went with theirs.
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
@@ -188,7 +190,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_EQ(Shown(), builtIn);
         EXPECT_EQ(Title(FirstMascot().Window), builtIn);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kSettingsText, kAboutText, kExitText}));
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kSettingsText, kAboutText, kExitText}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         EXPECT_EQ(fake::LiveRegionCount(), regions);
     });
