@@ -97,9 +97,12 @@ void Gather(GalleryState& state) {
     state.Catalogue->Verdicts = nullptr;
     state.Rows = GalleryRows(state.Verdicts, *state.Catalogue);
 
+    std::vector<std::string> lines;
+    lines.reserve(state.Rows.size());
+    for (const GalleryRow& row : state.Rows) lines.push_back(RowText(row));
     std::vector<const char*> names;
-    names.reserve(state.Rows.size());
-    for (const GalleryRow& row : state.Rows) names.push_back(row.Name.c_str());
+    names.reserve(lines.size());
+    for (const std::string& line : lines) names.push_back(line.c_str());
     const Window list = List(state.Dialog);
     platform::FillRowList(list, names.data(), static_cast<int32_t>(names.size()));
     platform::SelectRow(list, RowOfRecord(state.Rows, ShownRecord(state)));

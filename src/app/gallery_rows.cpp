@@ -35,6 +35,12 @@ std::vector<GalleryRow> GalleryRows(const CharacterVerdicts& verdicts, const Cha
     return rows;
 }
 
+std::string RowText(const GalleryRow& row) {
+    std::string text = row.Name + " - " + row.Place;
+    if (!row.Why.empty()) text += ": " + row.Why;
+    return text;
+}
+
 int32_t RowOfRecord(const std::vector<GalleryRow>& rows, int32_t record) {
     if (record < 0) return -1;
     for (size_t i = 0; i < rows.size(); ++i) {

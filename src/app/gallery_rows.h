@@ -22,5 +22,9 @@ struct GalleryRow {
 // order; a used entry takes the next record of catalogue, which the same gathering made.
 std::vector<GalleryRow> GalleryRows(const CharacterVerdicts& verdicts, const CharacterCatalogue& catalogue);
 
+// The row as one line of text, name first: what the list holds for the keyboard's
+// type-ahead and for a screen reader, which read no drawing.
+std::string RowText(const GalleryRow& row);
+
 // The row of the record index, -1 for none.
 int32_t RowOfRecord(const std::vector<GalleryRow>& rows, int32_t record);

@@ -147,10 +147,6 @@ void ExpectKeyedPreview(const fake::PixelGrid& shown, uint32_t scale) {
 TEST_F(GalleryDialog, ItListsEveryEntryWithItsSourceAndABrokenOneWithThePackChecksReason) {
     Start();
     const platform::Window dialog = Open();
-    const fake::ItemState list = fake::Item(dialog, IDC_GALLERY_LIST);
-    EXPECT_EQ(list.rowTexts, (std::vector<std::string>{"Glass", "Keyed", kBroken}));
-    EXPECT_EQ(list.selection, 0) << "the character shown is selected";
-
     // The same words as /CHECK gives the same gathering.
     CharacterVerdicts verdicts;
     CharacterCatalogue catalogue;
@@ -161,6 +157,13 @@ TEST_F(GalleryDialog, ItListsEveryEntryWithItsSourceAndABrokenOneWithThePackChec
     const std::string why = WhyLeftOut(verdicts[2]);
     EXPECT_NE(why.find(VerdictReasonWords(VerdictReason::ImageUnreadable)), std::string::npos) << why;
     EXPECT_NE(why.find(PictureFaultWords(platform::PictureFault::CannotOpen)), std::string::npos) << why;
+
+    // Each row's text, name first, as the keyboard and a screen reader find it.
+    const fake::ItemState list = fake::Item(dialog, IDC_GALLERY_LIST);
+    EXPECT_EQ(list.rowTexts, (std::vector<std::string>{"Glass - " + EntryPlace(verdicts[0]),
+                                                       "Keyed - " + EntryPlace(verdicts[1]),
+                                                       std::string(kBroken) + " - " + EntryPlace(verdicts[2]) + ": " + why}));
+    EXPECT_EQ(list.selection, 0) << "the character shown is selected";
 
     fake::DrawShownRows(dialog, IDC_GALLERY_LIST);
     EXPECT_TRUE(TextDrawn(why));
