@@ -1,5 +1,6 @@
 #include "app/gallery_dialog.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
