@@ -16,6 +16,7 @@
 #include "app/gallery_dialog.h"
 #include "app/gallery_rows.h"
 #include "app/pack_check.h"
+#include "character/character_preview.h"
 #include "character/gather_characters.h"
 #include "common/dpi_scale.h"
 #include "common/program_values.h"
@@ -279,6 +280,35 @@ TEST_F(GalleryDialog, NoMascotPerchesOnIt) {
     fake::SetForeground(dialog);
     reposition(mascot);
     EXPECT_EQ(FirstMascot().TargetWindow, target);
+}
+
+// A picture larger than a row is shown at the largest scale that fits it; the rows are
+// as high as the sample characters need at the scale shown, at most 255 pixels.
+TEST(GalleryPictures, APictureLargerThanItsRowIsShownSmallerToFit) {
+    struct Case {
+        int32_t width, height;
+        uint32_t wanted;
+        int32_t room;
+        uint32_t scale;
+    };
+    const Case cases[] = {
+        {80, 80, 96, 80, 96},     {80, 80, 144, 124, 144},  {80, 80, 384, 247, 296},
+        {7, 5, 1152, 247, 1152},  {300, 20, 96, 80, 25},    {20, 300, 192, 80, 25},
+        {5000, 5000, 96, 80, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.wanted));
+        const uint32_t scale = PreviewScale(c.width, c.height, c.wanted, c.room, c.room);
+        EXPECT_EQ(scale, c.scale);
+        if (scale > 1) {
+            EXPECT_LE(ScaleCoordinate(c.width, scale), c.room);
+            EXPECT_LE(ScaleCoordinate(c.height, scale), c.room);
+        }
+    }
+    EXPECT_EQ(GalleryRowHeight(96, 16), 88);
+    EXPECT_EQ(GalleryRowHeight(144, 24), 132);
+    EXPECT_EQ(GalleryRowHeight(384, 16), 255);
+    EXPECT_EQ(GalleryRowHeight(48, 16), 60) << "three lines of text at the least";
 }
 
 }  // namespace

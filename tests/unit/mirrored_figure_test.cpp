@@ -13,6 +13,7 @@
 #include "app/animation.h"
 #include "app/app_values.h"
 #include "app/character_switch.h"
+#include "app/mascot_window.h"
 #include "character/mirrored_picture.h"
 #include "common/dpi_scale.h"
 #include "common/program_values.h"
@@ -264,6 +265,31 @@ TEST_F(MirroredFigure, OnlyAFigureThatSaysWhichWayItFacesTurns) {
         EXPECT_EQ(FirstMascot().Character->Mirrored != 0, cases[i].turnedOnRight);
         PassOnTarget(false);
     }
+}
+
+// Two mascots showing one character share its picture: the first of them in the flock
+// turns it, a further one's seat never does, so the two never turn it back and forth.
+TEST_F(MirroredFigure, OfTwoMascotsShowingOneCharacterTheFirstTurnsIt) {
+    target = AddWindow("Target", kTarget);
+    WritePictures();
+    Add(Description("Glass", ".png", "right"));
+    Select(0);
+    const platform::Window second = CreateMascotWindow(App().Instance, controller);
+    ASSERT_FALSE(platform::IsNone(second));
+    ASSERT_TRUE(SwitchCharacter(second, 0));
+    Mascot& other = *Program().Mascots.Of(second);
+    ASSERT_EQ(other.Character, FirstMascot().Character);
+    CharacterRecord& record = *FirstMascot().Character;
+
+    PassOnTarget(false);
+    other.Modes.SideReversedMode = true;
+    reposition(second);
+    EXPECT_EQ(record.Mirrored, 0) << "the second mascot turned the first one's picture";
+    PassOnTarget(true);
+    EXPECT_EQ(record.Mirrored, 1);
+    other.Modes.SideReversedMode = false;
+    reposition(second);
+    EXPECT_EQ(record.Mirrored, 1);
 }
 
 // Which seat turns which figure: a table of the pure decision.
