@@ -75,10 +75,12 @@ namespace {
 // record that goes with the old catalogue.
 void ShowGatheredOnOthers(const Mascot& asking, CharacterCatalogue& gathered, int32_t start) {
     for (Mascot& other : Program().Mascots) {
-        if (&other == &asking) continue;
+        if (&other == &asking || platform::IsNone(other.Window)) continue;
         const int32_t kept = FindSameCharacter(gathered, other.Character);
         const int32_t shown = ShowFirstThatLoads(other.Window, gathered, kept, start);
-        other.Character = gathered.RecordAt(shown);
+        CharacterRecord* record = gathered.RecordAt(shown);
+        other.Character = record != nullptr ? ShownRecord(other, *record) : nullptr;
+        if (record == nullptr) other.OwnCharacter.reset();
         other.CharacterIndex = shown;
         other.Actions = ActionState{};
         other.Motion = MotionState{};
@@ -108,7 +110,7 @@ void ReloadCharacters(platform::Window window, RepositionPass reposition) {
 
     // The shown records' pictures are the only ones held; the old records go with their
     // catalogue, the pictures shown before already released by the switch.
-    mascot->Character = gathered.RecordAt(shown);
+    mascot->Character = ShownRecord(*mascot, *gathered.RecordAt(shown));
     ShowGatheredOnOthers(*mascot, gathered, start);
     program.Catalogue.SwapRecords(gathered);
     gathered.ClearCatalogue();

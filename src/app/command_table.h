@@ -25,6 +25,7 @@ enum class MenuItemKind : std::uint8_t {
     Unchanged,  // an item whose state the menu never sets
     Default,    // the bold default item, never grey
     Stated,     // grey while the command is ignored, else checked while its mark says so
+    Inserted,   // an item the program puts into the menu itself, never in the resource
 };
 
 // The double-click action of a command that no double-click gives.
@@ -72,6 +73,9 @@ constexpr bool InFreeMode(const CommandState& s) { return s.FreeMode; }
 constexpr bool SidesSwapped(const CommandState& s) { return s.SideReversedMode; }
 constexpr bool Hidden(const CommandState& s) { return s.HiddenMode; }
 constexpr bool ClicksPassThrough(const CommandState& s) { return s.ClickThrough; }
+constexpr bool FlockFull(const CommandState& s) { return s.FlockFull; }
+// The first mascot is the program's own: taking it away is Exit.
+constexpr bool FirstMascot(const CommandState& s) { return s.FirstMascot; }
 
 }  // namespace command_rules
 
@@ -90,6 +94,8 @@ void SwapSides(Mascot& mascot);
 void ToggleHidden(Mascot& mascot);
 void ReloadCharacters(Mascot& mascot);
 void ToggleClickThrough(Mascot& mascot);
+void AddMascot(Mascot& mascot);
+void RemoveMascot(Mascot& mascot);
 void OpenGallery(Mascot& mascot);
 }  // namespace command_actions
 
@@ -130,6 +136,11 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
+    {.Id = IDM_ADDMASCOT, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::FlockFull,
+     .Action = &command_actions::AddMascot},
+    // Its item is put into a further mascot's menu only while that menu is open.
+    {.Id = IDM_REMOVEMASCOT, .Menu = MenuItemKind::Inserted, .Ignored = &command_rules::FirstMascot,
+     .Action = &command_actions::RemoveMascot},
     {.Id = IDM_GALLERY, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::OpenGallery},
 };
 

@@ -5,6 +5,7 @@
 #include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
+#include "app/flock.h"
 #include "app/gallery_dialog.h"
 #include "app/settings_dialog.h"
 #include "common/interface_language.h"
@@ -89,6 +90,10 @@ void ToggleHidden(Mascot& mascot) {
     platform::UpdateWindowNow(mascot.Window);
 }
 
+void AddMascot(Mascot& mascot) { AddMascotBeside(mascot); }
+
+void RemoveMascot(Mascot& mascot) { RemoveFurtherMascot(mascot); }
+
 void ReloadCharacters(Mascot& mascot) { ::ReloadCharacters(mascot.Window, &reposition); }
 
 // The tray icon's menu stays the way back: the mascot itself no longer takes clicks.
@@ -124,6 +129,8 @@ CommandState CurrentCommandState(const Mascot& mascot) {
     state.TargetCanMaximize = mascot.TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     state.ClickThrough = ClicksThrough(mascot);
+    state.FirstMascot = &mascot == &program.Mascots.First();
+    state.FlockFull = LiveMascotCount() >= kMaxMascots;
     return state;
 }
 

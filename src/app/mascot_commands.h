@@ -18,6 +18,8 @@ struct CommandState {
     bool TargetCanMaximize = false;
     bool AllowHorzChg = false;
     bool ClickThrough = false;  // the mouse passes through the mascot
+    bool FirstMascot = true;    // the flock's first, the one the tray's menu is
+    bool FlockFull = false;     // as many mascots as the program holds
 };
 
 // Whether id is one of the mascot's own commands (the rest select characters).

@@ -171,6 +171,16 @@ int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {
     return 0;
 }
 
+int32_t CharacterCatalogue::FindCharacter(const char* moduleFile, const char* name) const {
+    if (moduleFile == nullptr || name == nullptr) return -1;
+    for (const CharacterRecord* record = First; record != nullptr; record = record->Next) {
+        if (std::strcmp(record->Name, name) == 0 && std::strcmp(record->ModuleFile, moduleFile) == 0) {
+            return record->Index;
+        }
+    }
+    return -1;
+}
+
 void CharacterCatalogue::ClearCatalogue() {
     CharacterRecord* record = First;
     while (record != nullptr) {

@@ -44,6 +44,9 @@ public:
     // The stored identity (TargetDll, TargetCharacter) of the character shown at the
     // last exit, or 0 when no record carries it.
     int32_t ChooseStartCharacter(const Settings& settings);
+    // The index of the character a store names by its module file and own name; -1
+    // when the catalogue has none such.
+    int32_t FindCharacter(const char* moduleFile, const char* name) const;
     void ClearCatalogue();
 
     // Record i, or none when i is out of range; at once, whatever i is.

@@ -85,6 +85,41 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     return true;
 }
 
+void CharacterRecord::CopyDescriptionOf(const CharacterRecord& from) {
+    ReleaseImage();
+    Index = from.Index;
+    std::memcpy(ModuleFile, from.ModuleFile, sizeof ModuleFile);
+    // The program's own module is borrowed; a character module is opened by each load.
+    ModuleHandle = HoldsCharacterModule(from) ? platform::Module{} : from.ModuleHandle;
+    std::memcpy(Name, from.Name, sizeof Name);
+    std::memcpy(JapaneseName, from.JapaneseName, sizeof JapaneseName);
+    std::memcpy(EnglishName, from.EnglishName, sizeof EnglishName);
+    std::memcpy(ImageName, from.ImageName, sizeof ImageName);
+    std::memcpy(MaskName, from.MaskName, sizeof MaskName);
+    TransColor = from.TransColor;
+    DefCorner = from.DefCorner;
+    // As described, not as a turned picture shows them: the copy's picture starts as drawn.
+    BaseRect = from.Mirrored != 0 ? MirroredRect(from.BaseRect, from.FrameWidth) : from.BaseRect;
+    ViewRect = from.Mirrored != 0 ? MirroredRect(from.ViewRect, from.FrameWidth) : from.ViewRect;
+    BaseAuto = from.BaseAuto;
+    ViewAuto = from.ViewAuto;
+    FreeAllowed = from.FreeAllowed;
+    FrameCount = from.FrameCount;
+    FrameTime = from.FrameTime;
+    PictureFrames = from.FrameCount;
+    for (size_t i = 0; i < Actions.size(); ++i) {
+        Actions[i] = CharacterAction{};
+        std::memcpy(Actions[i].FileName, from.Actions[i].FileName, sizeof Actions[i].FileName);
+        Actions[i].DeclaredFrames = from.Actions[i].DeclaredFrames;
+        Actions[i].FrameTime = from.Actions[i].FrameTime;
+    }
+    HopTime = from.HopTime;
+    SleepMinutes = from.SleepMinutes;
+    Facing = from.Facing;
+    LoadFailed = 0;
+    Next = nullptr;
+}
+
 bool CharacterRecord::ParseDescription(const char* text) {
     CharacterDescription description;
     return ::ParseDescription(text, description) && TakeDescription(description);

@@ -72,6 +72,10 @@ public:
     bool TakeDescription(const CharacterDescription& description);
     // A description in the text of a module's string table (ParseDescription), taken.
     bool ParseDescription(const char* text);
+    // What another record describes and where it comes from, with nothing loaded: a
+    // mascot of a flock shows a copy of its own, at its own scale and frame, while another
+    // mascot shows the catalogue's record.
+    void CopyDescriptionOf(const CharacterRecord& from);
     // The name the user sees: in the language spoken when the description gives one,
     // else Name. Name alone identifies the character (the stored choice, a reload),
     // whatever the language.

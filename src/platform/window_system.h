@@ -211,6 +211,8 @@ bool DestroyMenuOf(Menu menu);
 bool InsertMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry);
 bool UpdateMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry);
 bool ReadMenuEntry(Menu menu, std::uint32_t item, bool byPosition, MenuItemReading& reading);
+// Takes the item out of the menu; a submenu it opens is not destroyed.
+bool RemoveMenuEntry(Menu menu, std::uint32_t item, bool byPosition);
 std::int32_t MenuEntryCount(Menu menu);
 // Returns when the menu closes; a chosen item reaches owner as a command message.
 bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, Window owner);

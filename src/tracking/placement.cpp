@@ -25,40 +25,38 @@ struct Spot {
     Wide y = 0;
 };
 
-struct Corner {
-    bool right = false;
-    bool top = false;
-};
-
-Corner HomeCorner(const PlacementInput& in) {
-    const Wide corner = in.HomePosition == 0 ? Wide{in.DefCorner} : Wide{in.HomePosition} - 1;
-    return {corner == 0 || corner == 1, !(corner == 0 || corner == 2)};
-}
-
-// The corner of the target the user's options and the character choose; a percentage
-// place counts from the top-left one.
-Corner TargetCorner(const PlacementInput& in) {
-    Corner corner;
-    switch (in.CornerPosition) {
-    case 1: corner = {true, false};  break;
-    case 2: corner = {true, true};   break;
-    case 3: corner = {false, false}; break;
-    case 4: corner = {false, true};  break;
-    case kPercentCorner: corner = {false, true}; break;
-    default: corner = {in.DefCorner < 2, in.DefCorner % 2 == 0}; break;
-    }
-    if (in.SideReversedMode && in.AllowHorzChg) corner.right = !corner.right;
-    return corner;
+Wide HomeCornerOf(const PlacementInput& in) {
+    return in.HomePosition == 0 ? Wide{in.DefCorner} : Wide{in.HomePosition} - 1;
 }
 
 Spot HomeSpot(const PlacementInput& in) {
     const WideRect w = Widen(in.WorkArea);
     const WideRect v = Widen(in.ViewRect);
-    const Corner corner = HomeCorner(in);
-    const bool right = corner.right;
-    const bool bottom = !corner.top;
+    const Wide corner = HomeCornerOf(in);
+    const bool right = corner == 0 || corner == 1;
+    const bool bottom = corner == 0 || corner == 2;
     return {right ? w.right - v.right : w.left - v.left,
             bottom ? w.bottom - v.bottom : w.top - v.top};
+}
+
+// The corner of the target the character sits at, as the options and its modes ask.
+struct TargetCorner {
+    bool right = false;
+    bool top = false;
+};
+
+TargetCorner CornerOnTarget(const PlacementInput& in) {
+    TargetCorner corner;
+    switch (in.CornerPosition) {
+    case 1: corner = {true, false}; break;
+    case 2: corner = {true, true}; break;
+    case 3: corner = {false, false}; break;
+    case 4: corner = {false, true}; break;
+    case kPercentCorner: corner = {false, true}; break;
+    default: corner = {in.DefCorner < 2, in.DefCorner % 2 == 0}; break;
+    }
+    if (in.SideReversedMode && in.AllowHorzChg) corner.right = !corner.right;
+    return corner;
 }
 
 Spot TargetSpot(const PlacementInput& in) {
@@ -67,7 +65,7 @@ Spot TargetSpot(const PlacementInput& in) {
     const WideRect v = Widen(in.ViewRect);
     const WideRect w = Widen(in.WorkArea);
 
-    const Corner corner = TargetCorner(in);
+    const TargetCorner corner = CornerOnTarget(in);
     const bool right = corner.right;
     const bool top = corner.top;
     Wide dx = in.XOffset;
@@ -115,12 +113,20 @@ Placement ComputePlacement(const PlacementInput& in) {
     return {true, Saturate(spot.x), Saturate(spot.y)};
 }
 
+bool PlacedAtRight(const PlacementInput& in) {
+    if (in.HomeMode || !in.HasTarget) {
+        const Wide corner = HomeCornerOf(in);
+        return corner == 0 || corner == 1;
+    }
+    return CornerOnTarget(in).right;
+}
+
 SeatSide SeatSideOf(const PlacementInput& in) {
     if (in.FreeAllowed && in.FreeMode) return SeatSide::Free;
-    if (in.HomeMode || !in.HasTarget) return HomeCorner(in).right ? SeatSide::Right : SeatSide::Left;
-    bool right = TargetCorner(in).right;
+    bool right = PlacedAtRight(in);
     // Past the middle of its travel a place by percentage sits on the right half, counted
     // from the other side once the sides are swapped.
-    if (in.CornerPosition == kPercentCorner && in.XOffset > 50) right = !right;
+    const bool perched = !in.HomeMode && in.HasTarget;
+    if (perched && in.CornerPosition == kPercentCorner && in.XOffset > 50) right = !right;
     return right ? SeatSide::Right : SeatSide::Left;
 }

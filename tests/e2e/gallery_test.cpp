@@ -14,7 +14,7 @@ namespace {
 
 using namespace e2e;
 
-constexpr WORD kGalleryCommand = 40031;
+constexpr WORD kGalleryCommand = 40033;
 constexpr int kGalleryList = 1030;
 // The keyed figure's colour on the screen (0x00RRGGBB).
 constexpr std::uint32_t kFigure = 0x00403020;

@@ -40,6 +40,8 @@ const char kClose[] = "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)";
 const char kGallery[] = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[(&K)\x81\x63";
 // キャラクターを再読み込み(&L)
 const char kReload[] = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
+// マスコットを追加(&D)
+const char kAddMascot[] = "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x92\xC7\x89\xC1(&D)";
 // 設定(&O)
 const char kSettings[] = "\x90\xDD\x92\xE8(&O)";
 // バージョン情報(&A)
@@ -52,8 +54,8 @@ std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT mini
     return {{40006, kHome, home},         {40007, kFree, free},   {40021, kSwap, swap},
             {40022, kHide, hide},         {40023, kClickThrough, 0},
             {kSeparator, nullptr, 0},     {40013, kMinimize, minimize},
-            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40031, kGallery, 0},
-            {40030, kReload, 0},
+            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40033, kGallery, 0},
+            {40030, kReload, 0},          {40031, kAddMascot, 0},
             {40011, kSettings, 0},
             {40002, kAbout, kDefault},    {kSeparator, nullptr, 0}, {40001, kExit, 0}};
 }

@@ -143,6 +143,7 @@ protected:
 // キャラクター(&K)…
 const std::string kGalleryText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[(&K)\x81\x63";
 const std::string kReloadText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
+const std::string kAddMascotText = "\x83}\x83X\x83R\x83" "b\x83g\x82\xF0\x92\xC7\x89\xC1(&D)";
 const std::string kSettingsText = "\x90\xDD\x92\xE8(&O)";
 const std::string kAboutText = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)";
 const std::string kExitText = "\x8FI\x97\xB9(&X)";
@@ -155,7 +156,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         builtIn = Shown();
         EXPECT_EQ(Program().Catalogue.Count, 1);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kSettingsText, kAboutText, kExitText}));
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kAddMascotText, kSettingsText, kAboutText, kExitText}));
         bitmaps = fake::LiveBitmapCount();
         regions = fake::LiveRegionCount();
         PutModule({"A", "B", "C"});
@@ -172,7 +173,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 0);
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kGalleryText, kReloadText,
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kGalleryText, kReloadText, kAddMascotText,
                                                                kSettingsText, kAboutText, kExitText}));
         // One picture held, as before: the old records went with theirs.
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
@@ -190,7 +191,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_EQ(Shown(), builtIn);
         EXPECT_EQ(Title(FirstMascot().Window), builtIn);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kSettingsText, kAboutText, kExitText}));
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kAddMascotText, kSettingsText, kAboutText, kExitText}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         EXPECT_EQ(fake::LiveRegionCount(), regions);
     });

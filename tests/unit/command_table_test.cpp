@@ -39,11 +39,12 @@ TEST(CommandTable, EachRowWithAnItemIsInBothMenusAndNoOtherItemIs) {
     fake::ResetWindows();
     std::set<uint32_t> withItem;
     for (const CommandRow& row : kCommandTable) {
-        if (row.Menu != MenuItemKind::NoItem) withItem.insert(row.Id);
+        if (row.Menu != MenuItemKind::NoItem && row.Menu != MenuItemKind::Inserted) withItem.insert(row.Id);
     }
     EXPECT_EQ(PopupIds("IDR_POPUPMENU"), withItem);
     EXPECT_EQ(PopupIds("IDR_POPUPMENU_ENGLISH"), withItem);
     EXPECT_EQ(withItem.count(IDM_MAXIMIZETARGET), 0u);  // only a double-click gives it
+    EXPECT_EQ(withItem.count(IDM_REMOVEMASCOT), 0u);    // only a further mascot's menu has it
     EXPECT_EQ(fake::LiveMenuCount(), 0);
 }
 
@@ -58,7 +59,8 @@ TEST(CommandTable, EachRowShowsOnlyWhatItsMenuKindAllows) {
             EXPECT_EQ(row.Menu, MenuItemKind::Stated);
         }
         if (row.Ignored != nullptr) {
-            EXPECT_TRUE(row.Menu == MenuItemKind::Stated || row.Menu == MenuItemKind::NoItem);
+            EXPECT_TRUE(row.Menu == MenuItemKind::Stated || row.Menu == MenuItemKind::NoItem ||
+                        row.Menu == MenuItemKind::Inserted);
         }
         if (row.Menu == MenuItemKind::NoItem) {
             EXPECT_NE(row.DoubleClickAction, kNoDoubleClick);
@@ -74,9 +76,9 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         if (row.Menu == MenuItemKind::Default || row.Menu == MenuItemKind::Stated) statedIds.push_back(row.Id);
     }
     ASSERT_EQ(statedIds.size(), kStatedItemCount);
-    EXPECT_EQ(kStatedItemCount, 8u);
+    EXPECT_EQ(kStatedItemCount, 9u);
 
-    for (uint32_t bits = 0; bits < (1u << 9); ++bits) {
+    for (uint32_t bits = 0; bits < (1u << 11); ++bits) {
         MenuInputs in;
         in.FreeAllowed = (bits & 1) != 0;
         in.HomeMode = (bits & 2) != 0;
@@ -87,6 +89,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         in.HasTarget = (bits & 64) != 0;
         in.TargetCanMinimize = (bits & 128) != 0;
         in.ClickThrough = (bits & 256) != 0;
+        in.FirstMascot = (bits & 512) != 0;
+        in.FlockFull = (bits & 1024) != 0;
         CommandState guards;
         guards.FreeAllowed = in.FreeAllowed;
         guards.FreeMode = in.FreeMode;
@@ -98,6 +102,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         guards.HasTarget = in.HasTarget;
         guards.TargetCanMinimize = in.TargetCanMinimize;
         guards.ClickThrough = in.ClickThrough;
+        guards.FirstMascot = in.FirstMascot;
+        guards.FlockFull = in.FlockFull;
         SCOPED_TRACE(bits);
 
         const MenuStates states = ComputeMenuStates(in);

@@ -267,29 +267,41 @@ TEST_F(MirroredFigure, OnlyAFigureThatSaysWhichWayItFacesTurns) {
     }
 }
 
-// Two mascots showing one character share its picture: the first of them in the flock
-// turns it, a further one's seat never does, so the two never turn it back and forth.
-TEST_F(MirroredFigure, OfTwoMascotsShowingOneCharacterTheFirstTurnsIt) {
+// Two mascots showing one character: each shows a copy of its own, which faces that
+// mascot's seat; the first on the target's left-hand corner, the second at home on the
+// right-hand corner of the screen.
+TEST_F(MirroredFigure, EachMascotOfAFlockFacesItsOwnSeat) {
     target = AddWindow("Target", kTarget);
     WritePictures();
     Add(Description("Glass", ".png", "right"));
+    Add(Description("Other", ".png", "right"));
     Select(0);
     const platform::Window second = CreateMascotWindow(App().Instance, controller);
     ASSERT_FALSE(platform::IsNone(second));
     ASSERT_TRUE(SwitchCharacter(second, 0));
     Mascot& other = *Program().Mascots.Of(second);
-    ASSERT_EQ(other.Character, FirstMascot().Character);
-    CharacterRecord& record = *FirstMascot().Character;
+    ASSERT_NE(other.Character, nullptr);
+    Program().LiveSettings.HomePosition = 2;  // top right
+    other.Modes.HomeMode = true;
 
     PassOnTarget(false);
-    other.Modes.SideReversedMode = true;
     reposition(second);
-    EXPECT_EQ(record.Mirrored, 0) << "the second mascot turned the first one's picture";
+    EXPECT_EQ(FirstMascot().Character->Mirrored, 0);
+    EXPECT_EQ(other.Character->Mirrored, 1);
+    // Its turned base stands in the work area's top right-hand corner.
+    const Rect view = ScaleRect(other.Character->ViewRect, other.Character->Dpi);
+    EXPECT_EQ(RectOf(second).left + view.right, mascot_scene::kWorkArea.right);
+
+    other.Modes.HomeMode = false;
     PassOnTarget(true);
-    EXPECT_EQ(record.Mirrored, 1);
-    other.Modes.SideReversedMode = false;
-    reposition(second);
-    EXPECT_EQ(record.Mirrored, 1);
+    EXPECT_EQ(FirstMascot().Character->Mirrored, 1);
+
+    // A copy made of a turned picture's record starts as drawn, its rectangles too.
+    ASSERT_TRUE(SwitchCharacter(second, 1));
+    ASSERT_TRUE(SwitchCharacter(second, 0));
+    EXPECT_EQ(other.Character->Mirrored, 0);
+    EXPECT_EQ(other.Character->BaseRect, kBase);
+    EXPECT_EQ(other.Character->ViewRect, kView);
 }
 
 // Which seat turns which figure: a table of the pure decision.

@@ -129,6 +129,7 @@ const ExpectedItem kPopupItems[] = {
     {0, nullptr},
     {IDM_GALLERY, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC(&K)\u2026"},  // キャラクター(&K)…
     {IDM_RELOADCHARACTERS, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC\u3092\u518D\u8AAD\u307F\u8FBC\u307F(&L)"},  // キャラクターを再読み込み(&L)
+    {IDM_ADDMASCOT, L"\u30DE\u30B9\u30B3\u30C3\u30C8\u3092\u8FFD\u52A0(&D)"},  // マスコットを追加(&D)
     {IDM_SETTINGS, L"\u8A2D\u5B9A(&O)"},                                            // 設定(&O)
     {IDM_ABOUT, L"\u30D0\u30FC\u30B8\u30E7\u30F3\u60C5\u5831(&A)"},                 // バージョン情報(&A)
     {0, nullptr},
@@ -158,6 +159,7 @@ const ExpectedItem kEnglishPopupItems[] = {
     {0, nullptr},
     {IDM_GALLERY, L"Charact&ers\u2026"},
     {IDM_RELOADCHARACTERS, L"Re&load characters"},
+    {IDM_ADDMASCOT, L"A&dd a mascot"},
     {IDM_SETTINGS, L"&Settings"},
     {IDM_ABOUT, L"&About"},
     {0, nullptr},

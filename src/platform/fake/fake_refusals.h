@@ -31,7 +31,7 @@ namespace fake {
     X(UnregisterHotKeyOf) X(StartTimer) \
     X(StopTimer) X(ReadLastInputTick) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
     X(DestroyIconImage) X(PaintScope) X(LoadMenuResource) X(SubMenuAt) X(CreatePopupMenuOf) \
-    X(DestroyMenuOf) X(InsertMenuEntry) X(UpdateMenuEntry) X(ReadMenuEntry)                \
+    X(DestroyMenuOf) X(InsertMenuEntry) X(UpdateMenuEntry) X(ReadMenuEntry) X(RemoveMenuEntry) \
     X(MenuEntryCount) X(TrackPopup) X(CreateDialogFrom) X(DialogItem) X(WriteItemText)     \
     X(ReadItemText) X(CreateControl) X(FillDropDownList) X(SelectDropDownItem)             \
     X(ShowMessageBox) X(NotifyTray)                                                        \

@@ -572,6 +572,10 @@ bool UpdateMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuI
     return SetMenuItemInfoW(ToHmenu(menu), item, byPosition ? TRUE : FALSE, &info) != FALSE;
 }
 
+bool RemoveMenuEntry(Menu menu, std::uint32_t item, bool byPosition) {
+    return RemoveMenu(ToHmenu(menu), item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND) != FALSE;
+}
+
 bool ReadMenuEntry(Menu menu, std::uint32_t item, bool byPosition, MenuItemReading& reading) {
     wchar_t text[sizeof reading.text] = {};
     MENUITEMINFOW info{};
