@@ -285,6 +285,8 @@ void OpenGallery(Window mascot) {
     }
 }
 
+void ForgetGallery() { State().reset(); }
+
 void GatherGalleryAgain() {
     if (State() != nullptr && !platform::IsNone(State()->Dialog)) Gather(*State());
 }

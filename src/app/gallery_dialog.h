@@ -19,6 +19,9 @@ void OpenGallery(platform::Window mascot);
 // change to the packs made while it is open (a pack installed by dropping).
 void GatherGalleryAgain();
 
+// What the gallery holds let go of, its window left alone (for a reset of every record).
+void ForgetGallery();
+
 std::intptr_t GalleryDialogProcedure(platform::Window dialog, std::uint32_t message, std::uintptr_t wParam,
                                      std::intptr_t lParam);
 
