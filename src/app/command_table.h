@@ -94,6 +94,7 @@ void SwapSides(Mascot& mascot);
 void ToggleHidden(Mascot& mascot);
 void ReloadCharacters(Mascot& mascot);
 void ToggleClickThrough(Mascot& mascot);
+void OpenCharacterFolder(Mascot& mascot);
 void AddMascot(Mascot& mascot);
 void RemoveMascot(Mascot& mascot);
 void OpenGallery(Mascot& mascot);
@@ -136,6 +137,8 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
+    {.Id = IDM_OPENCHARACTERFOLDER, .Menu = MenuItemKind::Unchanged,
+     .Action = &command_actions::OpenCharacterFolder},
     {.Id = IDM_ADDMASCOT, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::FlockFull,
      .Action = &command_actions::AddMascot},
     // Its item is put into a further mascot's menu only while that menu is open.

@@ -112,7 +112,7 @@ void CollectFlock(FlockState& flock) {
         if (mascot.Character == nullptr) continue;
         MascotState& stored = flock.Further[flock.Count - 1];
         stored = MascotState{};
-        SetMascotCharacter(stored, mascot.Character->ModuleFile, mascot.Character->Name);
+        SetMascotCharacter(stored, StoredSourceOf(*mascot.Character).c_str(), mascot.Character->Name);
         stored.HomeChecked = mascot.Modes.HomeMode ? 1 : 0;
         stored.FreeChecked = mascot.Modes.FreeMode ? 1 : 0;
         stored.SideReversed = mascot.Modes.SideReversedMode && settings.AllowHorzChg != 0 ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/gallery_rows.h"
+#include "app/pack_install.h"
 #include "character/character_preview.h"
 #include "character/gather_characters.h"
 #include "common/character_catalogue.h"
@@ -22,6 +23,7 @@
 #include "platform/message_words.h"
 #include "platform/platform.h"
 #include "platform/text_drawing.h"
+#include "tracking/target_selection.h"
 
 namespace {
 
@@ -94,7 +96,10 @@ void Gather(GalleryState& state) {
     state.Catalogue = std::make_unique<CharacterCatalogue>();
     state.Catalogue->Verdicts = &state.Verdicts;
     const char* directory = Program().ModuleDirectory[0] != '\0' ? Program().ModuleDirectory : nullptr;
-    GatherCharacters(*state.Catalogue, Program().LiveSettings, App().Instance, directory);
+    // The user's packs as the program's catalogue found them (a reload asks for the folder again).
+    const std::string& userFolder = Program().UserCharacterFolder;
+    GatherCharacters(*state.Catalogue, Program().LiveSettings, App().Instance, directory,
+                     userFolder.empty() ? nullptr : userFolder.c_str());
     state.Catalogue->Verdicts = nullptr;
     state.Rows = GalleryRows(state.Verdicts, *state.Catalogue);
 
@@ -224,6 +229,7 @@ std::intptr_t OnInitDialog(Window dialog) {
     state.Dialog = dialog;
     Program().GalleryDialog = dialog;
     CentreOnMascotMonitor(dialog);
+    platform::AcceptDroppedFiles(dialog, true);
     SetUpRows(state);
     Gather(state);
     platform::ShowWindowAs(dialog, platform::show::Show);
@@ -258,6 +264,13 @@ std::intptr_t OnCommand(GalleryState& state, std::uintptr_t wParam) {
     default:
         return 0;
     }
+}
+
+// A pack dropped on the gallery is installed as one dropped on the mascot is, shown on
+// the mascot that opened it; the list then holds it too.
+void OnDrop(GalleryState& state, std::uintptr_t drop) {
+    InstallDrop(state.Mascot, drop, &reposition);
+    GatherGalleryAgain();
 }
 
 }  // namespace
@@ -305,9 +318,9 @@ std::intptr_t GalleryDialogProcedure(Window dialog, std::uint32_t message, std::
     case msg::Close:
         platform::DestroyWindowOf(dialog);
         return kTrue;
-    // A pack dropped on the gallery: once the install by dropping is in (the user's
-    // characters folder), its drop message is handed to its install here, which then
-    // calls GatherGalleryAgain.
+    case msg::DropFiles:
+        OnDrop(*state, wParam);
+        return kTrue;
     case msg::Destroy:
         Program().GalleryDialog = Window{};
         // The records of its gathering go with it, their pictures first.

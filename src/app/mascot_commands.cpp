@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/app_values.h"
 #include "app/character_reload.h"
+#include "app/pack_install.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
 #include "app/flock.h"
@@ -102,6 +103,7 @@ void ToggleClickThrough(Mascot& mascot) {
     FollowClickThrough(mascot.Window);
 }
 
+void OpenCharacterFolder(Mascot&) { ::OpenCharacterFolder(); }
 void OpenGallery(Mascot& mascot) { ::OpenGallery(mascot.Window); }
 
 }  // namespace command_actions

@@ -7,6 +7,7 @@
 #include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_commands.h"
+#include "app/pack_install.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/message_words.h"
@@ -193,6 +194,8 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
         platform::DestroyWindowOf(window);
         return platform::Window{};
     }
+    // A pack dragged from the shell onto the mascot is installed (app/pack_install.h).
+    platform::AcceptDroppedFiles(window, true);
     // The passes turn a figure to face its seat through the application's turn.
     Tracking().TurnFigure = &TurnFigure;
     return window;
@@ -237,6 +240,9 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         // Hiding, showing and switching the character all come as commands.
         SyncActions(window);
         SyncFrameTimer(window);
+        return 0;
+    case msg::DropFiles:
+        InstallDrop(window, wParam, &reposition);
         return 0;
     case msg::Destroy:
         return OnDestroy(window, message, wParam, lParam);

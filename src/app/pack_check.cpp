@@ -105,8 +105,9 @@ std::string SizeText(const texts::Choice& label, int32_t width, int32_t height) 
 // Where the entry came from: the definition file's section, a module's string, the
 // program itself.
 std::string PlaceOf(const CharacterVerdict& verdict) {
-    if (verdict.Source.empty()) return Say(choice::kCheckBuiltIn);
-    std::string place = verdict.Source;
+    // A pack of the user's folder comes before the file of it, as its source is stored.
+    if (verdict.Source.empty()) return verdict.Pack.empty() ? Say(choice::kCheckBuiltIn) : verdict.Pack;
+    std::string place = verdict.Pack.empty() ? verdict.Source : verdict.Pack + "\\" + verdict.Source;
     if (verdict.Entry > 0) {
         place += " ";
         place += Say(verdict.Source == kDefinitionFileName ? choice::kCheckSection : choice::kCheckString);
@@ -202,6 +203,7 @@ CharacterVerdicts CutForBox(const CharacterVerdicts& verdicts) {
     for (CharacterVerdict& verdict : cut) {
         verdict.Name = CutWithEllipsis(verdict.Name, kBoxNameColumns);
         verdict.Source = CutWithEllipsis(verdict.Source, kBoxNameColumns);
+        verdict.Pack = CutWithEllipsis(verdict.Pack, kBoxNameColumns);
         verdict.File = CutPathWithEllipsis(verdict.File, kBoxPathColumns);
         verdict.UnreadableResource = CutWithEllipsis(verdict.UnreadableResource, kBoxNameColumns);
         for (StripVerdict& strip : verdict.Strips) {
@@ -286,7 +288,8 @@ void RunPackCheck(platform::Module instance, bool useRegistry) {
     {
         CharacterCatalogue catalogue;
         catalogue.Verdicts = &verdicts;
-        GatherCharacters(catalogue, settings, instance, found ? directory : nullptr);
+        const std::string userFolder = FindUserCharacterFolder();
+        GatherCharacters(catalogue, settings, instance, found ? directory : nullptr, userFolder.c_str());
     }
     // The stored flock: how many mascots, and how many characters they show.
     FlockState flock;

@@ -146,7 +146,7 @@ void ShutDown(ProgramValues& program) {
         if (!app.SecondaryInstance) {
             const RuntimeModes& modes = first.Modes;
             // The own name, not the one shown in the language spoken (see ChooseStartCharacter).
-            SaveState(program.LiveSettings, current->ModuleFile, current->Name,
+            SaveState(program.LiveSettings, StoredSourceOf(*current).c_str(), current->Name,
                       modes.HomeMode, modes.FreeMode,
                       modes.SideReversedMode && program.LiveSettings.AllowHorzChg != 0,
                       modes.HiddenMode);

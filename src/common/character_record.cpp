@@ -1,6 +1,7 @@
 #include "common/character_record.h"
 
 #include "common/dpi_scale.h"
+#include "common/user_packs.h"
 #include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -46,6 +47,12 @@ bool CharacterRecord::SetSource(platform::Module module, const char* moduleFile)
     if (moduleFile == nullptr) return false;
     ModuleHandle = module;
     CopyBounded(ModuleFile, sizeof ModuleFile, moduleFile, std::strlen(moduleFile));
+    return true;
+}
+
+bool CharacterRecord::SetPack(const char* pack) {
+    if (pack == nullptr || std::strlen(pack) > kMaxPackNameBytes) return false;
+    CopyBounded(Pack, sizeof Pack, pack, std::strlen(pack));
     return true;
 }
 
@@ -245,4 +252,15 @@ ActionFault StripFault(const CharacterAction& action, const StripShape& strip, c
     if (pixels + more > kMaxPicturePixels) return ActionFault::TooLarge;
     pixels += more;
     return ActionFault::None;
+}
+
+std::string StoredSourceOf(const CharacterRecord& record) {
+    if (record.Pack[0] == '\0') return record.ModuleFile;
+    return std::string(record.Pack) + kPackSeparator + record.ModuleFile;
+}
+
+// The program's own characters keep its module; the definition file's keep none.
+bool SameSource(const CharacterRecord& a, const CharacterRecord& b) {
+    return std::strcmp(a.Pack, b.Pack) == 0 && std::strcmp(a.ModuleFile, b.ModuleFile) == 0 &&
+           platform::IsNone(a.ModuleHandle) == platform::IsNone(b.ModuleHandle);
 }

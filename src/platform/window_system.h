@@ -2,6 +2,8 @@
 // Windows, messages, timers, cursors, icons, menus, dialogs, message boxes and the
 // tray icon. Texts are CP932 bytes; the Win32 implementation converts them.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -128,6 +130,15 @@ void PostQuit(std::int32_t exitCode);
 // The message id the system gives a named message shared by every program (the task
 // bar's "TaskbarCreated"); 0 on failure.
 std::uint32_t RegisterNamedMessage(const char* name);
+
+// --- Files dropped on a window -------------------------------------------------------
+// Lets files dragged from the shell be dropped on the window (msg::DropFiles).
+void AcceptDroppedFiles(Window window, bool accept);
+// Paths the system can hold at most, in UTF-16 units; a longer one in a drop is left out.
+inline constexpr std::uint32_t kMaxDroppedPathUnits = 32767;
+// Takes at most maxPaths of a drop's paths (the wParam of msg::DropFiles), in the
+// program's text form, and ends the drop (its memory is the system's again).
+void TakeDroppedPaths(std::uintptr_t drop, std::uint32_t maxPaths, std::vector<std::string>& paths);
 
 // --- Other programs' windows changing ------------------------------------------------
 // What the system can tell as it happens, without waiting for the next tick.
