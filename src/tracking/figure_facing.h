@@ -14,6 +14,7 @@ bool ShowsMirrored(FigureFacing facing, SeatSide side, bool mirroredNow);
 
 // Before the pass places mascot with input: its character's picture turned to face the
 // seat, through the application's turn (TrackingValues::TurnFigure). True when the
-// picture turned, and its boxes, which the placement reads, with it. A character two
-// mascots show holds one picture: the first of them in the flock's order turns it.
+// picture turned, and its boxes, which the placement reads, with it. Each mascot shows a
+// picture of its own (a further mascot a copy of the record); a record two mascots shared
+// would be turned by the first of them in the flock's order only, never back and forth.
 bool FaceTheSeat(Mascot& mascot, const CharacterRecord& character, const PlacementInput& input);
