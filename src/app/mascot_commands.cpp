@@ -7,6 +7,7 @@
 #include "app/character_switch.h"
 #include "app/command_table.h"
 #include "app/flock.h"
+#include "app/gallery_dialog.h"
 #include "app/settings_dialog.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -103,6 +104,7 @@ void ToggleClickThrough(Mascot& mascot) {
 }
 
 void OpenCharacterFolder(Mascot&) { ::OpenCharacterFolder(); }
+void OpenGallery(Mascot& mascot) { ::OpenGallery(mascot.Window); }
 
 }  // namespace command_actions
 
