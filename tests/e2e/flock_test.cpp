@@ -350,7 +350,8 @@ TEST_F(Flock, AFurtherMascotsMenuRemovesItTheFirstsAddsOneAndExitFromAnyEndsAll)
     PutString(kApplication, L"TargetCharacter", kLark.name);
     PutDword(kApplication, L"MascotCount", 3);
     PutString(kMascot2, L"TargetCharacter", kKite.name);
-    PutString(kMascot3, L"TargetCharacter", kPipit.name);
+    // A character no longer in the pack: the next one no mascot shows after the first's.
+    PutString(kMascot3, L"TargetCharacter", L"Gone");
     OpenWindows();
     ASSERT_FALSE(HasFatalFailure());
     ChildProcess& child = Start();
