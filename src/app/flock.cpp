@@ -1,5 +1,8 @@
 #include "app/flock.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/app_values.h"
 #include "app/mascot_window.h"
 #include "common/interface_language.h"
@@ -106,10 +109,17 @@ void CollectFlock(FlockState& flock) {
     const ProgramValues& program = Program();
     const Settings& settings = program.LiveSettings;
     flock.Count = 1;
-    for (int32_t i = 1; i < program.Mascots.Count() && flock.Count < kMaxMascots; ++i) {
-        const Mascot& mascot = program.Mascots.At(i);
-        // A removed mascot, or one that never showed a character, is not stored.
-        if (mascot.Character == nullptr) continue;
+    // In the order they joined; a removed mascot, or one that never showed a
+    // character, is not stored.
+    std::vector<const Mascot*> further;
+    for (int32_t i = 1; i < program.Mascots.Count(); ++i) {
+        if (program.Mascots.At(i).Character != nullptr) further.push_back(&program.Mascots.At(i));
+    }
+    std::sort(further.begin(), further.end(),
+              [](const Mascot* a, const Mascot* b) { return a->Joined < b->Joined; });
+    for (const Mascot* each : further) {
+        if (flock.Count >= kMaxMascots) break;
+        const Mascot& mascot = *each;
         MascotState& stored = flock.Further[flock.Count - 1];
         stored = MascotState{};
         SetMascotCharacter(stored, StoredSourceOf(*mascot.Character).c_str(), mascot.Character->Name);

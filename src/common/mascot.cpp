@@ -9,7 +9,23 @@ Mascot* Flock::Add(platform::Window window) {
     Mascot& mascot = mascots_[slot];
     mascot = Mascot{};
     mascot.Window = window;
+    mascot.Joined = ++joined_;
     return &mascot;
+}
+
+int32_t Flock::InOrder(Mascot** live) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < count_; ++i) {
+        if (platform::IsNone(mascots_[i].Window)) continue;
+        // Insertion by the join count: at most eight.
+        int32_t at = count++;
+        while (at > 0 && live[at - 1]->Joined > mascots_[i].Joined) {
+            live[at] = live[at - 1];
+            --at;
+        }
+        live[at] = &mascots_[i];
+    }
+    return count;
 }
 
 Mascot* Flock::Of(platform::Window window) {

@@ -68,6 +68,10 @@ struct Mascot {
     // Its window; none for a record of no mascot, and once the window is gone (what it
     // showed and its modes stay for the store written at exit).
     platform::Window Window{};
+    // When it joined the flock, counted from 1: the flock's order, in which the further
+    // mascots take their seats and are stored. A mascot made in a removed one's record
+    // still joins at the end, so no mascot already there moves.
+    uint32_t Joined = 0;
 
     // The character it shows, a record of the program's catalogue, and its place there;
     // none and -1 before the first selection.
@@ -129,6 +133,9 @@ public:
     bool Holds(platform::Window window) const;
     // Whether any mascot has a window now.
     bool AnyWindow() const;
+    // The mascots that have a window, in the order they joined (the first one first);
+    // how many.
+    int32_t InOrder(Mascot** live);
 
     int32_t Count() const { return count_; }
     Mascot& At(int32_t index) { return mascots_[index]; }
@@ -146,4 +153,5 @@ public:
 private:
     Mascot mascots_[kMaxMascots];
     int32_t count_ = 0;
+    uint32_t joined_ = 0;
 };

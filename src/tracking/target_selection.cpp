@@ -349,14 +349,6 @@ namespace {
 // rectangles are read on every pass, so a closed one is noticed at once.
 constexpr uint32_t kRecentJudgeInterval = 250;
 
-// The mascots that have a window, the first one first; how many.
-int32_t LiveMascots(Mascot** live) {
-    int32_t count = 0;
-    for (Mascot& mascot : Program().Mascots) {
-        if (!platform::IsNone(mascot.Window)) live[count++] = &mascot;
-    }
-    return count;
-}
 
 // Every quarter of a second: the windows that may seat a mascot are judged again, and
 // those that no longer qualify leave the list. The first mascot's target was judged by
@@ -506,7 +498,7 @@ int32_t FirstHomeCorner(const Mascot& first) {
 
 void PassOfFlock() {
     Mascot* live[kMaxMascots] = {};
-    const int32_t count = LiveMascots(live);
+    const int32_t count = Program().Mascots.InOrder(live);
     if (count == 0 || live[0] != &Program().Mascots.First()) return;
     Mascot& first = *live[0];
     PassJudge judge;

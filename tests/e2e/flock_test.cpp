@@ -388,21 +388,21 @@ TEST_F(Flock, AFurtherMascotsMenuRemovesItTheFirstsAddsOneAndExitFromAnyEndsAll)
     PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(WaitFor([&] { return VisibleMenuWindow(child.Id()) == nullptr; }));
     // Its Add brings the next character no mascot shows after its own: past Pipit, round
-    // to Kite. The new mascot takes the place in the flock the removed one left (its
-    // record), so it is the second and Pipit the third again.
+    // to Kite. The new mascot joins the flock at its end, so Pipit stays the second and
+    // keeps its window.
     menuWindow = OpenMenu(child, MascotOf(kLark));
     ASSERT_NE(menuWindow, nullptr);
     Choose(child, menuWindow, first, kAddCommand, L'd');
     ASSERT_FALSE(HasFatalFailure());
     Activate(Window(kWindowB));
-    WaitForFlock(child, {kLark, kKite, kPipit});
+    WaitForFlock(child, {kLark, kPipit, kKite});
     ExpectSeats(SeatsByRecentWindows());
 
     ExitThrough(child, MascotOf(kPipit));
     ExpectDword(kApplication, L"MascotCount", 3);
     EXPECT_EQ(ReadString(kApplication, L"TargetCharacter").value_or(L"(none)"), kLark.name);
-    EXPECT_EQ(ReadString(kMascot2, L"TargetCharacter").value_or(L"(none)"), kKite.name);
-    EXPECT_EQ(ReadString(kMascot3, L"TargetCharacter").value_or(L"(none)"), kPipit.name);
+    EXPECT_EQ(ReadString(kMascot2, L"TargetCharacter").value_or(L"(none)"), kPipit.name);
+    EXPECT_EQ(ReadString(kMascot3, L"TargetCharacter").value_or(L"(none)"), kKite.name);
 }
 
 TEST_F(Flock, AnAddedFlockComesBackAfterARestartWithItsCharactersAndFreePlace) {

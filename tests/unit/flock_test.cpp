@@ -181,6 +181,39 @@ TEST_F(FlockTest, ThreeMascotsSitOnTheThreeWindowsMostRecentlyUsed) {
     EXPECT_NE(RecordOf(second).TargetWindow, windows[recent[2]]);
 }
 
+// A mascot added after a removal joins at the end: none already there moves for it.
+TEST_F(FlockTest, AMascotAddedAfterARemovalJoinsAtTheEnd) {
+    Command(second, IDM_ADDMASCOT);
+    const platform::Window third = Program().Mascots.At(2).Window;
+    const platform::Window windows[] = {AddWindow("A", {40, 120, 340, 320}), AddWindow("B", {380, 140, 700, 360}),
+                                        AddWindow("C", {720, 160, 1000, 420})};
+    for (const platform::Window window : windows) {
+        fake::SetForeground(window);
+        ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+        Settle();
+    }
+    EXPECT_EQ(RecordOf(third).TargetWindow, windows[0]);
+    Command(second, IDM_REMOVEMASCOT);
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    Settle();
+    EXPECT_EQ(RecordOf(third).TargetWindow, windows[1]) << "it moves up to the window before";
+
+    Command(mascot, IDM_ADDMASCOT);
+    const platform::Window added = Program().Mascots.At(1).Window;  // the removed one's record
+    ASSERT_FALSE(platform::IsNone(added));
+    ASSERT_TRUE(fake::FireTimer(mascot, kMascotTimerId));
+    Settle();
+    EXPECT_EQ(RecordOf(third).TargetWindow, windows[1]) << "the mascot already there stays";
+    EXPECT_EQ(RecordOf(added).TargetWindow, windows[0]);
+    // And it is stored after it.
+    platform::DestroyWindowOf(added);
+    platform::DestroyWindowOf(third);
+    FlockState stored;
+    CollectFlock(stored);
+    ASSERT_EQ(stored.Count, 3);
+    EXPECT_STREQ(stored.Further[0].TargetCharacter, "Rook");
+}
+
 TEST_F(FlockTest, MascotsOnOneSpotStandSideBySide) {
     Command(second, IDM_ADDMASCOT);
     const platform::Window third = Program().Mascots.At(2).Window;
