@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/balloon_state.h"
 #include "common/program_values.h"
 #include "tracking/tracking_values.h"
 
@@ -27,6 +28,7 @@ void ResetProgramValues() {
     // In the order the one record of before released them: the window watch, the menus
     // and the tray icon's picture before the catalogue.
     ResetTrackingValues();
+    ResetVoiceValues();
     ResetAppValues();
     ResetSharedValues();
 }

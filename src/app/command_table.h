@@ -72,6 +72,8 @@ constexpr bool InFreeMode(const CommandState& s) { return s.FreeMode; }
 constexpr bool SidesSwapped(const CommandState& s) { return s.SideReversedMode; }
 constexpr bool Hidden(const CommandState& s) { return s.HiddenMode; }
 constexpr bool ClicksPassThrough(const CommandState& s) { return s.ClickThrough; }
+constexpr bool IsQuiet(const CommandState& s) { return s.Quiet; }
+constexpr bool NoReminderSet(const CommandState& s) { return !s.ReminderSet; }
 
 }  // namespace command_rules
 
@@ -90,6 +92,12 @@ void SwapSides(Mascot& mascot);
 void ToggleHidden(Mascot& mascot);
 void ReloadCharacters(Mascot& mascot);
 void ToggleClickThrough(Mascot& mascot);
+void RemindIn5(Mascot& mascot);
+void RemindIn10(Mascot& mascot);
+void RemindIn25(Mascot& mascot);
+void RemindIn60(Mascot& mascot);
+void CancelReminder(Mascot& mascot);
+void ToggleQuiet(Mascot& mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------
@@ -129,6 +137,15 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
+    // The reminders are the user's, whichever mascot's menu sets them; the first says them.
+    {.Id = IDM_REMIND5, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn5},
+    {.Id = IDM_REMIND10, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn10},
+    {.Id = IDM_REMIND25, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn25},
+    {.Id = IDM_REMIND60, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn60},
+    {.Id = IDM_REMINDCANCEL, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::NoReminderSet,
+     .Action = &command_actions::CancelReminder},
+    {.Id = IDM_QUIET, .Menu = MenuItemKind::Stated, .Checked = &command_rules::IsQuiet,
+     .Action = &command_actions::ToggleQuiet},
 };
 
 // Character i is command IDM_SELECTCHARACTER + i for every i the catalogue may hold

@@ -5,6 +5,7 @@
 #include "app/character_reload.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
+#include "app/mascot_voice.h"
 #include "app/settings_dialog.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -96,6 +97,14 @@ void ToggleClickThrough(Mascot& mascot) {
     FollowClickThrough(mascot.Window);
 }
 
+// The menu's choices, in the order of kReminderMinutes.
+void RemindIn5(Mascot&) { AskOneOffReminder(0); }
+void RemindIn10(Mascot&) { AskOneOffReminder(1); }
+void RemindIn25(Mascot&) { AskOneOffReminder(2); }
+void RemindIn60(Mascot&) { AskOneOffReminder(3); }
+void CancelReminder(Mascot&) { CancelAskedReminder(); }
+void ToggleQuiet(Mascot&) { ::ToggleQuiet(); }
+
 }  // namespace command_actions
 
 bool IsMascotCommand(std::uint32_t id) { return FindCommand(id) != nullptr; }
@@ -121,6 +130,8 @@ CommandState CurrentCommandState(const Mascot& mascot) {
     state.TargetCanMaximize = mascot.TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     state.ClickThrough = ClicksThrough(mascot);
+    state.Quiet = QuietChosen();
+    state.ReminderSet = ReminderMinutesLeft() > 0;
     return state;
 }
 

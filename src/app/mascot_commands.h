@@ -18,6 +18,8 @@ struct CommandState {
     bool TargetCanMaximize = false;
     bool AllowHorzChg = false;
     bool ClickThrough = false;  // the mouse passes through the mascot
+    bool Quiet = false;         // the user chose quiet
+    bool ReminderSet = false;   // a one-off reminder is set
 };
 
 // Whether id is one of the mascot's own commands (the rest select characters).

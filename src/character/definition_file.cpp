@@ -29,6 +29,7 @@ constexpr Key kKeys[] = {
     {pack_rules::kDefCornerKey, &DefinitionSection::DefCorner},
     {kFramesKey, &DefinitionSection::Frames},
     {kFrameTimeKey, &DefinitionSection::FrameTime},
+    {pack_rules::kLinesFileKey, &DefinitionSection::LinesFile},
 };
 
 bool IsKeyLine(const std::string& line) { return !line.empty() && line[0] == '\t'; }
@@ -71,7 +72,7 @@ bool HoldsSeparator(const DefinitionSection& section, const char* directory) {
                                    &section.TransColor, &section.BaseSize, &section.ViewSize,
                                    &section.DefCorner, &section.Frames,   &section.FrameTime,
                                    &section.HopTime,  &section.SleepMinutes,
-                                   &section.JapaneseName, &section.EnglishName};
+                                   &section.JapaneseName, &section.EnglishName, &section.LinesFile};
     for (const std::string* value : values) {
         if (value->find('/') != std::string::npos) return true;
     }
@@ -102,6 +103,7 @@ std::string SeparatedText(const DefinitionSection& section, const char* director
     }
     add(pack_rules::kHopTimeKey, section.HopTime, false);
     add(pack_rules::kSleepMinutesKey, section.SleepMinutes, false);
+    add(pack_rules::kLinesFileKey, section.LinesFile, true);
     std::string text = section.Name + "/" + directory + section.ImageFile + "/" + section.MaskFile +
                        "/" + section.TransColor + "/" + section.BaseSize + "/" + section.ViewSize +
                        "/" + section.DefCorner;
@@ -157,7 +159,7 @@ bool PlaceFiles(CharacterDescription& description, const char* directory, Charac
         std::string& file = description.Actions[static_cast<size_t>(i)].FileName;
         if (!PlaceFile(file, true, directory, kActionKeys[i].file, verdict)) return false;
     }
-    return true;
+    return PlaceFile(description.LinesName, true, directory, pack_rules::kLinesFileKey, verdict);
 }
 
 // Adds the section's character when its pictures are ones the program reads (told by
@@ -338,6 +340,9 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     }
     const size_t directoryLength = std::strlen(directory);
     if (directoryLength + section.ImageFile.size() > kMaxDefinitionField) return false;
+    if (!section.LinesFile.empty() && directoryLength + section.LinesFile.size() > kMaxDefinitionField) {
+        return false;
+    }
     for (const DefinitionSection::ActionValues& action : section.Actions) {
         if (!action.File.empty() && directoryLength + action.File.size() > kMaxDefinitionField) {
             return false;
@@ -376,6 +381,7 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     }
     if (!section.HopTime.empty()) DescribeHopTime(description, section.HopTime.c_str());
     if (!section.SleepMinutes.empty()) DescribeSleepMinutes(description, section.SleepMinutes.c_str());
+    if (!section.LinesFile.empty()) description.LinesName = directory + section.LinesFile;
     out = std::move(description);
     return true;
 }

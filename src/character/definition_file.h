@@ -39,6 +39,7 @@ struct DefinitionSection {
     ActionValues Actions[kActionKinds];
     std::string HopTime;
     std::string SleepMinutes;
+    std::string LinesFile;
 };
 
 // Reads the file's bytes line by line and section by section. Lines are split as a

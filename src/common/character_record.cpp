@@ -57,6 +57,7 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     for (const DescribedAction& action : description.Actions) {
         if (!Fits(action.FileName)) return false;
     }
+    if (!Fits(description.LinesName)) return false;
     CopyText(Name, description.Name);
     CopyText(JapaneseName, description.JapaneseName);
     CopyText(EnglishName, description.EnglishName);
@@ -80,6 +81,7 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     }
     HopTime = description.HopTime;
     SleepMinutes = description.SleepMinutes;
+    CopyText(LinesName, description.LinesName);
     return true;
 }
 

@@ -138,6 +138,8 @@ public:
     std::array<CharacterAction, kActionKinds> Actions{};
     int32_t HopTime = kDefaultHopTime;
     int32_t SleepMinutes = kDefaultSleepMinutes;
+    // The lines file as the description names it; empty for a silent character.
+    char LinesName[kRecordTextSize] = {};
     int32_t PictureFrames = 1;
     std::vector<platform::RegionHandle> PictureFrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain

@@ -35,6 +35,9 @@
 #define IDC_STARTWITHWINDOWS 1018
 #define IDC_HOTKEY_ON 1019
 #define IDC_HOTKEY 1020
+#define IDC_QUIET 1021
+#define IDC_BREAKREMINDER 1022
+#define IDC_BREAKMINUTES 1023
 
 // Commands carried out by the mascot window.
 #define IDM_EXIT 40001
@@ -49,6 +52,13 @@
 #define IDM_HIDE 40022
 #define IDM_CLICKTHROUGH 40023
 #define IDM_RELOADCHARACTERS 40030
+// Reminders: in 5, 10, 25 or 60 minutes, and the cancellation; quiet.
+#define IDM_REMIND5 40040
+#define IDM_REMIND10 40041
+#define IDM_REMIND25 40042
+#define IDM_REMIND60 40043
+#define IDM_REMINDCANCEL 40044
+#define IDM_QUIET 40045
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 

@@ -23,15 +23,21 @@ namespace {
 
 namespace menu = platform::menu;
 
-// The ids of a menu resource's popup, separators and submenus left out.
+void CollectIds(platform::Menu menu, std::set<uint32_t>& ids) {
+    for (const fake::MenuEntry& entry : fake::MenuEntries(menu)) {
+        if (!platform::IsNone(entry.submenu)) CollectIds(entry.submenu, ids);
+        if (entry.id != 0 && platform::IsNone(entry.submenu)) ids.insert(entry.id);
+    }
+}
+
+// The ids of a menu resource's popup and of its submenus (the reminders'), separators
+// and the submenus' openers left out.
 std::set<uint32_t> PopupIds(const char* name) {
     platform::MenuHandle resource(platform::LoadMenuResource(fake::ProgramModule(), name));
     EXPECT_TRUE(resource) << name;
     std::set<uint32_t> ids;
     if (!resource) return ids;
-    for (const fake::MenuEntry& entry : fake::MenuEntries(platform::SubMenuAt(resource.get(), 0))) {
-        if (entry.id != 0) ids.insert(entry.id);
-    }
+    CollectIds(platform::SubMenuAt(resource.get(), 0), ids);
     return ids;
 }
 
@@ -74,9 +80,9 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         if (row.Menu == MenuItemKind::Default || row.Menu == MenuItemKind::Stated) statedIds.push_back(row.Id);
     }
     ASSERT_EQ(statedIds.size(), kStatedItemCount);
-    EXPECT_EQ(kStatedItemCount, 8u);
+    EXPECT_EQ(kStatedItemCount, 10u);
 
-    for (uint32_t bits = 0; bits < (1u << 9); ++bits) {
+    for (uint32_t bits = 0; bits < (1u << 11); ++bits) {
         MenuInputs in;
         in.FreeAllowed = (bits & 1) != 0;
         in.HomeMode = (bits & 2) != 0;
@@ -87,6 +93,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         in.HasTarget = (bits & 64) != 0;
         in.TargetCanMinimize = (bits & 128) != 0;
         in.ClickThrough = (bits & 256) != 0;
+        in.Quiet = (bits & 512) != 0;
+        in.ReminderSet = (bits & 1024) != 0;
         CommandState guards;
         guards.FreeAllowed = in.FreeAllowed;
         guards.FreeMode = in.FreeMode;
@@ -98,6 +106,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         guards.HasTarget = in.HasTarget;
         guards.TargetCanMinimize = in.TargetCanMinimize;
         guards.ClickThrough = in.ClickThrough;
+        guards.Quiet = in.Quiet;
+        guards.ReminderSet = in.ReminderSet;
         SCOPED_TRACE(bits);
 
         const MenuStates states = ComputeMenuStates(in);
@@ -116,7 +126,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
                                  (item.Id == IDM_FREE && in.FreeMode) ||
                                  (item.Id == IDM_SWAPSIDES && in.SideReversedMode) ||
                                  (item.Id == IDM_HIDE && in.HiddenMode) ||
-                                 (item.Id == IDM_CLICKTHROUGH && in.ClickThrough);
+                                 (item.Id == IDM_CLICKTHROUGH && in.ClickThrough) ||
+                                 (item.Id == IDM_QUIET && in.Quiet);
             EXPECT_EQ(item.State, checked ? menu::StateChecked : menu::StatePlain) << item.Id;
         }
     }

@@ -54,8 +54,12 @@ TEST(OptionTable, RowsAreWhole) {
             // A list brings its items in both languages, one for each value it offers, or
             // takes the double-click choices of the command table.
             const bool ownItems = row.items == OptionItems::Own;
-            EXPECT_EQ(row.control == OptionControl::List && ownItems, row.texts != nullptr);
+            const bool list = row.control == OptionControl::List || row.control == OptionControl::SwitchedList;
+            EXPECT_EQ(list && ownItems, row.texts != nullptr);
             EXPECT_TRUE(ownItems || row.control == OptionControl::List);
+            // A switched control has its check box, and nothing else does.
+            EXPECT_EQ(row.control == OptionControl::SwitchedList || row.control == OptionControl::HotKey,
+                      row.switchId != 0);
             EXPECT_EQ(row.texts != nullptr, row.englishTexts != nullptr);
             if (row.listed != nullptr) {
                 EXPECT_EQ(row.textCount, row.listedCount);

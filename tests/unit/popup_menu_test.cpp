@@ -108,7 +108,7 @@ TEST(MenuStates, FollowTheModesTheTargetAndTheCharacter) {
         const MenuStates states = ComputeMenuStates(c.inputs);
         const std::vector<uint32_t> order = {IDM_ABOUT,         IDM_HOME,    IDM_FREE,        IDM_SWAPSIDES,
                                              IDM_HIDE,          IDM_CLICKTHROUGH, IDM_MINIMIZETARGET,
-                                             IDM_CLOSETARGET};
+                                             IDM_CLOSETARGET, IDM_REMINDCANCEL, IDM_QUIET};
         std::vector<uint32_t> ids;
         std::map<uint32_t, uint32_t> byId;
         for (const MenuItemState& item : states) {
@@ -199,8 +199,8 @@ TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
         EXPECT_NE(entry.text, texts::kCharacterMenuText);
         ids.push_back(entry.id);
     }
-    EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030,
-                                          40011, 40002, 0, 40001}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 0, 40045, 0, 40013, 40012, 0,
+                                          40030, 40011, 40002, 0, 40001}));
     DestroyMenus();
     EXPECT_EQ(fake::LiveMenuCount(), 0);
 }
@@ -210,12 +210,12 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ASSERT_TRUE(App().CharacterMenu);
     const std::vector<fake::MenuEntry> popup = fake::MenuEntries(App().PopupMenu);
-    ASSERT_EQ(popup.size(), 15u);
-    EXPECT_EQ(popup[8].type & menu::TypeSeparator, menu::TypeSeparator);
-    EXPECT_EQ(popup[9].text, texts::kCharacterMenuText);
-    EXPECT_EQ(popup[9].submenu, App().CharacterMenu.get());
-    EXPECT_EQ(popup[10].id, 40030u);  // reloading them
-    EXPECT_EQ(popup[11].id, 40011u);
+    ASSERT_EQ(popup.size(), 18u);
+    EXPECT_EQ(popup[11].type & menu::TypeSeparator, menu::TypeSeparator);
+    EXPECT_EQ(popup[12].text, texts::kCharacterMenuText);
+    EXPECT_EQ(popup[12].submenu, App().CharacterMenu.get());
+    EXPECT_EQ(popup[13].id, 40030u);  // reloading them
+    EXPECT_EQ(popup[14].id, 40011u);
 
     const std::vector<fake::MenuEntry> characters = fake::MenuEntries(App().CharacterMenu.get());
     ASSERT_EQ(characters.size(), 3u);
@@ -256,7 +256,7 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
 
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, C}, {40007, G}, {40011, P},
-        {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P}, {40030, P},
+        {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P}, {40030, P}, {40045, P},
     };
     EXPECT_EQ(PopupStates(), expected);
 

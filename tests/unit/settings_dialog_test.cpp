@@ -136,10 +136,10 @@ TEST_F(SettingsDialogTest, OpeningFillsTheControlsFromTheRecord) {
     ASSERT_FALSE(platform::IsNone(Open()));
     EXPECT_EQ(Program().SettingsDialog, dialog_);
     EXPECT_TRUE(fake::IsWindowVisible(dialog_));
-    // The fake's template is 371 x 303 pixels: centred, size kept.
+    // The fake's template is 371 x 329 pixels: centred, size kept.
     Rect rect;
     ASSERT_TRUE(platform::ReadWindowRect(dialog_, rect));
-    EXPECT_EQ(rect, (Rect{327, 233, 327 + 371, 233 + 303}));
+    EXPECT_EQ(rect, (Rect{327, 220, 327 + 371, 220 + 329}));
 
     EXPECT_EQ(Item(IDC_HOMEPOSITION).comboTexts, Texts(kCornerTexts, 5));
     EXPECT_EQ(Item(IDC_HOMEPOSITION).selection, 3);
