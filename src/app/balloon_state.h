@@ -62,7 +62,8 @@ struct BalloonState {
     platform::Window SeenTarget{};
     bool SeenHopping = false;
     bool SeenSleeping = false;
-    bool SeenAside = false;  // hidden by the user or for fullscreen work
+    bool SeenAside = false;    // hidden by the user or for fullscreen work
+    bool SeenThrough = false;  // the mouse passes through the balloon's window
     // Each event's next entry, taken in turn from a start chosen by the clock.
     uint32_t Turn[kLineEventCount] = {};
 };

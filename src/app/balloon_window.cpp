@@ -168,7 +168,8 @@ void HideBalloonWindow(BalloonState& balloon) {
 
 void FollowBalloonClickThrough(const Mascot& mascot, BalloonState& balloon) {
     if (platform::IsNone(balloon.Window)) return;
-    platform::SetWindowClickThrough(balloon.Window, ClicksThrough(mascot));
+    balloon.SeenThrough = ClicksThrough(mascot);
+    platform::SetWindowClickThrough(balloon.Window, balloon.SeenThrough);
 }
 
 std::intptr_t BalloonProcedure(platform::Window window, std::uint32_t message, std::uintptr_t wParam,

@@ -267,6 +267,9 @@ void FollowVoice(Mascot& mascot) {
     balloon.SeenHopping = hopping;
     balloon.SeenSleeping = sleeping;
 
+    if (!platform::IsNone(balloon.Window) && ClicksThrough(mascot) != balloon.SeenThrough) {
+        FollowBalloonClickThrough(mascot, balloon);
+    }
     const bool aside = Aside(mascot);
     if (aside != balloon.SeenAside) {
         balloon.SeenAside = aside;

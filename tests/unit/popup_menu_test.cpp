@@ -11,6 +11,7 @@
 
 #include "app/app_values.h"
 #include "app/controller_window.h"
+#include "app/mascot_voice.h"
 #include "character/character_image.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -327,9 +328,44 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     ApplyMenuStates(FirstMascot());
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, P}, {40007, P}, {40011, P},
-        {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P},
+        {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P}, {40045, P},
     };
     EXPECT_EQ(PopupStates(), expected);
+}
+
+// The reminders' submenu: its cancel item grey while none is set, else saying the
+// whole minutes left; quiet checked while chosen.
+TEST_F(PopupMenuTest, TheRemindersSayTheTimeLeftAndQuietItsMark) {
+    AddCharacters({"Alpha"});
+    ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
+    const platform::Menu reminders = platform::SubMenuAt(App().PopupMenu, 6);
+    ASSERT_FALSE(platform::IsNone(reminders));
+    auto cancel = [&] {
+        for (const fake::MenuEntry& entry : fake::MenuEntries(reminders)) {
+            if (entry.id == IDM_REMINDCANCEL) return entry;
+        }
+        return fake::MenuEntry{};
+    };
+
+    ApplyMenuStates(FirstMascot());
+    EXPECT_EQ(cancel().state, G);
+    EXPECT_EQ(cancel().text, texts::kReminderCancel);
+    EXPECT_EQ(PopupStates().at(IDM_QUIET), P);
+
+    SpeakLanguage(Language::English);
+    AskOneOffReminder(2);  // 25 minutes
+    fake::AdvanceClock(60000 + 1);
+    Program().LiveSettings.Quiet = 1;
+    ApplyMenuStates(FirstMascot());
+    EXPECT_EQ(cancel().state, P);
+    EXPECT_EQ(cancel().text, "&Cancel (24 min left)");
+    EXPECT_EQ(PopupStates().at(IDM_QUIET), C);
+
+    CancelAskedReminder();
+    ApplyMenuStates(FirstMascot());
+    EXPECT_EQ(cancel().state, G);
+    EXPECT_EQ(cancel().text, "&Cancel");
+    SpeakLanguage(Language::Japanese);
 }
 
 TEST_F(PopupMenuTest, ChoiceReachesTheMascotWindow) {
