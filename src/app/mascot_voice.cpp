@@ -29,12 +29,12 @@ bool IsPlainFileName(const char* name) {
 }
 
 // Reads at most the bound, and refuses a file larger than it before reading a byte.
-bool ReadBoundedFile(const char* path, std::string& bytes) {
+bool ReadBoundedFile(const char* path, std::string& bytes, bool& tooLarge) {
     platform::FileHandle file(platform::OpenFileForReading(path));
     uint64_t size = 0;
-    if (!file || !platform::FileByteSize(file.get(), size) || size > static_cast<uint64_t>(kMaxLinesFileBytes)) {
-        return false;
-    }
+    if (!file || !platform::FileByteSize(file.get(), size)) return false;
+    tooLarge = size > static_cast<uint64_t>(kMaxLinesFileBytes);
+    if (tooLarge) return false;
     bytes.assign(static_cast<size_t>(size), '\0');
     int32_t read = 0;
     while (read < static_cast<int32_t>(size)) {
@@ -188,17 +188,31 @@ BalloonState& BalloonOf(const Mascot& mascot) { return Voice().Balloons[IndexOf(
 void ReadLinesOf(const CharacterRecord& record, CharacterLines& lines) {
     lines = CharacterLines{};
     if (record.LinesName[0] == '\0') return;
+    ReadLinesFile(record.LinesName, record.ModuleFile[0] != '\0', Program().ModuleDirectory, lines);
+}
+
+LinesVerdict ReadLinesFile(const char* name, bool besideModule, const char* directory, CharacterLines& lines) {
+    lines = CharacterLines{};
     std::string path;
-    if (record.ModuleFile[0] != '\0') {
-        if (!IsPlainFileName(record.LinesName)) return;
-        path = std::string(Program().ModuleDirectory) + record.LinesName;
+    if (besideModule) {
+        if (!IsPlainFileName(name)) return LinesVerdict::NotPlainName;
+        path = std::string(directory) + name;
     } else {
         // A definition file's section: placed in the pack's folder when it was read.
-        path = record.LinesName;
+        path = name;
     }
     std::string bytes;
-    if (!ReadBoundedFile(path.c_str(), bytes)) return;
-    ReadCharacterLines(bytes, lines);
+    bool tooLarge = false;
+    if (!ReadBoundedFile(path.c_str(), bytes, tooLarge)) {
+        return tooLarge ? LinesVerdict::TooLarge : LinesVerdict::Unreadable;
+    }
+    return ReadCharacterLines(bytes, lines) == LinesFault::None ? LinesVerdict::Read : LinesVerdict::Silent;
+}
+
+int32_t CountLines(const CharacterLines& lines) {
+    int32_t count = 0;
+    for (const auto& event : lines.Lines) count += static_cast<int32_t>(event.size());
+    return count;
 }
 
 bool QuietChosen() { return Program().LiveSettings.Quiet != 0; }

@@ -25,6 +25,12 @@ BalloonState& BalloonOf(const Mascot& mascot);
 // one, or one whose file is missing, too large or says nothing. A module's lines file
 // is a plain file name beside it; any other name reads nothing.
 void ReadLinesOf(const CharacterRecord& record, CharacterLines& lines);
+// The same for a lines file named as a record names it, a module's beside the module
+// in directory; what came of it.
+enum class LinesVerdict : uint8_t { Read, Unreadable, TooLarge, Silent, NotPlainName };
+LinesVerdict ReadLinesFile(const char* name, bool besideModule, const char* directory, CharacterLines& lines);
+// How many entries the lines hold, every moment together.
+int32_t CountLines(const CharacterLines& lines);
 
 // Whether the user chose quiet: no chatter and no event lines, reminders still speak.
 bool QuietChosen();

@@ -761,7 +761,7 @@ class ProgramAgrees(PackFolder):
         files = {}
         # Every picture of the pack, the action strips too, whichever the packs name.
         for picture in sorted(os.listdir(source("samples"))):
-            if not picture.endswith((".png", ".bmp")):
+            if not picture.endswith((".png", ".bmp", ".lines")):
                 continue
             with open(source("samples/" + picture), "rb") as f:
                 files[picture] = f.read()
