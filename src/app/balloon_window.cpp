@@ -149,6 +149,11 @@ bool ShowBalloonWindow(const Mascot& mascot, BalloonState& balloon) {
     platform::ReleaseWindowSurface(balloon.Window, surface);
     if (!measured || !Lay(balloon, figure, textWidth, textHeight, false)) return false;
     platform::ShowWindowAs(balloon.Window, platform::show::ShowNoActivate);
+    // Right below the mascot, still in the topmost band: the mascot stays the top window,
+    // so a pass finds the z-order as it was before the balloon came and asks the system
+    // nothing more (the two never overlap).
+    platform::PlaceWindow(balloon.Window, mascot.Window, 0, 0, 0, 0,
+                          platform::swp::NoMove | platform::swp::NoSize | platform::swp::NoActivate);
     platform::InvalidateWindow(balloon.Window);
     return true;
 }

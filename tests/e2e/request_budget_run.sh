@@ -5,14 +5,18 @@
 # request_budget.tsv beside the figure it came from. The count is exact (a server trace),
 # never a time. Runs in a Wine session of its own (CTest starts it through
 # scripts/wine-session), since the traced server must serve this program alone.
-#   tests/e2e/request_budget_run.sh COST-DRIVER.exe [BUDGET.tsv]
+#   tests/e2e/request_budget_run.sh COST-DRIVER.exe [BUDGET.tsv] [PACK]
+# PACK (a --pack of the driver) counts the same with that character: "talking" holds
+# the same budgets with a balloon up through the still phase.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 driver=$1
 budgets=${2:-$here/request_budget.tsv}
+pack=()
+[ -n "${3:-}" ] && pack=(--pack "$3")
 log=$(mktemp /tmp/perchling-budget.XXXXXX)
 trap 'rm -f "$log"' EXIT
-"$here/../bench/wine_cost_run.sh" --count-requests "$driver" --still-seconds 4 --moves 200 >"$log" 2>&1
+"$here/../bench/wine_cost_run.sh" --count-requests "$driver" --still-seconds 4 --moves 200 "${pack[@]}" >"$log" 2>&1
 awk -v budgets="$budgets" '
   function fields(line, v,   i, kv, n, parts) {
     n = split(line, parts, " ")

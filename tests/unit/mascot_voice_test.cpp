@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/balloon_window.h"
 #include "app/mascot_window.h"
@@ -377,6 +378,33 @@ TEST_F(MascotVoiceTest, RemindersComeDueAndWait) {
     Heartbeat();
     EXPECT_EQ(TimerInterval(mascot, kReminderTimerId), 0u);
     SpeakLanguage(Language::Japanese);
+}
+
+// The balloon sits right below the mascot in the topmost band, so a still pass finds
+// the z-order as it was and asks the system exactly what it asks without a balloon; the
+// system never activates the balloon when the user's window goes.
+TEST_F(MascotVoiceTest, AStillPassCostsTheSameWithABalloonUp) {
+    ShowWithLines(kTwoLanguages);
+    Heartbeat();
+    Heartbeat();
+    ASSERT_TRUE(BalloonVisible());
+    EXPECT_EQ(Depth(Balloon().Window), Depth(mascot) + 1);
+    auto passCalls = [&] {
+        fake::WindowCalls() = {};
+        Heartbeat();
+        const fake::WindowCallCounts c = fake::WindowCalls();
+        return std::vector<int32_t>{c.place, c.raise, c.below, c.style, c.exStyle, c.title, c.invalidate,
+                                    c.monitors, c.lastInput};
+    };
+    const std::vector<int32_t> withBalloon = passCalls();
+    EXPECT_TRUE(BalloonVisible());
+    CloseBalloon(FirstMascot());
+    Heartbeat();
+    EXPECT_EQ(passCalls(), withBalloon);
+
+    SayText(FirstMascot(), "remember", BalloonKind::Reminder);
+    platform::ShowWindowAs(document, platform::show::Hide);
+    EXPECT_NE(platform::ForegroundWindow(), Balloon().Window);
 }
 
 // The mouse passes through the balloon exactly while it passes through the mascot.

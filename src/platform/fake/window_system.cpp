@@ -271,6 +271,7 @@ void Activate(std::uintptr_t value) {
     }
 }
 
+// The system never chooses a window of exstyle::NoActivate to activate.
 bool CanActivate(std::uintptr_t value) {
     const auto found = State().windows.find(value);
     if (found == State().windows.end()) return false;
@@ -753,9 +754,10 @@ bool ShowWindowAs(Window window, std::int32_t showCommand) {
         SetVisible(*data, true);
         break;
     default:  // show::Show and the other showing commands
+        // Asked to show and activate, the system does so even for a window that is
+        // never activated otherwise: such a window is shown with ShowNoActivate.
         SetVisible(*data, true);
-        // A window that never activates is shown as the command that keeps the active one.
-        if ((data->exStyle & exstyle::NoActivate) == 0) Activate(HandleValue(window));
+        Activate(HandleValue(window));
         break;
     }
     return wasVisible;
