@@ -11,6 +11,7 @@
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/platform.h"
+#include "platform/text_form.h"
 
 namespace {
 
@@ -44,6 +45,17 @@ bool ReadBoundedFile(const char* path, std::string& bytes, bool& tooLarge) {
     }
     bytes.resize(static_cast<size_t>(read));
     return true;
+}
+
+// The characters of a text in the program's form, as a reader counts them.
+int32_t CountCharacters(std::string_view text) {
+    int32_t count = 0;
+    while (!text.empty()) {
+        const size_t step = platform::NextTextUnit(text).length;
+        text.remove_prefix(step > 0 ? step : 1);
+        ++count;
+    }
+    return count;
 }
 
 uint32_t NextRandom() {
@@ -95,7 +107,7 @@ void BringUp(Mascot& mascot, BalloonState& balloon, PendingLine line) {
     platform::WriteWindowTitle(balloon.Window, balloon.Showing.Text.c_str());
     if (balloon.Showing.Kind != BalloonKind::Reminder) {
         StartVoiceTimer(mascot, kBalloonTimerId,
-                        BalloonMilliseconds(static_cast<int32_t>(balloon.Showing.Text.size())), balloon.CloseTimer);
+                        BalloonMilliseconds(CountCharacters(balloon.Showing.Text)), balloon.CloseTimer);
     }
 }
 

@@ -377,7 +377,7 @@ TEST_F(EnglishSystem, TheSampleBirdGreetsInEnglish) {
             return balloon != nullptr && greetings.count(WindowText(balloon)) != 0;
         })) << "no English greeting; the balloon says "
             << (balloon != nullptr ? Narrow(WindowText(balloon)) : std::string("nothing"));
-        const RECT figure = WindowRect(mascot);
+        const RECT figure = FigureOf(mascot);
         const RECT at = WindowRect(balloon);
         EXPECT_TRUE(at.bottom <= figure.top || at.top >= figure.bottom || at.right <= figure.left ||
                     at.left >= figure.right)

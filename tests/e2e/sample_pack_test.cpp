@@ -26,6 +26,9 @@ namespace {
 using namespace e2e;
 
 constexpr RECT kTargetRect = {100, 100, 600, 400};
+// Low enough that the largest bird perched on it stays on the screen, whose pixels are
+// read.
+constexpr RECT kLowTargetRect = {200, 300, 700, 600};
 constexpr WORD kSelectCharacter = 4901;
 const COLORREF kMagenta = RGB(255, 0, 255);
 
@@ -302,12 +305,14 @@ TEST_F(SamplePack, ItsBirdGreetsInABalloonBesideIt) {
     ASSERT_FALSE(AddPack(folder).empty());
     const std::set<std::wstring> greetings = PackLines(folder + L"\\pel.lines", kGreetingSections, "ja");
     ASSERT_FALSE(greetings.empty()) << "no Japanese greetings in pel.lines";
-    HWND target = OpenTarget(L"E2E target", kTargetRect);
+    // Low enough for the balloon to fit above the perched bird.
+    HWND target = OpenTarget(L"E2E target", kLowTargetRect);
     ASSERT_NE(target, nullptr);
     ChildProcess& child = Start();
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
     ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
+    ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
     HWND balloon = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (balloon = VisibleBalloon(child.Id())) != nullptr; })) << "no balloon";
     const std::wstring said = WindowText(balloon);
@@ -318,9 +323,15 @@ TEST_F(SamplePack, ItsBirdGreetsInABalloonBesideIt) {
     EXPECT_NE(exStyle & WS_EX_TOPMOST, 0);
     EXPECT_EQ(GetForegroundWindow(), target);
     // Above the bird perched on the target's top edge, its tail toward him.
-    const RECT figure = WindowRect(mascot);
+    // His figure: the box of every frame's alpha, where the layered window shows it.
+    const std::optional<RECT> box = PelBox(folder);
+    ASSERT_TRUE(box.has_value());
+    const RECT window = WindowRect(mascot);
+    const RECT figure = {window.left + box->left, window.top + box->top, window.left + box->right,
+                         window.top + box->bottom};
+    EXPECT_TRUE(WaitFor([&] { return WindowRect(balloon).bottom <= figure.top; }))
+        << "the balloon at " << Show(WindowRect(balloon)) << " is not above the bird at " << Show(figure);
     const RECT at = WindowRect(balloon);
-    EXPECT_LE(at.bottom, figure.top);
     EXPECT_LT(at.left, figure.right);
     EXPECT_GT(at.right, figure.left);
     EXPECT_TRUE(RegionBox(balloon).has_value()) << "the balloon is shaped";
@@ -383,9 +394,6 @@ struct SmoothBirdSeen {
     size_t fewestOpaque = 0;   // the fewest pixels compared in one look
 };
 
-// Low enough that the largest bird perched on it stays on the screen, whose pixels are
-// read.
-constexpr RECT kLowTargetRect = {200, 300, 700, 600};
 
 class SmoothBirdAtScale : public SamplePack {
 protected:

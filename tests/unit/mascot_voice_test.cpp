@@ -258,7 +258,8 @@ TEST_F(MascotVoiceTest, OneBalloonAtATime) {
 TEST_F(MascotVoiceTest, TheTimingRules) {
     ShowWithLines(kTwoLanguages);
     Heartbeat();
-    EXPECT_EQ(TimerInterval(mascot, kBalloonTimerId), BalloonMilliseconds(5));
+    // By its characters, a Japanese one as one as an English one: やあ is two.
+    EXPECT_EQ(TimerInterval(mascot, kBalloonTimerId), BalloonMilliseconds(2));
     CloseBalloon(FirstMascot());
     SayText(FirstMascot(), std::string(400, 'x'), BalloonKind::Line);
     EXPECT_EQ(TimerInterval(mascot, kBalloonTimerId), kBalloonMostMilliseconds);

@@ -483,9 +483,9 @@ const ExpectedDialog kEnglishSettingsDialog = {
          BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
         {L"msctls_hotkey32", IDC_HOTKEY, L"", 86, 164, 80, 13, WS_BORDER | WS_TABSTOP | kChild, kHotkeyKind},
         {L"Button", IDC_QUIET, L"&Quiet", 174, 150, 110, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
-        {L"Button", IDC_BREAKREMINDER, L"Remind me to take a &break", 8, 182, 110, 10,
+        {L"Button", IDC_BREAKREMINDER, L"Remind me to take a &break", 8, 182, 124, 10,
          BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
-        {L"ComboBox", IDC_BREAKMINUTES, L"", 122, 180, 50, 95, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild,
+        {L"ComboBox", IDC_BREAKMINUTES, L"", 136, 180, 50, 95, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild,
          kComboKind},
     },
     kEnglishDialogFont, 8, DEFAULT_CHARSET};

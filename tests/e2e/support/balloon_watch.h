@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -71,6 +72,17 @@ inline void ClickScreen(POINT at) {
     inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The character's figure on the screen: the mascot window's shape where it has one (a
+// colour-keyed character), else the window (a layered one holds just its picture).
+inline RECT FigureOf(HWND mascot) {
+    RECT figure = WindowRect(mascot);
+    if (const std::optional<RECT> box = RegionBox(mascot)) {
+        figure = RECT{figure.left + box->left, figure.top + box->top, figure.left + box->right,
+                      figure.top + box->bottom};
+    }
+    return figure;
 }
 
 // The middle of a balloon's body: its window less the tail, which points at the figure.
