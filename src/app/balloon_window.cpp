@@ -47,8 +47,11 @@ platform::Region OutlineRegion(const BalloonState& balloon) {
     return platform::CreateRegionFromRects(rows.data(), rows.size());
 }
 
-// Places the balloon beside figure, its text measured already.
-bool Lay(BalloonState& balloon, const Rect& figure, int32_t textWidth, int32_t textHeight, bool keepShape) {
+// Places the balloon beside figure, its text measured already; reshaped says whether
+// its shape was given anew (a window only moved shows what it showed).
+bool Lay(BalloonState& balloon, const Rect& figure, int32_t textWidth, int32_t textHeight, bool keepShape,
+         bool& reshaped) {
+    reshaped = false;
     const platform::MonitorFacts monitor = MonitorOfFigure(figure);
     const BalloonMeasures measures = ScaleBalloon(static_cast<int32_t>(balloon.Dpi));
     balloon.Figure = figure;
@@ -64,12 +67,13 @@ bool Lay(BalloonState& balloon, const Rect& figure, int32_t textWidth, int32_t t
                            body.right - measures.Padding, body.bottom - measures.Padding};
     const Rect& at = balloon.Placement.Window;
     platform::MoveWindowTo(balloon.Window, at.left, at.top, at.Width(), at.Height(), false);
-    // Moved only (as along a hop), the balloon keeps its shape.
+    // Moved only (as along a hop), the balloon keeps its shape and its picture.
     if (sameShape) return true;
     platform::RegionHandle shape(OutlineRegion(balloon));
     if (!shape || !platform::SetWindowShape(balloon.Window, shape.get(), true)) return false;
     // The window owns its shape now.
     (void)shape.release();
+    reshaped = true;
     return true;
 }
 
@@ -147,7 +151,8 @@ bool ShowBalloonWindow(const Mascot& mascot, BalloonState& balloon) {
                                                        ScaleBalloon(static_cast<int32_t>(balloon.Dpi)).TextWidth,
                                                        textWidth, textHeight);
     platform::ReleaseWindowSurface(balloon.Window, surface);
-    if (!measured || !Lay(balloon, figure, textWidth, textHeight, false)) return false;
+    bool reshaped = false;
+    if (!measured || !Lay(balloon, figure, textWidth, textHeight, false, reshaped)) return false;
     platform::ShowWindowAs(balloon.Window, platform::show::ShowNoActivate);
     // Right below the mascot, still in the topmost band: the mascot stays the top window,
     // so a pass finds the z-order as it was before the balloon came and asks the system
@@ -163,8 +168,11 @@ void KeepBalloonBeside(const Mascot& mascot, BalloonState& balloon) {
     Rect figure;
     if (!FigureOnScreen(mascot, figure) || figure == balloon.Figure) return;
     const Rect& text = balloon.TextBox;
-    Lay(balloon, figure, text.Width(), text.Height(), true);
-    platform::InvalidateWindow(balloon.Window);
+    bool reshaped = false;
+    // Following a moving window costs the move alone: no new shape, no painting.
+    if (Lay(balloon, figure, text.Width(), text.Height(), true, reshaped) && reshaped) {
+        platform::InvalidateWindow(balloon.Window);
+    }
 }
 
 void HideBalloonWindow(BalloonState& balloon) {

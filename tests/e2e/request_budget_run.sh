@@ -6,8 +6,10 @@
 # never a time. Runs in a Wine session of its own (CTest starts it through
 # scripts/wine-session), since the traced server must serve this program alone.
 #   tests/e2e/request_budget_run.sh COST-DRIVER.exe [BUDGET.tsv] [PACK]
-# PACK (a --pack of the driver) counts the same with that character: "talking" holds
-# the same budgets with a balloon up through the still phase.
+# PACK (a --pack of the driver) counts the same with that character and holds it to the
+# still tick's budget: "talking" has its balloon up through the still phase. A followed
+# move is printed, not judged: a balloon up moves a second window with the mascot, and
+# how many moves find it up depends on when its time ends.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 driver=$1
@@ -17,7 +19,7 @@ pack=()
 log=$(mktemp /tmp/perchling-budget.XXXXXX)
 trap 'rm -f "$log"' EXIT
 "$here/../bench/wine_cost_run.sh" --count-requests "$driver" --still-seconds 4 --moves 200 "${pack[@]}" >"$log" 2>&1
-awk -v budgets="$budgets" '
+awk -v budgets="$budgets" -v judge_moves="$([ ${#pack[@]} -eq 0 ] && echo 1 || echo 0)" '
   function fields(line, v,   i, kv, n, parts) {
     n = split(line, parts, " ")
     for (i = 3; i <= n; i++) { split(parts[i], kv, "="); v[kv[1]] = kv[2] }
@@ -47,7 +49,7 @@ awk -v budgets="$budgets" '
     printf "followed move: %.2f requests (%d over %d ticks, %d moves); budget %s, measured before %s\n",
            move, requests["moving"], ticks["moving"], followed, budget["followed_move"], measured["followed_move"]
     if (tick > budget["still_tick"] + 0) { print "a still tick costs more than its budget"; status = 1 }
-    if (move > budget["followed_move"] + 0) { print "a followed move costs more than its budget"; status = 1 }
+    if (judge_moves && move > budget["followed_move"] + 0) { print "a followed move costs more than its budget"; status = 1 }
     exit status
   }' "$log"
 status=$?

@@ -208,7 +208,9 @@ TEST_F(MascotVoiceTest, TheBalloonFollowsTheMascot) {
     const Rect before = RectOf(Balloon().Window);
     const Rect window = RectOf(mascot);
     platform::MoveWindowTo(mascot, window.left - 30, window.top - 20, window.Width(), window.Height(), false);
+    fake::WindowCalls() = {};
     KeepBalloonWithMascot(FirstMascot());
+    EXPECT_EQ(fake::WindowCalls().invalidate, 0) << "moved, it shows what it showed";
     const Rect after = RectOf(Balloon().Window);
     EXPECT_EQ(after.left, before.left - 30);
     EXPECT_EQ(after.top, before.top - 20);
