@@ -74,8 +74,10 @@ struct VoiceValues {
     // The one-shot timer for the next reminder, on the first mascot's window.
     bool ReminderTimer = false;
     bool BalloonClassRegistered = false;
-    // Where ChatterDelayMilliseconds draws its waits from.
+    // Where ChatterDelayMilliseconds draws its waits from and the turns start, seeded
+    // by the clock once.
     uint32_t Random = 0x2545F491u;
+    bool Seeded = false;
 };
 
 VoiceValues& Voice();

@@ -146,8 +146,13 @@ void MeetCharacter(Mascot& mascot, BalloonState& balloon) {
     balloon.LinesOf = mascot.Character;
     balloon.Lines = CharacterLines{};
     if (mascot.Character != nullptr) ReadLinesOf(*mascot.Character, balloon.Lines);
-    const uint32_t seed = platform::TickCount();
-    if (Voice().Random == VoiceValues{}.Random) Voice().Random ^= seed | 1u;
+    // The turns start where the clock says at the first character met, so two runs
+    // seldom say the same first line.
+    VoiceValues& voice = Voice();
+    if (!voice.Seeded) {
+        voice.Random ^= platform::TickCount() | 1u;
+        voice.Seeded = true;
+    }
     for (uint32_t& turn : balloon.Turn) turn = NextRandom();
     // The line of the previous character is no line of this one.
     if (balloon.Shown && balloon.Showing.Kind != BalloonKind::Reminder) CloseBalloon(mascot);
