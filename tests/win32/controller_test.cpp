@@ -58,12 +58,16 @@ TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     EXPECT_FALSE(App().CharacterMenu);
     const platform::Menu popup = App().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 14);
-    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40030, 40011, 40002, 0,
-                            40001};
-    for (uint32_t i = 0; i < 14; ++i) {
+    ASSERT_EQ(platform::MenuEntryCount(popup), 17);
+    // 1: the reminders' submenu.
+    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 1, 40045, 0, 40013, 40012, 0, 40030, 40011,
+                            40002, 0, 40001};
+    for (uint32_t i = 0; i < 17; ++i) {
         const platform::MenuItemReading item = Read(popup, i, true);
-        if (ids[i] == 0) {
+        if (ids[i] == 1) {
+            EXPECT_FALSE(platform::IsNone(item.submenu)) << i;
+            EXPECT_EQ(platform::MenuEntryCount(item.submenu), 6);
+        } else if (ids[i] == 0) {
             EXPECT_NE(item.type & menu::TypeSeparator, 0u) << i;
         } else {
             EXPECT_EQ(item.id, ids[i]) << i;
@@ -77,12 +81,12 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     ASSERT_TRUE(App().CharacterMenu);
     const platform::Menu popup = App().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 15);
-    const platform::MenuItemReading opener = Read(popup, 9, true);
+    ASSERT_EQ(platform::MenuEntryCount(popup), 18);
+    const platform::MenuItemReading opener = Read(popup, 12, true);
     EXPECT_STREQ(opener.text, texts::kCharacterMenuText);
     EXPECT_EQ(opener.submenu, App().CharacterMenu.get());
-    EXPECT_EQ(Read(popup, 10, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
-    EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_SETTINGS));
+    EXPECT_EQ(Read(popup, 13, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
+    EXPECT_EQ(Read(popup, 14, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 
     ProgramValues& program = Program();
     program.Mascots.First().Modes.FreeMode = true;  // free placement: the character allows it
@@ -100,6 +104,7 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
         {IDM_HIDE, menu::StatePlain},        {IDM_MINIMIZETARGET, menu::StateGrayed},
         {IDM_CLOSETARGET, menu::StateGrayed}, {IDM_SETTINGS, menu::StatePlain},
         {IDM_EXIT, menu::StatePlain},        {IDM_RELOADCHARACTERS, menu::StatePlain},
+        {IDM_QUIET, menu::StatePlain},       {IDM_REMINDCANCEL, menu::StateGrayed},  // in its submenu
     };
     for (const auto& [id, state] : expected) {
         EXPECT_EQ(Read(popup, id, false).state, state) << id;
