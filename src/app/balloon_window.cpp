@@ -153,6 +153,9 @@ bool ShowBalloonWindow(const Mascot& mascot, BalloonState& balloon) {
     platform::ReleaseWindowSurface(balloon.Window, surface);
     bool reshaped = false;
     if (!measured || !Lay(balloon, figure, textWidth, textHeight, false, reshaped)) return false;
+    // Its title holds what it says, for whoever reads windows rather than pixels (a
+    // screen reader, a test); written before it shows, so it never shows without.
+    platform::WriteWindowTitle(balloon.Window, balloon.Showing.Text.c_str());
     platform::ShowWindowAs(balloon.Window, platform::show::ShowNoActivate);
     // Right below the mascot, still in the topmost band: the mascot stays the top window,
     // so a pass finds the z-order as it was before the balloon came and asks the system

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The program's own characters keep its module; the definition file's keep none.
-bool SameSource(const CharacterRecord& a, const CharacterRecord& b) {
-    return std::strcmp(a.ModuleFile, b.ModuleFile) == 0 &&
-           platform::IsNone(a.ModuleHandle) == platform::IsNone(b.ModuleHandle);
-}
-
 // The gathered record at index shown in place of the current character; false when
 // its picture cannot be shown.
 bool ShowGathered(platform::Window mascot, CharacterCatalogue& gathered, int32_t index) {
@@ -75,10 +69,12 @@ namespace {
 // record that goes with the old catalogue.
 void ShowGatheredOnOthers(const Mascot& asking, CharacterCatalogue& gathered, int32_t start) {
     for (Mascot& other : Program().Mascots) {
-        if (&other == &asking) continue;
+        if (&other == &asking || platform::IsNone(other.Window)) continue;
         const int32_t kept = FindSameCharacter(gathered, other.Character);
         const int32_t shown = ShowFirstThatLoads(other.Window, gathered, kept, start);
-        other.Character = gathered.RecordAt(shown);
+        CharacterRecord* record = gathered.RecordAt(shown);
+        other.Character = record != nullptr ? ShownRecord(other, *record) : nullptr;
+        if (record == nullptr) other.OwnCharacter.reset();
         other.CharacterIndex = shown;
         other.Actions = ActionState{};
         other.Motion = MotionState{};
@@ -94,8 +90,11 @@ void ReloadCharacters(platform::Window window, RepositionPass reposition) {
     if (mascot == nullptr) return;
     const char* directory = program.ModuleDirectory[0] != '\0' ? program.ModuleDirectory : nullptr;
     CharacterCatalogue gathered;
+    // The folder is asked for again: the system may name it only now.
+    program.UserCharacterFolder = FindUserCharacterFolder();
     // GatherCharacters has told the user when there is no character at all.
-    const int32_t start = GatherCharacters(gathered, program.LiveSettings, App().Instance, directory);
+    const int32_t start = GatherCharacters(gathered, program.LiveSettings, App().Instance, directory,
+                                           program.UserCharacterFolder.c_str());
     if (start == kNoCharacters) return;
 
     const int32_t kept = FindSameCharacter(gathered, mascot->Character);
@@ -108,7 +107,7 @@ void ReloadCharacters(platform::Window window, RepositionPass reposition) {
 
     // The shown records' pictures are the only ones held; the old records go with their
     // catalogue, the pictures shown before already released by the switch.
-    mascot->Character = gathered.RecordAt(shown);
+    mascot->Character = ShownRecord(*mascot, *gathered.RecordAt(shown));
     ShowGatheredOnOthers(*mascot, gathered, start);
     program.Catalogue.SwapRecords(gathered);
     gathered.ClearCatalogue();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "app/animation.h"
@@ -279,6 +280,33 @@ bool ShowInPlace(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
 
 }  // namespace
 
+namespace {
+
+// A further mascot shows its own copy of record: false when its picture cannot be
+// shown, when the catalogue's record carries the failed load's mark for the menu.
+bool ShowOwnCopy(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
+    auto copy = std::make_unique<CharacterRecord>(record.Index);
+    copy->CopyDescriptionOf(record);
+    if (!ShowInPlace(mascot, *copy, screen)) {
+        if (copy->LoadFailed != 0) record.LoadFailed = 1;
+        return false;
+    }
+    record.LoadFailed = 0;
+    // The copy shown before goes with its picture, which the switch has released.
+    mascot.OwnCharacter = std::move(copy);
+    return true;
+}
+
+bool ShowRecordOn(Mascot& mascot, CharacterRecord& record, const Rect& screen) {
+    return IsFirstMascot(mascot) ? ShowInPlace(mascot, record, screen) : ShowOwnCopy(mascot, record, screen);
+}
+
+}  // namespace
+
+CharacterRecord* ShownRecord(Mascot& mascot, CharacterRecord& record) {
+    return IsFirstMascot(mascot) ? &record : mascot.OwnCharacter.get();
+}
+
 bool SwitchCharacter(platform::Window window, int32_t index) {
     CharacterCatalogue& catalogue = Program().Catalogue;
     Mascot* mascot = Program().Mascots.Of(window);
@@ -288,9 +316,9 @@ bool SwitchCharacter(platform::Window window, int32_t index) {
     platform::ReadWindowRect(window, screen);
     CharacterRecord* record = catalogue.RecordAt(index);
     if (record == nullptr) return false;
-    if (record == mascot->Character) return true;
-    if (!ShowInPlace(*mascot, *record, screen)) return false;
-    mascot->Character = record;
+    if (mascot->Character != nullptr && mascot->CharacterIndex == index) return true;
+    if (!ShowRecordOn(*mascot, *record, screen)) return false;
+    mascot->Character = ShownRecord(*mascot, *record);
     // The new character starts at rest, wherever the one before was in its actions.
     mascot->Actions = ActionState{};
     mascot->Motion = MotionState{};
@@ -302,7 +330,7 @@ bool ShowInPlaceOfCurrent(platform::Window window, CharacterRecord& record) {
     if (mascot == nullptr) return false;
     Rect screen;
     platform::ReadWindowRect(window, screen);
-    return ShowInPlace(*mascot, record, screen);
+    return ShowRecordOn(*mascot, record, screen);
 }
 
 void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, RepositionPass reposition) {
@@ -333,6 +361,12 @@ void SelectCharacterCommand(platform::Window mascot, uint32_t commandId, Reposit
         }
         std::vector<ShowFailure> failures = {App().LastShowFailure};
         shown = SwitchToAnyOther(mascot, index, failures);
+        if (shown < 0 && !IsFirstMascot(*record)) {
+            // A further mascot with nothing to show is not made; the others go on.
+            report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
+            platform::DestroyWindowOf(mascot);
+            return;
+        }
         if (shown < 0) {
             StopHeartbeat();
             report(failures.front().Code, NothingShownText(failures).c_str(), nullptr);
@@ -387,5 +421,7 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     const Rect& newBox = current->BoundingBox;
     platform::PlaceWindow(window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
                           newBox.bottom, kRefitFlags);
+    // The pass puts it at its spot again.
+    mascot->Motion.Placed = false;
     NoteStackingChange();
 }

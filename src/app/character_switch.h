@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 class CharacterRecord;
+struct Mascot;
 
 // Command id 4901 + i selects character i.
 inline constexpr uint32_t kSelectCharacterCommand = 4901;
@@ -20,9 +21,12 @@ using RepositionPass = void (*)(platform::Window mascot);
 bool SwitchCharacter(platform::Window window, int32_t index);
 
 // The same for a record of any catalogue (a reload's, about to replace the program's):
-// on success the current character's picture is released and the caller makes record
-// current; on failure nothing has changed.
+// on success the current character's picture is released and the caller makes
+// ShownRecord current; on failure nothing has changed.
 bool ShowInPlaceOfCurrent(platform::Window window, CharacterRecord& record);
+// What a mascot shows after ShowInPlaceOfCurrent gave it record: for the first mascot the
+// record itself, for a further one its own copy of it.
+CharacterRecord* ShownRecord(Mascot& mascot, CharacterRecord& record);
 
 // The scale a character is shown at on a monitor of monitorDpi: the DPI times the
 // user's size (SizePercent), before the memory bound has its say.

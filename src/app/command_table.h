@@ -25,6 +25,7 @@ enum class MenuItemKind : std::uint8_t {
     Unchanged,  // an item whose state the menu never sets
     Default,    // the bold default item, never grey
     Stated,     // grey while the command is ignored, else checked while its mark says so
+    Inserted,   // an item the program puts into the menu itself, never in the resource
 };
 
 // The double-click action of a command that no double-click gives.
@@ -74,6 +75,9 @@ constexpr bool Hidden(const CommandState& s) { return s.HiddenMode; }
 constexpr bool ClicksPassThrough(const CommandState& s) { return s.ClickThrough; }
 constexpr bool IsQuiet(const CommandState& s) { return s.Quiet; }
 constexpr bool NoReminderSet(const CommandState& s) { return !s.ReminderSet; }
+constexpr bool FlockFull(const CommandState& s) { return s.FlockFull; }
+// The first mascot is the program's own: taking it away is Exit.
+constexpr bool FirstMascot(const CommandState& s) { return s.FirstMascot; }
 
 }  // namespace command_rules
 
@@ -98,6 +102,9 @@ void RemindIn25(Mascot& mascot);
 void RemindIn60(Mascot& mascot);
 void CancelReminder(Mascot& mascot);
 void ToggleQuiet(Mascot& mascot);
+void OpenCharacterFolder(Mascot& mascot);
+void AddMascot(Mascot& mascot);
+void RemoveMascot(Mascot& mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------
@@ -146,6 +153,13 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::CancelReminder},
     {.Id = IDM_QUIET, .Menu = MenuItemKind::Stated, .Checked = &command_rules::IsQuiet,
      .Action = &command_actions::ToggleQuiet},
+    {.Id = IDM_OPENCHARACTERFOLDER, .Menu = MenuItemKind::Unchanged,
+     .Action = &command_actions::OpenCharacterFolder},
+    {.Id = IDM_ADDMASCOT, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::FlockFull,
+     .Action = &command_actions::AddMascot},
+    // Its item is put into a further mascot's menu only while that menu is open.
+    {.Id = IDM_REMOVEMASCOT, .Menu = MenuItemKind::Inserted, .Ignored = &command_rules::FirstMascot,
+     .Action = &command_actions::RemoveMascot},
 };
 
 // Character i is command IDM_SELECTCHARACTER + i for every i the catalogue may hold

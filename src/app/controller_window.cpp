@@ -36,9 +36,17 @@ void OnDoubleClick() {
     platform::PostToWindow(first.Window, msg::Command, command, 0);
 }
 
-void OnRightButton(std::intptr_t lParam) {
+// A mascot's own right click carries its place in the flock; the tray's carries 0, the
+// first mascot's.
+void OnRightButton(std::uintptr_t wParam, std::intptr_t lParam) {
     const Point at = platform::PointFromParam(lParam);
-    ShowPopupMenu(FirstMascot(), at.x, at.y);
+    Flock& flock = Program().Mascots;
+    Mascot* mascot = &FirstMascot();
+    if (wParam < static_cast<std::uintptr_t>(flock.Count()) &&
+        !platform::IsNone(flock.At(static_cast<int32_t>(wParam)).Window)) {
+        mascot = &flock.At(static_cast<int32_t>(wParam));
+    }
+    ShowPopupMenu(*mascot, at.x, at.y);
 }
 
 }  // namespace
@@ -109,7 +117,7 @@ std::intptr_t ControllerProcedure(platform::Window window, uint32_t message, std
         return 0;
     case msg::RButtonDown:
     case msg::NcRButtonDown:
-        OnRightButton(lParam);
+        OnRightButton(wParam, lParam);
         return 0;
     case msg::HotKey:
         OnHotkeyPressed(wParam);

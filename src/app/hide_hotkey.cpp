@@ -53,6 +53,15 @@ void FollowHotkey() {
 
 void OnHotkeyPressed(std::uintptr_t id) {
     if (id != static_cast<std::uintptr_t>(kHideHotkeyId)) return;
-    // The shortcut key hides and shows the first mascot, as the tray icon's menu does.
-    platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_HIDE, 0);
+    // The shortcut key hides and shows the whole flock, as the first mascot goes: shown,
+    // every mascot in sight hides; hidden, the first one and those the key hid come
+    // back, so a mascot the user hid on its own stays hidden.
+    const Mascot& first = FirstMascot();
+    const bool show = first.Modes.HiddenMode;
+    for (Mascot& mascot : Program().Mascots) {
+        if (platform::IsNone(mascot.Window)) continue;
+        const bool change = show ? (&mascot == &first || mascot.HiddenByShortcut) : !mascot.Modes.HiddenMode;
+        mascot.HiddenByShortcut = !show && change;
+        if (change) platform::PostToWindow(mascot.Window, platform::msg::Command, IDM_HIDE, 0);
+    }
 }

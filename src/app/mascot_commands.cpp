@@ -3,9 +3,11 @@
 #include "app/about_box.h"
 #include "app/app_values.h"
 #include "app/character_reload.h"
+#include "app/pack_install.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
 #include "app/mascot_voice.h"
+#include "app/flock.h"
 #include "app/settings_dialog.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -89,6 +91,10 @@ void ToggleHidden(Mascot& mascot) {
     platform::UpdateWindowNow(mascot.Window);
 }
 
+void AddMascot(Mascot& mascot) { AddMascotBeside(mascot); }
+
+void RemoveMascot(Mascot& mascot) { RemoveFurtherMascot(mascot); }
+
 void ReloadCharacters(Mascot& mascot) { ::ReloadCharacters(mascot.Window, &reposition); }
 
 // The tray icon's menu stays the way back: the mascot itself no longer takes clicks.
@@ -104,6 +110,7 @@ void RemindIn25(Mascot&) { AskOneOffReminder(2); }
 void RemindIn60(Mascot&) { AskOneOffReminder(3); }
 void CancelReminder(Mascot&) { CancelAskedReminder(); }
 void ToggleQuiet(Mascot&) { ::ToggleQuiet(); }
+void OpenCharacterFolder(Mascot&) { ::OpenCharacterFolder(); }
 
 }  // namespace command_actions
 
@@ -132,6 +139,8 @@ CommandState CurrentCommandState(const Mascot& mascot) {
     state.ClickThrough = ClicksThrough(mascot);
     state.Quiet = QuietChosen();
     state.ReminderSet = ReminderMinutesLeft() > 0;
+    state.FirstMascot = &mascot == &program.Mascots.First();
+    state.FlockFull = LiveMascotCount() >= kMaxMascots;
     return state;
 }
 

@@ -20,6 +20,8 @@ struct CommandState {
     bool ClickThrough = false;  // the mouse passes through the mascot
     bool Quiet = false;         // the user chose quiet
     bool ReminderSet = false;   // a one-off reminder is set
+    bool FirstMascot = true;    // the flock's first, the one the tray's menu is
+    bool FlockFull = false;     // as many mascots as the program holds
 };
 
 // Whether id is one of the mascot's own commands (the rest select characters).

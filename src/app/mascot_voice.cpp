@@ -104,7 +104,6 @@ void BringUp(Mascot& mascot, BalloonState& balloon, PendingLine line) {
         HideBalloonWindow(balloon);
         return;
     }
-    platform::WriteWindowTitle(balloon.Window, balloon.Showing.Text.c_str());
     if (balloon.Showing.Kind != BalloonKind::Reminder) {
         StartVoiceTimer(mascot, kBalloonTimerId,
                         BalloonMilliseconds(CountCharacters(balloon.Showing.Text)), balloon.CloseTimer);

@@ -8,6 +8,7 @@
 #include "app/character_switch.h"
 #include "app/mascot_commands.h"
 #include "app/mascot_voice.h"
+#include "app/pack_install.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
 #include "platform/message_words.h"
@@ -47,8 +48,9 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
     // Stopped for the length of the pass: a message box shown inside it runs its own
     // message loop, which must not start a second pass.
     platform::StopTimer(window, app.MascotTimer);
+    RunFlockPass();
     for (Mascot& each : Program().Mascots) {
-        RunPass(each);
+        if (platform::IsNone(each.Window)) continue;
         // The pass may have started a hop or seen the target move.
         SyncActions(each.Window);
         // The pass may have stepped aside for fullscreen work or come back from it.
@@ -99,23 +101,30 @@ void OnDoubleClick(platform::Window window) {
     if (command != 0) platform::PostToWindow(window, msg::Command, command, 0);
 }
 
-void OnRightButton() {
-    // The controller opens the popup menu at the point the message loop fills in.
-    const platform::Window controller = Program().ControllerWindow;
-    if (!platform::IsNone(controller)) platform::PostToWindow(controller, msg::RButtonDown, 0, 0);
+void OnRightButton(platform::Window window) {
+    // The controller opens the popup menu of the mascot whose place in the flock the
+    // message carries, at the point the message loop fills in.
+    ProgramValues& program = Program();
+    const platform::Window controller = program.ControllerWindow;
+    const Mascot* mascot = program.Mascots.Of(window);
+    if (platform::IsNone(controller) || mascot == nullptr) return;
+    const auto place = static_cast<std::uintptr_t>(mascot - &program.Mascots.First());
+    platform::PostToWindow(controller, msg::RButtonDown, place, 0);
 }
 
 std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
     ProgramValues& program = Program();
     Mascot* mascot = program.Mascots.Of(window);
-    // The stored position is the first mascot's.
+    // The stored position under Config is the first mascot's; each keeps its own.
     Rect screen;
-    if (mascot == &program.Mascots.First() && platform::ReadWindowRect(window, screen)) {
+    if (mascot != nullptr && platform::ReadWindowRect(window, screen)) {
         const CharacterRecord* current = mascot->Character;
-        const Point centre = StoredCentre(screen, current != nullptr ? &current->BoundingBox : nullptr);
-        program.LiveSettings.XPosition = centre.x;
-        program.LiveSettings.YPosition = centre.y;
+        mascot->LastCentre = StoredCentre(screen, current != nullptr ? &current->BoundingBox : nullptr);
+        if (mascot == &program.Mascots.First()) {
+            program.LiveSettings.XPosition = mascot->LastCentre.x;
+            program.LiveSettings.YPosition = mascot->LastCentre.y;
+        }
     }
     // Removing the shape discards the region the window held.
     platform::SetWindowShape(window, platform::Region{}, true);
@@ -159,7 +168,8 @@ Point StoredCentre(const Rect& window, const Rect* boundingBox) {
                  static_cast<std::int32_t>(top + (bottom - top) / 2)};
 }
 
-platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller) {
+platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller,
+                                    const Point* place) {
     ProgramValues& program = Program();
     program.ControllerWindow = controller;
     App().DragCursor = platform::LoadProgramCursor(instance, IDCUR_DRAGHAND);
@@ -181,7 +191,7 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
     // may be gone.
     KeepMonitors();
     const Settings& settings = program.LiveSettings;
-    const Point at = RestorablePosition(Point{settings.XPosition, settings.YPosition});
+    const Point at = RestorablePosition(place != nullptr ? *place : Point{settings.XPosition, settings.YPosition});
     const platform::Window window = platform::CreateWindowOf(
         platform::exstyle::Topmost, kMascotClassName, kMascotClassName, platform::style::Popup,
         at.x, at.y, 0, 0, controller, instance);
@@ -190,6 +200,8 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
         platform::DestroyWindowOf(window);
         return platform::Window{};
     }
+    // A pack dragged from the shell onto the mascot is installed (app/pack_install.h).
+    platform::AcceptDroppedFiles(window, true);
     return window;
 }
 
@@ -227,13 +239,16 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     case msg::RButtonDown:
     case msg::NcRButtonDown:
-        OnRightButton();
+        OnRightButton(window);
         return 0;
     case msg::Command:
         HandleMascotCommand(window, wParam);
         // Hiding, showing and switching the character all come as commands.
         SyncActions(window);
         SyncFrameTimer(window);
+        return 0;
+    case msg::DropFiles:
+        InstallDrop(window, wParam, &reposition);
         return 0;
     case msg::Destroy:
         return OnDestroy(window, message, wParam, lParam);

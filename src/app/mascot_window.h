@@ -26,7 +26,9 @@ Point StoredCentre(const Rect& window, const Rect* boundingBox);
 // Makes a mascot: its hidden, empty window at the stored position, owned by controller,
 // and its record at rest in the program's flock (the first one registers the window
 // class and owns the heartbeat); none on failure or when the flock is full.
-platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller);
+// A further mascot starts at its own place: at, where its character's middle goes.
+platform::Window CreateMascotWindow(platform::Module instance, platform::Window controller,
+                                    const Point* at = nullptr);
 
 std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
                               std::uintptr_t wParam, std::intptr_t lParam);

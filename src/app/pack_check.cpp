@@ -1,8 +1,10 @@
 // The pack check; see pack_check.h.
 #include "app/pack_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/box_text.h"
 #include "app/mascot_voice.h"
@@ -10,6 +12,7 @@
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
 #include "common/character_catalogue.h"
+#include "common/dpi_scale.h"
 #include "common/interface_language.h"
 #include "common/settings.h"
 #include "common/texts.h"
@@ -103,8 +106,9 @@ std::string SizeText(const texts::Choice& label, int32_t width, int32_t height) 
 // Where the entry came from: the definition file's section, a module's string, the
 // program itself.
 std::string PlaceOf(const CharacterVerdict& verdict) {
-    if (verdict.Source.empty()) return Say(choice::kCheckBuiltIn);
-    std::string place = verdict.Source;
+    // A pack of the user's folder comes before the file of it, as its source is stored.
+    if (verdict.Source.empty()) return verdict.Pack.empty() ? Say(choice::kCheckBuiltIn) : verdict.Pack;
+    std::string place = verdict.Pack.empty() ? verdict.Source : verdict.Pack + "\\" + verdict.Source;
     if (verdict.Entry > 0) {
         place += " ";
         place += Say(verdict.Source == kDefinitionFileName ? choice::kCheckSection : choice::kCheckString);
@@ -214,6 +218,7 @@ CharacterVerdicts CutForBox(const CharacterVerdicts& verdicts) {
     for (CharacterVerdict& verdict : cut) {
         verdict.Name = CutWithEllipsis(verdict.Name, kBoxNameColumns);
         verdict.Source = CutWithEllipsis(verdict.Source, kBoxNameColumns);
+        verdict.Pack = CutWithEllipsis(verdict.Pack, kBoxNameColumns);
         verdict.File = CutPathWithEllipsis(verdict.File, kBoxPathColumns);
         verdict.UnreadableResource = CutWithEllipsis(verdict.UnreadableResource, kBoxNameColumns);
         for (StripVerdict& strip : verdict.Strips) {
@@ -225,7 +230,8 @@ CharacterVerdicts CutForBox(const CharacterVerdicts& verdicts) {
 
 }  // namespace
 
-std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory) {
+std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory,
+                                          int32_t mascots, int32_t characters) {
     int32_t used = 0;
     int32_t skipped = 0;
     for (const CharacterVerdict& verdict : verdicts) {
@@ -242,6 +248,12 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
                     (directory != nullptr ? directory : Say(choice::kCheckFolderUnknown)));
     lines.push_back(std::string(Say(choice::kCheckUsedCount)) + std::to_string(used) +
                     Say(choice::kCheckSkippedCount) + std::to_string(skipped));
+    if (mascots > 1) {
+        const uint64_t each = kMaxScaledCharacterBytes >> 20;
+        lines.push_back(std::string(Say(choice::kCheckMascots)) + std::to_string(mascots) +
+                        Say(choice::kCheckMemoryEach) + std::to_string(each) + Say(choice::kCheckMemoryAll) +
+                        std::to_string(each * static_cast<uint64_t>(characters)) + Say(choice::kCheckMemoryEnd));
+    }
     lines.emplace_back();
     for (const CharacterVerdict& verdict : verdicts) {
         lines.push_back(LineOf(verdict));
@@ -254,10 +266,10 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
 }
 
 std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* directory, const std::string& file,
-                         bool written) {
+                         bool written, int32_t mascots, int32_t characters) {
     const std::string folder = directory != nullptr ? CutPathWithEllipsis(directory, kBoxPathColumns) : "";
     std::vector<std::string> lines =
-        CheckReportLines(CutForBox(verdicts), directory != nullptr ? folder.c_str() : nullptr);
+        CheckReportLines(CutForBox(verdicts), directory != nullptr ? folder.c_str() : nullptr, mascots, characters);
     // The caption says what the heading says; an empty line would show as one.
     lines.erase(lines.begin());
     std::vector<std::string> shown;
@@ -294,14 +306,26 @@ void RunPackCheck(platform::Module instance, bool useRegistry) {
     {
         CharacterCatalogue catalogue;
         catalogue.Verdicts = &verdicts;
-        GatherCharacters(catalogue, settings, instance, found ? directory : nullptr);
+        const std::string userFolder = FindUserCharacterFolder();
+        GatherCharacters(catalogue, settings, instance, found ? directory : nullptr, userFolder.c_str());
     }
-    const std::vector<std::string> lines = CheckReportLines(verdicts, found ? directory : nullptr);
+    // The stored flock: how many mascots, and how many characters they show.
+    FlockState flock;
+    LoadFlockState(flock, useRegistry);
+    std::vector<std::pair<std::string, std::string>> shown = {{settings.TargetDll, settings.TargetCharacter}};
+    for (int32_t i = 0; i + 1 < flock.Count; ++i) {
+        std::pair<std::string, std::string> character{flock.Further[i].TargetDll, flock.Further[i].TargetCharacter};
+        if (std::find(shown.begin(), shown.end(), character) == shown.end()) shown.push_back(character);
+    }
+    const auto characters = static_cast<int32_t>(shown.size());
+    const std::vector<std::string> lines =
+        CheckReportLines(verdicts, found ? directory : nullptr, flock.Count, characters);
 
     const std::string file = std::string(found ? directory : "") + kCheckFileName;
     const bool written = found && WriteReport(file, lines);
 
-    const std::string text = CheckBoxText(verdicts, found ? directory : nullptr, file, written);
+    const std::string text =
+        CheckBoxText(verdicts, found ? directory : nullptr, file, written, flock.Count, characters);
     platform::ShowMessageBox(platform::Window{}, text.c_str(), Say(choice::kCheckHeading),
                              platform::mb::IconInformation | platform::mb::Ok);
 }

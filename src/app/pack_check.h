@@ -13,13 +13,17 @@ inline constexpr char kCheckFileName[] = "perchling-check.txt";
 
 // The report, one line an entry after a heading, in the language spoken and the
 // program's text form; directory is the folder that was read (none: not known).
-std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory);
+// With a flock stored (mascots > 1), a line after the counts says how many mascots there
+// are and how much memory their pictures may take: the bound of one picture shown, for
+// each character they show (characters counts those, each once).
+std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, const char* directory,
+                                          int32_t mascots = 1, int32_t characters = 1);
 
 // The report as its box shows it, under the heading as its caption: no empty line, names
 // and paths cut with an ellipsis to a width the screen holds, as many entries as fit and
 // how many more the file has, then whether the file (at file) was written.
 std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* directory, const std::string& file,
-                         bool written);
+                         bool written, int32_t mascots = 1, int32_t characters = 1);
 
 // Gathers as a start would (with the stored settings unless useRegistry is off), writes
 // the report to perchling-check.txt beside the program (UTF-8 with its mark, CRLF lines)

@@ -4,6 +4,7 @@
 
 #include "app/app_values.h"
 #include "app/mascot_voice.h"
+#include "app/flock.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -139,6 +140,8 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     state.ClickThrough = in.ClickThrough;
     state.Quiet = in.Quiet;
     state.ReminderSet = in.ReminderSet;
+    state.FirstMascot = in.FirstMascot;
+    state.FlockFull = in.FlockFull;
     // An item is grey exactly when its command would be ignored: one table for both.
     MenuStates states{};
     size_t next = 0;
@@ -147,6 +150,7 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
         switch (row.Menu) {
         case MenuItemKind::NoItem:
         case MenuItemKind::Unchanged:
+        case MenuItemKind::Inserted:
             continue;
         case MenuItemKind::Default:
             itemState = menu::StateDefault;
@@ -177,6 +181,8 @@ MenuInputs CurrentMenuInputs(const Mascot& mascot) {
     inputs.ClickThrough = ClicksThrough(mascot);
     inputs.Quiet = QuietChosen();
     inputs.ReminderSet = ReminderMinutesLeft() > 0;
+    inputs.FirstMascot = &mascot == &program.Mascots.First();
+    inputs.FlockFull = LiveMascotCount() >= kMaxMascots;
     return inputs;
 }
 
@@ -232,6 +238,20 @@ void ApplyMenuStates(const Mascot& mascot) {
 }
 
 void ShowPopupMenu(const Mascot& mascot, int32_t x, int32_t y) {
+    const platform::Menu popup = App().PopupMenu;
     ApplyMenuStates(mascot);
-    platform::TrackPopup(App().PopupMenu, menu::TrackRightButton, x, y, mascot.Window);
+    // A further mascot's menu has its own way out, after the item that adds one; the
+    // first mascot's never has it.
+    const bool further = &mascot != &Program().Mascots.First() && !platform::IsNone(popup);
+    bool inserted = false;
+    if (further) {
+        platform::MenuItem item;
+        item.mask = menu::MaskId | menu::MaskType;
+        item.type = menu::TypeString;
+        item.id = IDM_REMOVEMASCOT;
+        item.text = Say(texts::choice::kRemoveMascotMenuText);
+        inserted = platform::InsertMenuEntry(popup, IDM_SETTINGS, false, item);
+    }
+    platform::TrackPopup(popup, menu::TrackRightButton, x, y, mascot.Window);
+    if (inserted) platform::RemoveMenuEntry(popup, IDM_REMOVEMASCOT, false);
 }

@@ -21,6 +21,8 @@ struct MenuInputs {
     bool ClickThrough = false;
     bool Quiet = false;
     bool ReminderSet = false;
+    bool FirstMascot = true;
+    bool FlockFull = false;
 };
 
 struct MenuItemState {

@@ -7,6 +7,7 @@
 #include "app/app_values.h"
 #include "app/command_line.h"
 #include "app/controller_window.h"
+#include "app/flock.h"
 #include "app/hide_hotkey.h"
 #include "app/mascot_window.h"
 #include "app/pack_check.h"
@@ -63,7 +64,7 @@ const char* FindModuleDirectory(ProgramValues& program, platform::Module instanc
 
 // Gathers the characters, makes the windows, menus and tray icon and shows the first
 // character; false after a failure that was shown to the user.
-bool StartUp(ProgramValues& program, platform::Module instance) {
+bool StartUp(ProgramValues& program, platform::Module instance, bool useRegistry) {
     const char* directory = FindModuleDirectory(program, instance);
     // GatherCharacters has told the user when there is no character at all.
     const int32_t start = GatherCharacters(instance, directory);
@@ -95,9 +96,14 @@ bool StartUp(ProgramValues& program, platform::Module instance) {
     // Sent, so the first character is shown (or the program closed) before the loop runs.
     platform::SendToWindow(window, msg::Command,
                            IDM_SELECTCHARACTER + static_cast<uint32_t>(start), 0);
-    // Once the mascot is up, so that a word about the combination comes with a mascot to
-    // hide, and the message box's own loop never runs before the first character is in.
-    if (platform::IsLiveWindow(window)) FollowHotkey();
+    if (!platform::IsLiveWindow(window)) return true;
+    // The flock of the last exit comes back around the first mascot.
+    FlockState flock;
+    LoadFlockState(flock, useRegistry);
+    RestoreFlock(flock);
+    // Once the mascots are up, so that a word about the combination comes with a mascot
+    // to hide, and the message box's own loop never runs before the first character is in.
+    FollowHotkey();
     return true;
 }
 
@@ -139,10 +145,15 @@ void ShutDown(ProgramValues& program) {
         if (!app.SecondaryInstance) {
             const RuntimeModes& modes = first.Modes;
             // The own name, not the one shown in the language spoken (see ChooseStartCharacter).
-            SaveState(program.LiveSettings, current->ModuleFile, current->Name,
+            SaveState(program.LiveSettings, StoredSourceOf(*current).c_str(), current->Name,
                       modes.HomeMode, modes.FreeMode,
                       modes.SideReversedMode && program.LiveSettings.AllowHorzChg != 0,
                       modes.HiddenMode);
+            // The further mascots beside it, or none: a lone mascot leaves the store an
+            // earlier version reads.
+            FlockState flock;
+            CollectFlock(flock);
+            SaveFlockState(program.LiveSettings, flock);
         }
     }
     DestroyMenus();
@@ -163,7 +174,7 @@ int32_t RunMascot(platform::Module instance, bool useRegistry) {
     CheckInstance(App());
     LoadSettings(program.LiveSettings, useRegistry);
     SpeakChosenLanguage(program.LiveSettings.LanguageChoice);
-    const int32_t exitCode = StartUp(program, instance) ? RunMessageLoop() : kStartUpFailedExitCode;
+    const int32_t exitCode = StartUp(program, instance, useRegistry) ? RunMessageLoop() : kStartUpFailedExitCode;
     ShutDown(program);
     return exitCode;
 }

@@ -66,7 +66,7 @@ ShowFailure DescribeShowFailure(const CharacterRecord& record, ShowStep step, ui
         failure.Load = ExplainLoadFailure(record);
     } else {
         // The file is named all the same: the user knows the picture by it.
-        failure.Load.File = record.ModuleFile[0] != '\0' ? record.ModuleFile : record.ImageName;
+        failure.Load.File = record.ModuleFile[0] != '\0' ? StoredSourceOf(record) : std::string(record.ImageName);
         if (!platform::IsNone(record.ModuleHandle) && record.ModuleFile[0] == '\0') failure.Load.File.clear();
     }
     const bool systemsOwn = step != ShowStep::Load || failure.Load.Fault == LoadFault::Unknown;

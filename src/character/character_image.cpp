@@ -8,6 +8,7 @@
 #include "character/character_image.h"
 #include "character/action_strips.h"
 #include "character/frame_outlines.h"
+#include "character/gather_characters.h"
 #include "character/png_picture.h"
 #include "character/shape_outline.h"
 #include "common/memory_check.h"
@@ -17,10 +18,10 @@
 
 namespace {
 
-// Character modules sit in the program's directory and are opened by full path only,
-// so no other directory's file of the same name can stand in for them.
-platform::Module OpenCharacterModule(const char* moduleFile) {
-    const std::string path = std::string(Program().ModuleDirectory) + moduleFile;
+// Character modules sit in the program's directory or their pack's and are opened by
+// full path only, so no other directory's file of the same name can stand in for them.
+platform::Module OpenCharacterModule(const CharacterRecord& record) {
+    const std::string path = SourceFolderOf(record) + record.ModuleFile;
     return platform::OpenResourceModule(path.c_str());
 }
 
@@ -208,7 +209,7 @@ bool LoadPictureAndOutline(CharacterRecord& record) {
 
 bool LoadCharacterImage(CharacterRecord& record) {
     if (platform::IsNone(record.ModuleHandle) && record.ModuleFile[0] != '\0') {
-        record.ModuleHandle = OpenCharacterModule(record.ModuleFile);
+        record.ModuleHandle = OpenCharacterModule(record);
         if (platform::IsNone(record.ModuleHandle)) {
             record.LoadFailed = 1;
             return false;

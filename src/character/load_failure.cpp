@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "character/gather_characters.h"
 #include "character/picture_check.h"
 #include "character/png_picture.h"
 #include "common/memory_check.h"
@@ -25,7 +26,7 @@ LoadFailure Failure(LoadFault fault, std::string file,
 }
 
 LoadFailure ExplainModule(const CharacterRecord& record) {
-    const std::string path = std::string(Program().ModuleDirectory) + record.ModuleFile;
+    const std::string path = SourceFolderOf(record) + record.ModuleFile;
     platform::ModuleHandle module(platform::OpenResourceModule(path.c_str()));
     if (!module) return Failure(LoadFault::ModuleUnreadable, path);
     LoadFailure failure = Failure(LoadFault::Unknown, path);

@@ -37,7 +37,8 @@ CharacterRecord* CharacterCatalogue::AddCharacter(const CharacterDescription& de
                                                   platform::Module module, const char* moduleFile) {
     if (Full()) return nullptr;
     auto record = std::make_unique<CharacterRecord>(Count);
-    if (!record->SetSource(module, moduleFile) || !record->TakeDescription(description)) {
+    if (!record->SetSource(module, moduleFile) || !record->SetPack(Pack.c_str()) ||
+        !record->TakeDescription(description)) {
         record->ReleaseRecord();
         return nullptr;
     }
@@ -139,7 +140,9 @@ int32_t CharacterCatalogue::AddBuiltInCharacters(platform::Module program) {
 }
 
 void CharacterCatalogue::Note(CharacterVerdict verdict) {
-    if (Verdicts != nullptr) Verdicts->push_back(std::move(verdict));
+    if (Verdicts == nullptr) return;
+    if (verdict.Pack.empty()) verdict.Pack = Pack;
+    Verdicts->push_back(std::move(verdict));
 }
 
 void CharacterCatalogue::NoteFull(const char* source, int32_t entry, const char* name) {
@@ -164,13 +167,16 @@ void CharacterCatalogue::SwapRecords(CharacterCatalogue& other) {
 // so its display name was its name): a name in the user's language changes nothing of
 // the choice, and neither does a change of language.
 int32_t CharacterCatalogue::ChooseStartCharacter(const Settings& settings) {
-    for (CharacterRecord* record = First; record != nullptr; record = record->Next) {
-        if (std::strcmp(record->Name, settings.TargetCharacter) == 0 &&
-            std::strcmp(record->ModuleFile, settings.TargetDll) == 0) {
-            return record->Index;
-        }
+    const int32_t found = FindCharacter(settings.TargetDll, settings.TargetCharacter);
+    return found >= 0 ? found : 0;
+}
+
+int32_t CharacterCatalogue::FindCharacter(const char* source, const char* name) const {
+    if (source == nullptr || name == nullptr) return -1;
+    for (const CharacterRecord* record = First; record != nullptr; record = record->Next) {
+        if (std::strcmp(record->Name, name) == 0 && StoredSourceOf(*record) == source) return record->Index;
     }
-    return 0;
+    return -1;
 }
 
 void CharacterCatalogue::ClearCatalogue() {

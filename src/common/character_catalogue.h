@@ -2,6 +2,7 @@
 // All characters in their fixed order; which one each mascot shows is in its record
 // (common/mascot.h).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/character_record.h"
@@ -44,6 +45,10 @@ public:
     // The stored identity (TargetDll, TargetCharacter) of the character shown at the
     // last exit, or 0 when no record carries it.
     int32_t ChooseStartCharacter(const Settings& settings);
+    // The first record whose stored source (StoredSourceOf: the module file beside the
+    // program, or the pack and its file) and own name are these; -1 when the catalogue
+    // has none such.
+    int32_t FindCharacter(const char* source, const char* name) const;
     void ClearCatalogue();
 
     // Record i, or none when i is out of range; at once, whatever i is.
@@ -59,6 +64,9 @@ public:
     // Where the gathering writes a verdict for each entry; none at an ordinary start.
     void Note(CharacterVerdict verdict);
     CharacterVerdicts* Verdicts = nullptr;
+    // The user's pack being gathered (its folder's name), empty while the program's
+    // folder is: every record added and every verdict noted takes it.
+    std::string Pack;
 
     CharacterRecord* First = nullptr;
     CharacterRecord* Last = nullptr;

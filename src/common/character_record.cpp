@@ -1,6 +1,7 @@
 #include "common/character_record.h"
 
 #include "common/dpi_scale.h"
+#include "common/user_packs.h"
 #include "common/interface_language.h"
 #include "common/report.h"
 #include "common/texts.h"
@@ -48,6 +49,12 @@ bool CharacterRecord::SetSource(platform::Module module, const char* moduleFile)
     return true;
 }
 
+bool CharacterRecord::SetPack(const char* pack) {
+    if (pack == nullptr || std::strlen(pack) > kMaxPackNameBytes) return false;
+    CopyBounded(Pack, sizeof Pack, pack, std::strlen(pack));
+    return true;
+}
+
 bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     if (description.Name.empty() || description.ImageName.empty()) return false;
     for (const std::string* text : {&description.Name, &description.JapaneseName, &description.EnglishName,
@@ -83,6 +90,39 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     SleepMinutes = description.SleepMinutes;
     CopyText(LinesName, description.LinesName);
     return true;
+}
+
+void CharacterRecord::CopyDescriptionOf(const CharacterRecord& from) {
+    ReleaseImage();
+    Index = from.Index;
+    std::memcpy(ModuleFile, from.ModuleFile, sizeof ModuleFile);
+    // The program's own module is borrowed; a character module is opened by each load.
+    ModuleHandle = HoldsCharacterModule(from) ? platform::Module{} : from.ModuleHandle;
+    std::memcpy(Name, from.Name, sizeof Name);
+    std::memcpy(JapaneseName, from.JapaneseName, sizeof JapaneseName);
+    std::memcpy(EnglishName, from.EnglishName, sizeof EnglishName);
+    std::memcpy(ImageName, from.ImageName, sizeof ImageName);
+    std::memcpy(MaskName, from.MaskName, sizeof MaskName);
+    TransColor = from.TransColor;
+    DefCorner = from.DefCorner;
+    BaseRect = from.BaseRect;
+    ViewRect = from.ViewRect;
+    BaseAuto = from.BaseAuto;
+    ViewAuto = from.ViewAuto;
+    FreeAllowed = from.FreeAllowed;
+    FrameCount = from.FrameCount;
+    FrameTime = from.FrameTime;
+    PictureFrames = from.FrameCount;
+    for (size_t i = 0; i < Actions.size(); ++i) {
+        Actions[i] = CharacterAction{};
+        std::memcpy(Actions[i].FileName, from.Actions[i].FileName, sizeof Actions[i].FileName);
+        Actions[i].DeclaredFrames = from.Actions[i].DeclaredFrames;
+        Actions[i].FrameTime = from.Actions[i].FrameTime;
+    }
+    HopTime = from.HopTime;
+    SleepMinutes = from.SleepMinutes;
+    LoadFailed = 0;
+    Next = nullptr;
 }
 
 bool CharacterRecord::ParseDescription(const char* text) {
@@ -195,4 +235,15 @@ ActionFault StripFault(const CharacterAction& action, const StripShape& strip, c
     if (pixels + more > kMaxPicturePixels) return ActionFault::TooLarge;
     pixels += more;
     return ActionFault::None;
+}
+
+std::string StoredSourceOf(const CharacterRecord& record) {
+    if (record.Pack[0] == '\0') return record.ModuleFile;
+    return std::string(record.Pack) + kPackSeparator + record.ModuleFile;
+}
+
+// The program's own characters keep its module; the definition file's keep none.
+bool SameSource(const CharacterRecord& a, const CharacterRecord& b) {
+    return std::strcmp(a.Pack, b.Pack) == 0 && std::strcmp(a.ModuleFile, b.ModuleFile) == 0 &&
+           platform::IsNone(a.ModuleHandle) == platform::IsNone(b.ModuleHandle);
 }

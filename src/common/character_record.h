@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/character_description.h"
@@ -69,9 +70,16 @@ public:
     // image: a cut path would name another file, and a cut name would no longer identify
     // the character.
     bool SetSource(platform::Module module, const char* moduleFile);
+    // The user's pack the character comes from (common/user_packs.h); false, leaving
+    // the record as it was, for a name longer than a pack's name may be.
+    bool SetPack(const char* pack);
     bool TakeDescription(const CharacterDescription& description);
     // A description in the text of a module's string table (ParseDescription), taken.
     bool ParseDescription(const char* text);
+    // What another record describes and where it comes from, with nothing loaded: a
+    // mascot of a flock shows a copy of its own, at its own scale and frame, while another
+    // mascot shows the catalogue's record.
+    void CopyDescriptionOf(const CharacterRecord& from);
     // The name the user sees: in the language spoken when the description gives one,
     // else Name. Name alone identifies the character (the stored choice, a reload),
     // whatever the language.
@@ -85,6 +93,10 @@ public:
 
     int32_t Index = 0;
     char ModuleFile[kRecordTextSize] = {};
+    // The name of the pack's folder in the user's characters folder the character comes
+    // from (its definition file or ModuleFile lies there); empty beside the program and
+    // for the built-in character.
+    char Pack[kRecordTextSize] = {};
     // The program's own module for the built-in character (borrowed, never closed);
     // a character module only while one load runs.
     platform::Module ModuleHandle{};
@@ -148,6 +160,17 @@ public:
 // Of a character's own name and its names in each language, the one shown in the
 // language spoken: that language's where it is given, else the own name.
 const char* ShownNameOf(const char* name, const char* japaneseName, const char* englishName);
+
+// Where a character comes from, as the stored choice (TargetDll) names it: ModuleFile
+// beside the program (empty for the definition file and the built-in character), as
+// every version stored it; for a character of the user's pack, the pack's name, a
+// backslash and ModuleFile (nothing after the backslash for the pack's definition
+// file). No file name holds a backslash, so no source beside the program is ever read
+// as a pack's, and the same name in two packs is two characters.
+std::string StoredSourceOf(const CharacterRecord& record);
+// Whether two records come from the same source (the same folder and file, the
+// program's own module told apart from the definition file).
+bool SameSource(const CharacterRecord& a, const CharacterRecord& b);
 
 // Whether the record holds a character module open (never the program's own).
 bool HoldsCharacterModule(const CharacterRecord& record);

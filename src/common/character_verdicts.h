@@ -18,7 +18,8 @@ enum class VerdictReason : int32_t {
     MaskUnreadable,       // the mask is not (Fault says why)
     MaskSizeDiffers,      // the mask is not the image's size
     FramesDoNotSplit,     // Frames is beyond the limit or does not split the width
-    NameTooLong,          // longer than a description field holds
+    NameTooLong,          // longer than a description field holds (for a pack or a
+                          // module of the user's folder: than its name may be)
     ImagePathTooLong,     // the image joined to the program's folder is
     ValueTooLong,         // another value is
     DescriptionInvalid,   // the description does not parse (no name or no image)
@@ -45,7 +46,10 @@ struct StripVerdict {
 };
 
 struct CharacterVerdict {
-    // The definition file's name, a module's file name, or empty for the built-in one.
+    // The user's pack the entry lies in (its folder's name); empty beside the program.
+    std::string Pack;
+    // The definition file's name, a module's file name, or empty for the built-in one
+    // (and for a note on a pack as a whole).
     std::string Source;
     // The section's number from 1 in the definition file; a module's string number.
     int32_t Entry = 0;

@@ -7,13 +7,13 @@
 // the motion; the application writes the character, the shape, the frame timer and the
 // actions. Two lists, one per layer, could disagree about how many mascots there are.
 #include <cstdint>
+#include <memory>
 
+#include "common/character_record.h"
 #include "common/flock_size.h"
 #include "common/settings.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
-
-class CharacterRecord;
 
 // How the pass moves a character with a hop or a move strip; all at rest for one
 // without them, whose passes never touch it. Tracking's part of the record.
@@ -35,6 +35,10 @@ struct MotionState {
     // The target moves or is resized: the tick the pass last saw it change.
     bool TargetMoving = false;
     uint32_t TargetMovedAt = 0;
+    // Where a pass last put the window's corner, so that a still flock does not ask the
+    // system where each mascot is.
+    bool Placed = false;
+    Point PlacedAt{};
 };
 
 // What a character with actions shows; all at rest for one without them, whose frames
@@ -69,12 +73,20 @@ struct Mascot {
     // none and -1 before the first selection.
     CharacterRecord* Character = nullptr;
     int32_t CharacterIndex = -1;
+    // A further mascot shows a copy of the catalogue's record of its own (Character
+    // points to it), so two mascots showing one character each have their own picture,
+    // scale and frame; the first mascot shows the catalogue's record itself.
+    std::unique_ptr<CharacterRecord> OwnCharacter;
     // The user's modes for this mascot: home, free placement, hidden, sides swapped.
     RuntimeModes Modes;
+    // Hidden by the shortcut key, which shows it again.
+    bool HiddenByShortcut = false;
     // Whether the mouse passes through a further mascot. The first mascot's is the
     // Settings record's, where the store and the Settings dialog keep it: read and set
     // through ClicksThrough and SetClickThrough (common/program_values.h).
     bool ClickThrough = false;
+    // Where its character's middle stood when its window went, for the store.
+    Point LastCentre{};
 
     // Tracking's: the target of its last pass and whether that can be minimised or
     // maximised; whether it stepped aside for fullscreen work (its hidden mode is not
@@ -83,6 +95,11 @@ struct Mascot {
     bool TargetCanMinimize = false;
     bool TargetCanMaximize = false;
     bool HiddenForFullscreen = false;
+    // A further mascot's seat in the flock, as its last pass took it: the window it sits
+    // on (none at a corner of the work area) and the corner it sits at otherwise (-1
+    // before its first pass). The first mascot's seat is its target.
+    platform::Window SeatWindow{};
+    int32_t SeatCorner = -1;
     MotionState Motion;
     // Something of ours may have changed the stacking since this mascot was last raised
     // (NoteStackingChange, common/program_values.h): its next pass raises it once.

@@ -8,6 +8,7 @@
 // case from ResetProgramValues() (app/app_values.h), which puts every record back to its
 // initial state.
 #include <cstdint>
+#include <string>
 
 #include "common/character_catalogue.h"
 #include "common/interface_language.h"
@@ -25,6 +26,9 @@ struct ProgramValues {
     // full path. Longer than a record's texts: a folder of any length is read, and what
     // the record holds joined to it (a definition file's picture) must fit the record.
     char ModuleDirectory[platform::kMaxProgramPathBytes] = {};
+    // The user's characters folder ending in a backslash (common/user_packs.h), as the
+    // last gathering found it; empty when the system names no folder for it.
+    std::string UserCharacterFolder;
     // The program's windows. The application makes them; tracking passes over them (never
     // the target, never fullscreen work) and runs the window events' passes for the
     // mascots, whose windows are in their records.

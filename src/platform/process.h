@@ -1,6 +1,7 @@
 #pragma once
 // Process services: command line, program path, the instance marker, files, errors.
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 
@@ -33,6 +34,12 @@ bool CloseMutex(Mutex mutex);
 struct FoundFile {
     char name[261] = {};  // bare file name
     bool directory = false;
+    // A reparse point of any kind (a symbolic link, a junction, a mount point, a file
+    // kept elsewhere): what it leads to is not where it lies.
+    bool link = false;
+    // The name did not fit: name holds only its start.
+    bool nameCut = false;
+    std::uint64_t size = 0;  // bytes, for a file
 };
 FileSearch StartFileSearch(const char* pattern, FoundFile& found);  // none when nothing matches
 bool NextFoundFile(FileSearch search, FoundFile& found);
@@ -51,5 +58,21 @@ File CreateFileForWriting(const char* path);
 // False unless all size bytes were written.
 bool WriteFileBytes(File file, const void* buffer, std::int32_t size);
 bool CloseFile(File file);
+
+// What lies at a path, as the system tells it without following a link.
+enum class PathKind : std::int32_t { Missing, File, Folder, Link };
+PathKind ReadPathKind(const char* path);
+// Makes one folder (its parent must exist); false when it cannot be made, also when
+// something of that name is there already.
+bool MakeFolder(const char* path);
+bool RemoveFile(const char* path);
+// An empty folder only.
+bool RemoveFolder(const char* path);
+
+// The user's roaming application-data folder (the system's known folder), ending in a
+// backslash, in the program's text form; false when the system names none.
+bool RoamingAppDataFolder(std::string& folder);
+// Opens the folder in the shell's own window; false when the shell cannot.
+bool OpenFolderInShell(const char* folder);
 
 }  // namespace platform

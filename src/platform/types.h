@@ -82,6 +82,8 @@ inline constexpr std::uint32_t HotKey = 0x0312;
 // The user starts and ends moving the window (dragging it by what acts as its caption).
 inline constexpr std::uint32_t EnterSizeMove = 0x0231;
 inline constexpr std::uint32_t ExitSizeMove = 0x0232;
+// Files were dropped on a window that accepts them: the drop in wParam (TakeDroppedPaths).
+inline constexpr std::uint32_t DropFiles = 0x0233;
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t TrayCallback = User + 10;  // 1034
 }  // namespace msg
@@ -124,6 +126,7 @@ inline constexpr std::uint32_t OverlappedWindow = 0x00CF0000u;
 
 namespace exstyle {
 inline constexpr std::uint32_t Topmost = 0x00000008u;
+inline constexpr std::uint32_t AcceptFiles = 0x00000010u;
 inline constexpr std::uint32_t ToolWindow = 0x00000080u;
 inline constexpr std::uint32_t Transparent = 0x00000020u;
 inline constexpr std::uint32_t Layered = 0x00080000u;
@@ -226,6 +229,7 @@ inline constexpr std::uint32_t NoMoreItems = 259;
 inline constexpr std::uint32_t ResourceNotFound = 1814;     // ERROR_RESOURCE_NAME_NOT_FOUND
 inline constexpr std::uint32_t InvalidWindowHandle = 1400;
 inline constexpr std::uint32_t NoMoreFiles = 18;
+inline constexpr std::uint32_t AlreadyExists = 183;
 inline constexpr std::uint32_t InsufficientBuffer = 122;
 inline constexpr std::uint32_t NotOwner = 288;
 inline constexpr std::uint32_t InvalidMenuHandle = 1401;

@@ -2,6 +2,8 @@
 // Windows, messages, timers, cursors, icons, menus, dialogs, message boxes and the
 // tray icon. Texts are CP932 bytes; the Win32 implementation converts them.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -129,6 +131,15 @@ void PostQuit(std::int32_t exitCode);
 // bar's "TaskbarCreated"); 0 on failure.
 std::uint32_t RegisterNamedMessage(const char* name);
 
+// --- Files dropped on a window -------------------------------------------------------
+// Lets files dragged from the shell be dropped on the window (msg::DropFiles).
+void AcceptDroppedFiles(Window window, bool accept);
+// Paths the system can hold at most, in UTF-16 units; a longer one in a drop is left out.
+inline constexpr std::uint32_t kMaxDroppedPathUnits = 32767;
+// Takes at most maxPaths of a drop's paths (the wParam of msg::DropFiles), in the
+// program's text form, and ends the drop (its memory is the system's again).
+void TakeDroppedPaths(std::uintptr_t drop, std::uint32_t maxPaths, std::vector<std::string>& paths);
+
 // --- Other programs' windows changing ------------------------------------------------
 // What the system can tell as it happens, without waiting for the next tick.
 enum class WindowEvent {
@@ -213,6 +224,8 @@ bool DestroyMenuOf(Menu menu);
 bool InsertMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry);
 bool UpdateMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuItem& entry);
 bool ReadMenuEntry(Menu menu, std::uint32_t item, bool byPosition, MenuItemReading& reading);
+// Takes the item out of the menu; a submenu it opens is not destroyed.
+bool RemoveMenuEntry(Menu menu, std::uint32_t item, bool byPosition);
 std::int32_t MenuEntryCount(Menu menu);
 // Returns when the menu closes; a chosen item reaches owner as a command message.
 bool TrackPopup(Menu menu, std::uint32_t flags, std::int32_t x, std::int32_t y, Window owner);

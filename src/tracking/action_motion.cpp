@@ -119,3 +119,30 @@ void FollowWithActions(Mascot& mascot, const CharacterRecord& character,
     placement.X = at.x;
     placement.Y = at.y;
 }
+
+void FollowTrade(Mascot& mascot, const CharacterRecord& character, bool trade, Placement& placement) {
+    // A character with a hop or a move strip hops in FollowWithActions, on any jump.
+    if (character.Shows(ActionKind::Hop) || character.Shows(ActionKind::Move)) return;
+    MotionState& state = mascot.Motion;
+    if (!placement.Move || !Shown(mascot)) {
+        state.Hopping = false;
+        return;
+    }
+    const Point spot{placement.X, placement.Y};
+    if (trade && state.Placed && !(state.PlacedAt == spot)) {
+        // From where the window stands now: a trade during a hop re-aims it mid-arc.
+        StartHop(state, state.PlacedAt, spot, character, platform::TickCount());
+    } else if (state.Hopping && !(state.HopTo == spot)) {
+        // The seat moved on during the hop: it lands on the new spot.
+        state.HopTo = spot;
+    }
+    if (!state.Hopping) return;
+    const uint32_t elapsed = platform::TickCount() - state.HopStart;
+    if (elapsed >= state.HopDuration) {
+        state.Hopping = false;
+        return;
+    }
+    const Point at = HopPoint(state.HopFrom, state.HopTo, elapsed, state.HopDuration, character.Dpi);
+    placement.X = at.x;
+    placement.Y = at.y;
+}

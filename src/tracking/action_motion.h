@@ -27,3 +27,9 @@ Point HopPoint(Point from, Point to, uint32_t elapsed, uint32_t duration, uint32
 void FollowWithActions(Mascot& mascot, const CharacterRecord& character,
                        platform::Window target, bool perched, const Rect& targetFrame,
                        Placement& placement);
+
+// Mascots of a flock that trade places hop even without a hop strip: trade says this
+// pass gave the mascot another mascot's seat. Starts the hop from where the pass last put
+// the window and, during one, puts the window on its arc. Nothing for a character with a
+// hop or move strip, which FollowWithActions moves.
+void FollowTrade(Mascot& mascot, const CharacterRecord& character, bool trade, Placement& placement);

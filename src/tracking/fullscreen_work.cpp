@@ -77,7 +77,10 @@ bool FullscreenWorkInFront(platform::Window window, uint32_t windowStyle) {
 
 bool KeepOutOfFullscreenWork(Mascot& mascot, platform::Window foreground,
                              uint32_t foregroundStyle) {
-    const bool fullscreen = FullscreenWorkInFront(foreground, foregroundStyle);
+    return StepAsideForFullscreen(mascot, FullscreenWorkInFront(foreground, foregroundStyle));
+}
+
+bool StepAsideForFullscreen(Mascot& mascot, bool fullscreen) {
     if (fullscreen) {
         // Also when it is hidden already: a character switch meanwhile shows the window.
         mascot.HiddenForFullscreen = true;

@@ -30,3 +30,6 @@ bool FullscreenWorkInFront(platform::Window foreground, std::uint32_t foreground
 // would place it has nothing more to do.
 bool KeepOutOfFullscreenWork(Mascot& mascot, platform::Window foreground,
                              std::uint32_t foregroundStyle);
+// The same for a verdict the pass has already reached: a flock asks once a pass, and
+// every mascot steps aside by that answer.
+bool StepAsideForFullscreen(Mascot& mascot, bool fullscreen);

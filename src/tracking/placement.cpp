@@ -25,14 +25,38 @@ struct Spot {
     Wide y = 0;
 };
 
+Wide HomeCornerOf(const PlacementInput& in) {
+    return in.HomePosition == 0 ? Wide{in.DefCorner} : Wide{in.HomePosition} - 1;
+}
+
 Spot HomeSpot(const PlacementInput& in) {
     const WideRect w = Widen(in.WorkArea);
     const WideRect v = Widen(in.ViewRect);
-    const Wide corner = in.HomePosition == 0 ? Wide{in.DefCorner} : Wide{in.HomePosition} - 1;
+    const Wide corner = HomeCornerOf(in);
     const bool right = corner == 0 || corner == 1;
     const bool bottom = corner == 0 || corner == 2;
     return {right ? w.right - v.right : w.left - v.left,
             bottom ? w.bottom - v.bottom : w.top - v.top};
+}
+
+// The corner of the target the character sits at, as the options and its modes ask.
+struct TargetCorner {
+    bool right = false;
+    bool top = false;
+};
+
+TargetCorner CornerOnTarget(const PlacementInput& in) {
+    TargetCorner corner;
+    switch (in.CornerPosition) {
+    case 1: corner = {true, false}; break;
+    case 2: corner = {true, true}; break;
+    case 3: corner = {false, false}; break;
+    case 4: corner = {false, true}; break;
+    case kPercentCorner: corner = {false, true}; break;
+    default: corner = {in.DefCorner < 2, in.DefCorner % 2 == 0}; break;
+    }
+    if (in.SideReversedMode && in.AllowHorzChg) corner.right = !corner.right;
+    return corner;
 }
 
 Spot TargetSpot(const PlacementInput& in) {
@@ -41,31 +65,19 @@ Spot TargetSpot(const PlacementInput& in) {
     const WideRect v = Widen(in.ViewRect);
     const WideRect w = Widen(in.WorkArea);
 
-    bool right = false;
-    bool top = false;
+    const TargetCorner corner = CornerOnTarget(in);
+    const bool right = corner.right;
+    const bool top = corner.top;
     Wide dx = in.XOffset;
     Wide dy = in.YOffset;
     bool loop = in.AllowVirtChg;
-    switch (in.CornerPosition) {
-    case 1: right = true;  top = false; break;
-    case 2: right = true;  top = true;  break;
-    case 3: right = false; top = false; break;
-    case 4: right = false; top = true;  break;
-    case kPercentCorner:
-        right = false;
-        top = true;
+    if (in.CornerPosition == kPercentCorner) {
         // A target smaller than the base strip gives a negative travel; the division
         // truncates it toward zero, so -3.3 pixels is -3, not -4.
         dx = ((t.right - t.left) - (b.right - b.left)) * Wide{in.XOffset} / 100;
         dy = ((t.bottom - t.top) - (b.bottom - b.top)) * Wide{in.YOffset} / 100;
         loop = false;
-        break;
-    default:
-        right = in.DefCorner < 2;
-        top = in.DefCorner % 2 == 0;
-        break;
     }
-    if (in.SideReversedMode && in.AllowHorzChg) right = !right;
 
     Spot spot;
     spot.x = right ? t.right - b.right - dx : t.left - b.left + dx;
@@ -99,4 +111,12 @@ Placement ComputePlacement(const PlacementInput& in) {
     spot.x = ClampAxis(spot.x, v.left, v.right, w.left, w.right);
     spot.y = ClampAxis(spot.y, v.top, v.bottom, w.top, w.bottom);
     return {true, Saturate(spot.x), Saturate(spot.y)};
+}
+
+bool PlacedAtRight(const PlacementInput& in) {
+    if (in.HomeMode || !in.HasTarget) {
+        const Wide corner = HomeCornerOf(in);
+        return corner == 0 || corner == 1;
+    }
+    return CornerOnTarget(in).right;
 }

@@ -32,3 +32,7 @@ struct Placement {
 
 
 Placement ComputePlacement(const PlacementInput& input);
+
+// Whether placement puts the character at a right-hand corner, of its target or of the
+// work area: the side a mascot standing beside it moves away from.
+bool PlacedAtRight(const PlacementInput& in);

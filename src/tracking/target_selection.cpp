@@ -240,6 +240,9 @@ void MoveMascot(Mascot& record, ZOrderTop& zorder, bool mascotTopmost,
         now.top == placement.Y) {
         move = false;
     }
+    // Placed freely, the window is where the user put it.
+    record.Motion.Placed = placement.Move;
+    if (placement.Move) record.Motion.PlacedAt = Point{placement.X, placement.Y};
     if (!move && !raise) return;
     const uint32_t flags = (raise ? kRaiseFlags : kKeepOrderFlags) | (move ? 0 : swp::NoMove);
     platform::PlaceWindow(mascot, platform::kInsertTopmost, move ? placement.X : 0,
@@ -251,15 +254,35 @@ void LeaveTopmostBand(platform::Window mascot) {
                           swp::NoMove | swp::NoSize | swp::NoActivate | swp::NoOwnerZOrder);
 }
 
-void reposition(Mascot& mascot) {
-    PassJudge judge;
+namespace {
+
+// What the first mascot's pass read that the rest of the flock's pass uses again: the
+// window in front and whether it is fullscreen work, asked once for every mascot.
+struct FrontView {
+    bool read = false;
+    bool fullscreen = false;
+};
+
+// Whether another mascot of the flock sat on window at its last pass.
+bool SeatOfAnother(const Mascot& mascot, platform::Window window) {
+    if (platform::IsNone(window)) return false;
+    for (const Mascot& other : Program().Mascots) {
+        if (&other != &mascot && !platform::IsNone(other.Window) && other.SeatWindow == window) return true;
+    }
+    return false;
+}
+
+void RepositionFirst(Mascot& mascot, PassJudge& judge, FrontView& view) {
     if (!judge.Eligible(mascot.TargetWindow)) mascot.TargetWindow = platform::Window{};
     const platform::Window window = mascot.Window;
+    const platform::Window before = mascot.TargetWindow;
 
     platform::Window foreground = platform::ForegroundWindow();
     // The foreground's style, read for its verdict, also tells whether it may be
     // fullscreen work (it has no caption): then nothing more is read.
-    if (KeepOutOfFullscreenWork(mascot, foreground, judge.StyleOf(foreground))) return;
+    view.read = true;
+    view.fullscreen = FullscreenWorkInFront(foreground, judge.StyleOf(foreground));
+    if (StepAsideForFullscreen(mascot, view.fullscreen)) return;
     if (!judge.Eligible(foreground)) foreground = platform::Window{};
 
     ZOrderTop zorder;
@@ -284,6 +307,9 @@ void reposition(Mascot& mascot) {
     }
 
     StoreTarget(mascot, choice.target, judge.StyleOf(choice.target));
+    // The user came back to a window another mascot sits on: they trade places.
+    const bool trade = choice.target != before && SeatOfAnother(mascot, choice.target);
+    mascot.SeatWindow = choice.target;
 
     PlacementInput input;
     if (!GatherPlacement(mascot, *character, choice.target, input)) return;
@@ -291,18 +317,273 @@ void reposition(Mascot& mascot) {
     const bool perched = input.HasTarget && !input.HomeMode &&
                          !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
     FollowWithActions(mascot, *character, choice.target, perched, input.Target, placement);
+    FollowTrade(mascot, *character, trade, placement);
     MoveMascot(mascot, zorder, mascotTopmost, placement, choice.mascotAboveTarget);
+}
+
+}  // namespace
+
+void reposition(Mascot& mascot) {
+    if (&mascot != &Program().Mascots.First()) {
+        // A further mascot's place follows from the whole flock's.
+        RunFlockPass();
+        return;
+    }
+    PassJudge judge;
+    FrontView view;
+    RepositionFirst(mascot, judge, view);
 }
 
 void reposition(platform::Window mascot) {
     if (Mascot* record = Program().Mascots.Of(mascot); record != nullptr) reposition(*record);
 }
 
+namespace {
+
+// Whether the windows the further mascots sit on still qualify is asked this often; their
+// rectangles are read on every pass, so a closed one is noticed at once.
+constexpr uint32_t kRecentJudgeInterval = 250;
+
+// The mascots that have a window, the first one first; how many.
+int32_t LiveMascots(Mascot** live) {
+    int32_t count = 0;
+    for (Mascot& mascot : Program().Mascots) {
+        if (!platform::IsNone(mascot.Window)) live[count++] = &mascot;
+    }
+    return count;
+}
+
+// Every quarter of a second: the windows that may seat a mascot are judged again, and
+// those that no longer qualify leave the list. The first mascot's target was judged by
+// its own pass.
+void JudgeRecentWindows(PassJudge& judge, platform::Window target, int32_t seats) {
+    TrackingValues& tracking = Tracking();
+    const uint32_t now = platform::TickCount();
+    if (tracking.RecentJudged && now - tracking.RecentJudgedAt < kRecentJudgeInterval) return;
+    tracking.RecentJudged = true;
+    tracking.RecentJudgedAt = now;
+    RecentWindows& recent = tracking.Recent;
+    for (int32_t i = 0; i < recent.Count() && i < seats;) {
+        const platform::Window window = recent.At(i);
+        if (window != target && !judge.Eligible(window)) {
+            recent.Drop(window);
+            continue;
+        }
+        ++i;
+    }
+}
+
+// Where a further mascot goes this pass, before the flock stands side by side.
+struct FurtherSpot {
+    bool place = false;      // the pass moves it (false: hidden, aside or free)
+    Placement placement;
+    Rect box;                // its figure's box on the screen
+    bool rightAligned = false;
+    bool trade = false;      // it takes a seat another mascot had
+    Rect seatFrame;          // the frame of the window it sits on, as read this pass
+};
+
+// Records the seat a further mascot takes; false when it cannot be placed this pass. A
+// window no longer there leaves the recent list, and gone says so: the seats are given
+// out again in the same pass.
+bool TakeSeat(Mascot& mascot, const FlockSeat& seat, PassJudge& judge, PlacementInput& input,
+              bool& gone) {
+    const bool changed = seat.OnWindow ? mascot.SeatWindow != seat.Window || mascot.SeatCorner >= 0
+                                       : !platform::IsNone(mascot.SeatWindow) ||
+                                             mascot.SeatCorner != seat.HomeCorner;
+    const platform::MonitorFacts* monitor = nullptr;
+    if (seat.OnWindow) {
+        if (!platform::ReadVisibleFrame(seat.Window, input.Target)) {
+            Tracking().Recent.Drop(seat.Window);
+            gone = true;
+            return false;
+        }
+        input.HasTarget = true;
+        monitor = NearestMonitor(KeptMonitors(), input.Target);
+    } else {
+        input.HasTarget = false;
+        input.HomeMode = true;
+        input.HomePosition = seat.HomeCorner + 1;
+        monitor = PrimaryMonitor(KeptMonitors());
+    }
+    if (monitor == nullptr) return false;
+    input.WorkArea = monitor->workArea;
+    if (changed) {
+        // Its target commands act on the window it sits on; the style is read once a seat.
+        const platform::Window target = seat.OnWindow ? seat.Window : platform::Window{};
+        StoreTarget(mascot, target, seat.OnWindow ? judge.StyleOf(target) : 0);
+    }
+    mascot.SeatWindow = seat.OnWindow ? seat.Window : platform::Window{};
+    mascot.SeatCorner = seat.OnWindow ? -1 : seat.HomeCorner;
+    return true;
+}
+
+FurtherSpot SeatFurther(Mascot& mascot, const FlockSeat& seat, bool fullscreen, PassJudge& judge,
+                        bool& gone) {
+    FurtherSpot spot;
+    // Left alone this pass, the window may be moved by others (the user's drag in free
+    // placement): the next placing pass does not trust the spot it last put it at.
+    const bool placedBefore = mascot.Motion.Placed;
+    mascot.Motion.Placed = false;
+    const CharacterRecord* character = mascot.Character;
+    if (character == nullptr || StepAsideForFullscreen(mascot, fullscreen)) return spot;
+    if (mascot.Modes.HiddenMode) return spot;
+    PlacementInput input = PlacementFor(mascot, *character, Rect{});
+    if (FreePlacementInForce(input.FreeMode, input.FreeAllowed)) return spot;
+    const platform::Window seatBefore = mascot.SeatWindow;
+    const int32_t cornerBefore = mascot.SeatCorner;
+    if (input.HomeMode) {
+        // Sent home by the user: its own home corner, the options' one.
+        const platform::MonitorFacts* monitor = PrimaryMonitor(KeptMonitors());
+        if (monitor == nullptr) return spot;
+        input.WorkArea = monitor->workArea;
+        if (!platform::IsNone(mascot.SeatWindow) || mascot.SeatCorner >= 0) StoreTarget(mascot, {}, 0);
+        mascot.SeatWindow = platform::Window{};
+        mascot.SeatCorner = -1;
+    } else if (!TakeSeat(mascot, seat, judge, input, gone)) {
+        return spot;
+    }
+    spot.place = true;
+    mascot.Motion.Placed = placedBefore;
+    spot.placement = ComputePlacement(input);
+    spot.rightAligned = PlacedAtRight(input);
+    const Rect& box = character->BoundingBox;
+    spot.box = Rect{spot.placement.X + box.left, spot.placement.Y + box.top,
+                    spot.placement.X + box.right, spot.placement.Y + box.bottom};
+    spot.seatFrame = input.HasTarget ? input.Target : Rect{};
+    spot.trade = (seatBefore != mascot.SeatWindow || cornerBefore != mascot.SeatCorner) &&
+                 (!platform::IsNone(seatBefore) || cornerBefore >= 0);
+    return spot;
+}
+
+// Puts a further mascot at its spot: only when the spot changed or it must be raised, so
+// a still flock costs no call for it.
+void MoveFurther(Mascot& mascot, FurtherSpot& spot) {
+    const CharacterRecord& character = *mascot.Character;
+    const bool perched = !platform::IsNone(mascot.SeatWindow);
+    FollowWithActions(mascot, character, mascot.SeatWindow, perched, spot.seatFrame, spot.placement);
+    FollowTrade(mascot, character, spot.trade, spot.placement);
+    MotionState& motion = mascot.Motion;
+    const Point at{spot.placement.X, spot.placement.Y};
+    const bool raise = mascot.StackingChanged;
+    const bool move = !motion.Placed || !(motion.PlacedAt == at);
+    if (raise) LeaveTopmostBand(mascot.Window);
+    mascot.StackingChanged = false;
+    motion.Placed = true;
+    motion.PlacedAt = at;
+    if (!move && !raise) return;
+    const uint32_t flags = (raise ? kRaiseFlags : kKeepOrderFlags) | (move ? 0 : swp::NoMove);
+    platform::PlaceWindow(mascot.Window, platform::kInsertTopmost, at.x, at.y, 0, 0, flags);
+}
+
+// A further mascot that the pass does not place (hidden, aside, free) is still raised
+// once after a change of ours to the stacking, as the first one is.
+void RaiseIfRestacked(Mascot& mascot) {
+    if (!mascot.StackingChanged || mascot.Modes.HiddenMode || mascot.HiddenForFullscreen) return;
+    LeaveTopmostBand(mascot.Window);
+    platform::PlaceWindow(mascot.Window, platform::kInsertTopmost, 0, 0, 0, 0,
+                          kRaiseFlags | swp::NoMove);
+    mascot.StackingChanged = false;
+}
+
+// The first mascot's home corner, as its placement chooses it.
+int32_t FirstHomeCorner(const Mascot& first) {
+    const int32_t home = Program().LiveSettings.HomePosition;
+    if (home >= 1 && home <= 4) return home - 1;
+    return first.Character != nullptr ? first.Character->DefCorner : 0;
+}
+
+void PassOfFlock() {
+    Mascot* live[kMaxMascots] = {};
+    const int32_t count = LiveMascots(live);
+    if (count == 0 || live[0] != &Program().Mascots.First()) return;
+    Mascot& first = *live[0];
+    PassJudge judge;
+    FrontView view;
+    RepositionFirst(first, judge, view);
+    if (count == 1 || !view.read) return;
+
+    TrackingValues& tracking = Tracking();
+    if (!platform::IsNone(first.TargetWindow) && tracking.Recent.At(0) != first.TargetWindow) {
+        tracking.Recent.Touch(first.TargetWindow);
+    }
+    JudgeRecentWindows(judge, first.TargetWindow, count);
+
+    const bool firstAway = first.Modes.HomeMode ||
+                           FreePlacementInForce(first.Modes.FreeMode,
+                                                first.Character == nullptr || first.Character->FreeAllowed != 0);
+    FlockSeat seats[kMaxMascots];
+    AssignSeats(tracking.Recent, first.TargetWindow, firstAway, FirstHomeCorner(first), count, seats);
+    const int32_t homeCorner = FirstHomeCorner(first);
+
+    // The first mascot's box leads the row; a further one beside it moves, never it.
+    FurtherSpot spots[kMaxMascots];
+    Rect boxes[kMaxMascots];
+    bool rightAligned[kMaxMascots] = {};
+    int32_t shifts[kMaxMascots] = {};
+    int32_t placed[kMaxMascots] = {};
+    int32_t rows = 0;
+    if (first.Motion.Placed && first.Character != nullptr && !first.Modes.HiddenMode &&
+        !first.HiddenForFullscreen) {
+        const Rect& box = first.Character->BoundingBox;
+        const Point at = first.Motion.PlacedAt;
+        boxes[rows] = Rect{at.x + box.left, at.y + box.top, at.x + box.right, at.y + box.bottom};
+        rightAligned[rows] = false;
+        placed[rows++] = 0;
+    }
+    int32_t reseats = 0;
+    for (int32_t m = 1; m < count; ++m) {
+        bool gone = false;
+        spots[m] = SeatFurther(*live[m], seats[m], view.fullscreen, judge, gone);
+        if (gone && reseats++ < kMaxMascots) {
+            // Its window closed: the seats from it on are given out again, each window
+            // at most once, so this ends.
+            AssignSeats(tracking.Recent, first.TargetWindow, firstAway, homeCorner, count, seats);
+            --m;
+            continue;
+        }
+        if (!spots[m].place) continue;
+        boxes[rows] = spots[m].box;
+        rightAligned[rows] = spots[m].rightAligned;
+        placed[rows++] = m;
+    }
+    StandSideBySide(boxes, rightAligned, rows, shifts);
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t m = placed[row];
+        if (m != 0) spots[m].placement.X += shifts[row];
+    }
+    for (int32_t m = 1; m < count; ++m) {
+        if (spots[m].place) {
+            MoveFurther(*live[m], spots[m]);
+        } else {
+            RaiseIfRestacked(*live[m]);
+        }
+    }
+}
+
+}  // namespace
+
+void RunFlockPass() {
+    TrackingValues& tracking = Tracking();
+    if (tracking.PassRunning) return;
+    tracking.PassRunning = true;
+    PassOfFlock();
+    tracking.PassRunning = false;
+}
+
 void RunPass(Mascot& mascot) {
     TrackingValues& tracking = Tracking();
     if (tracking.PassRunning || platform::IsNone(mascot.Window)) return;
+    if (&mascot != &Program().Mascots.First()) {
+        RunFlockPass();
+        return;
+    }
     tracking.PassRunning = true;
-    reposition(mascot);
+    if (Program().Mascots.Count() > 1) {
+        PassOfFlock();
+    } else {
+        reposition(mascot);
+    }
     tracking.PassRunning = false;
 }
 

@@ -23,5 +23,12 @@ void LeaveTopmostBand(platform::Window mascot);
 
 // One pass for a mascot, unless one is under way already: the timer and the window
 // events both call it, and a pass must never nest.
+// For the first mascot of a flock (and any further one) this is the flock's pass.
 void RunPass(Mascot& mascot);
 void RunPass(platform::Window mascot);
+
+// One pass for the whole flock, unless one is under way: the first mascot's pass reads
+// the window in front once, and each further mascot sits on the next most recent window
+// the first one perched on (or a corner of the work area), side by side where they would
+// cover one another; only mascots whose spot changed are moved.
+void RunFlockPass();

@@ -11,6 +11,7 @@
 #include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
+#include "tracking/flock_seats.h"
 
 struct TrackingValues {
     // The monitors with their work areas and DPIs, read at start and again whenever the
@@ -23,6 +24,11 @@ struct TrackingValues {
     // A pass is under way: one started by a window event inside it (in a message box's
     // own loop) must not run a second one.
     bool PassRunning = false;
+    // The windows the first mascot perched on, most recent first, where the flock's
+    // further mascots sit; and when the pass last asked whether they still qualify.
+    RecentWindows Recent;
+    bool RecentJudged = false;
+    uint32_t RecentJudgedAt = 0;
     // The watch on other programs' windows that runs a pass as soon as one changes.
     platform::EventHookHandle WindowEventWatch;
 };

@@ -10,8 +10,13 @@ namespace {
 // Each mascot the event concerns has its pass; a pass that the event's own pass led to
 // (inside a message box's loop) is refused by RunPass.
 void OnWindowEvent(platform::WindowEvent event, platform::Window window) {
-    for (Mascot& mascot : Program().Mascots) {
-        if (EventCallsForPass(event, window, mascot.TargetWindow)) RunPass(mascot);
+    for (const Mascot& mascot : Program().Mascots) {
+        if (platform::IsNone(mascot.Window)) continue;
+        if (EventCallsForPass(event, window, mascot.TargetWindow)) {
+            // One pass for the whole flock, whichever mascot's window it was.
+            RunFlockPass();
+            return;
+        }
     }
 }
 

@@ -42,6 +42,11 @@ const char kMinimize[] = "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)";
 const char kClose[] = "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)";
 // キャラクターを再読み込み(&L)
 const char kReload[] = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
+// キャラクターのフォルダーを開く(&K)
+const char kOpenFolder[] =
+    "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xCC\x83t\x83H\x83\x8B\x83_\x81[\x82\xF0\x8A""J\x82\xAD(&K)";
+// マスコットを追加(&D)
+const char kAddMascot[] = "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x92\xC7\x89\xC1(&D)";
 // 設定(&O)
 const char kSettings[] = "\x90\xDD\x92\xE8(&O)";
 // バージョン情報(&A)
@@ -56,7 +61,7 @@ std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT mini
             {kSeparator, nullptr, 0},     {0, kReminders, 0},     {40045, kQuiet, 0},
             {kSeparator, nullptr, 0},     {40013, kMinimize, minimize},
             {40012, kClose, close},       {kSeparator, nullptr, 0}, {40030, kReload, 0},
-            {40011, kSettings, 0},
+            {40034, kOpenFolder, 0},      {40031, kAddMascot, 0},   {40011, kSettings, 0},
             {40002, kAbout, kDefault},    {kSeparator, nullptr, 0}, {40001, kExit, 0}};
 }
 

@@ -314,7 +314,10 @@ TEST_F(SamplePack, ItsBirdGreetsInABalloonBesideIt) {
     ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
     ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
     HWND balloon = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (balloon = VisibleBalloon(child.Id())) != nullptr; })) << "no balloon";
+    ASSERT_TRUE(WaitFor([&] {
+        balloon = VisibleBalloon(child.Id());
+        return balloon != nullptr && !WindowText(balloon).empty();
+    })) << "no balloon";
     const std::wstring said = WindowText(balloon);
     EXPECT_EQ(greetings.count(said), 1u) << "the balloon says " << Narrow(said);
     const LONG exStyle = GetWindowLongW(balloon, GWL_EXSTYLE);

@@ -141,6 +141,9 @@ protected:
 
 // The texts of the menu resource's items below its second separator.
 const std::string kReloadText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
+const std::string kOpenFolderText =
+    "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xCC\x83t\x83H\x83\x8B\x83_\x81[\x82\xF0\x8A""J\x82\xAD(&K)";
+const std::string kAddMascotText = "\x83}\x83X\x83R\x83" "b\x83g\x82\xF0\x92\xC7\x89\xC1(&D)";
 const std::string kSettingsText = "\x90\xDD\x92\xE8(&O)";
 const std::string kAboutText = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1(&A)";
 const std::string kExitText = "\x8FI\x97\xB9(&X)";
@@ -153,7 +156,8 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         builtIn = Shown();
         EXPECT_EQ(Program().Catalogue.Count, 1);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kSettingsText, kAboutText, kExitText}));
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kOpenFolderText, kAddMascotText,
+                                                            kSettingsText, kAboutText, kExitText}));
         bitmaps = fake::LiveBitmapCount();
         regions = fake::LiveRegionCount();
         PutModule({"A", "B", "C"});
@@ -171,7 +175,8 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 0);
         EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kReloadText,
-                                                               kSettingsText, kAboutText, kExitText}));
+                                                               kOpenFolderText, kAddMascotText, kSettingsText,
+                                                               kAboutText, kExitText}));
         // One picture held, as before: the old records went with theirs.
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         EXPECT_EQ(fake::LiveRegionCount(), regions);
@@ -188,7 +193,8 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_EQ(Shown(), builtIn);
         EXPECT_EQ(Title(FirstMascot().Window), builtIn);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kSettingsText, kAboutText, kExitText}));
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kOpenFolderText, kAddMascotText,
+                                                            kSettingsText, kAboutText, kExitText}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         EXPECT_EQ(fake::LiveRegionCount(), regions);
     });

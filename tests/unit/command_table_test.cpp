@@ -45,11 +45,12 @@ TEST(CommandTable, EachRowWithAnItemIsInBothMenusAndNoOtherItemIs) {
     fake::ResetWindows();
     std::set<uint32_t> withItem;
     for (const CommandRow& row : kCommandTable) {
-        if (row.Menu != MenuItemKind::NoItem) withItem.insert(row.Id);
+        if (row.Menu != MenuItemKind::NoItem && row.Menu != MenuItemKind::Inserted) withItem.insert(row.Id);
     }
     EXPECT_EQ(PopupIds("IDR_POPUPMENU"), withItem);
     EXPECT_EQ(PopupIds("IDR_POPUPMENU_ENGLISH"), withItem);
     EXPECT_EQ(withItem.count(IDM_MAXIMIZETARGET), 0u);  // only a double-click gives it
+    EXPECT_EQ(withItem.count(IDM_REMOVEMASCOT), 0u);    // only a further mascot's menu has it
     EXPECT_EQ(fake::LiveMenuCount(), 0);
 }
 
@@ -64,7 +65,8 @@ TEST(CommandTable, EachRowShowsOnlyWhatItsMenuKindAllows) {
             EXPECT_EQ(row.Menu, MenuItemKind::Stated);
         }
         if (row.Ignored != nullptr) {
-            EXPECT_TRUE(row.Menu == MenuItemKind::Stated || row.Menu == MenuItemKind::NoItem);
+            EXPECT_TRUE(row.Menu == MenuItemKind::Stated || row.Menu == MenuItemKind::NoItem ||
+                        row.Menu == MenuItemKind::Inserted);
         }
         if (row.Menu == MenuItemKind::NoItem) {
             EXPECT_NE(row.DoubleClickAction, kNoDoubleClick);
@@ -80,9 +82,9 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         if (row.Menu == MenuItemKind::Default || row.Menu == MenuItemKind::Stated) statedIds.push_back(row.Id);
     }
     ASSERT_EQ(statedIds.size(), kStatedItemCount);
-    EXPECT_EQ(kStatedItemCount, 10u);
+    EXPECT_EQ(kStatedItemCount, 11u);
 
-    for (uint32_t bits = 0; bits < (1u << 11); ++bits) {
+    for (uint32_t bits = 0; bits < (1u << 13); ++bits) {
         MenuInputs in;
         in.FreeAllowed = (bits & 1) != 0;
         in.HomeMode = (bits & 2) != 0;
@@ -95,6 +97,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         in.ClickThrough = (bits & 256) != 0;
         in.Quiet = (bits & 512) != 0;
         in.ReminderSet = (bits & 1024) != 0;
+        in.FirstMascot = (bits & 2048) != 0;
+        in.FlockFull = (bits & 4096) != 0;
         CommandState guards;
         guards.FreeAllowed = in.FreeAllowed;
         guards.FreeMode = in.FreeMode;
@@ -108,6 +112,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         guards.ClickThrough = in.ClickThrough;
         guards.Quiet = in.Quiet;
         guards.ReminderSet = in.ReminderSet;
+        guards.FirstMascot = in.FirstMascot;
+        guards.FlockFull = in.FlockFull;
         SCOPED_TRACE(bits);
 
         const MenuStates states = ComputeMenuStates(in);

@@ -167,7 +167,7 @@ TEST_F(MascotOptionsTest, TheDialogPreviewsTheSizeAndCancelTakesItBack) {
 
 TEST_F(MascotOptionsTest, WithClickThroughOffTheWindowIsAsBefore) {
     ShowAt(96, 100);
-    EXPECT_EQ(ExStyle(), exstyle::Topmost);
+    EXPECT_EQ(ExStyle(), exstyle::Topmost | exstyle::AcceptFiles);
     EXPECT_EQ(fake::WindowAtPoint(OnTheCharacter()), mascot);
 }
 
@@ -198,7 +198,7 @@ TEST_F(MascotOptionsTest, AClickThroughTheMascotReachesTheWindowBelow) {
     ShowPopupMenu(FirstMascot(), 10, 10);
     fake::PumpMessages();
     EXPECT_EQ(Program().LiveSettings.ClickThrough, 0);
-    EXPECT_EQ(ExStyle(), exstyle::Topmost);
+    EXPECT_EQ(ExStyle(), exstyle::Topmost | exstyle::AcceptFiles);
     EXPECT_EQ(fake::WindowAtPoint(on), mascot);
     ApplyMenuStates(FirstMascot());
     ASSERT_TRUE(platform::ReadMenuEntry(App().PopupMenu, IDM_CLICKTHROUGH, false, item));
@@ -245,7 +245,7 @@ TEST_F(MascotOptionsTest, TheDialogsBoxSwitchesClickThroughAndCancelTakesItBack)
     EXPECT_NE(ExStyle() & exstyle::Transparent, 0u);
     fake::PressButton(dialog, platform::kIdCancel);
     EXPECT_EQ(Program().LiveSettings.ClickThrough, 0);
-    EXPECT_EQ(ExStyle(), exstyle::Topmost);
+    EXPECT_EQ(ExStyle(), exstyle::Topmost | exstyle::AcceptFiles);
 
     OpenSettings();
     fake::ClickCheckBox(dialog, IDC_CLICKTHROUGH);

@@ -22,7 +22,8 @@ TEST_F(MascotWindowTest, CreatedHiddenAndEmptyAtTheStoredPointWithItsTimer) {
     EXPECT_EQ(fake::WindowClassName(mascot), "PerchlingWindow");
     EXPECT_EQ(fake::WindowOwner(mascot), controller);
     EXPECT_EQ(platform::ReadWindowStyle(mascot), platform::style::Popup);
-    EXPECT_EQ(platform::ReadWindowExStyle(mascot), platform::exstyle::Topmost);
+    // Topmost, and taking a pack dropped on it.
+    EXPECT_EQ(platform::ReadWindowExStyle(mascot), platform::exstyle::Topmost | platform::exstyle::AcceptFiles);
     EXPECT_EQ(RectOf(mascot), (Rect{400, 200, 400, 200}));
     EXPECT_FALSE(fake::IsWindowVisible(mascot));
 

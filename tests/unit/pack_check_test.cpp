@@ -551,6 +551,13 @@ TEST_F(PackVerdicts, TheReportNamesEachEntryItsVerdictAndWhy) {
         "NOMASK",
     };
     EXPECT_EQ(lines, expected);
+
+    // A stored flock: its mascots and the memory their pictures may take, one bound for
+    // each character they show.
+    const std::vector<std::string> flock = CheckReportLines(verdicts, "C:\\p\\", 3, 2);
+    ASSERT_EQ(flock.size(), expected.size() + 1);
+    EXPECT_EQ(flock[3], "Mascots: 3 (pictures held within 64 MiB each, 128 MiB in all)");
+    EXPECT_EQ(flock[4], "");
 }
 
 // The whole program started with /CHECK on the in-memory desktop.

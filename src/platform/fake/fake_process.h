@@ -29,6 +29,12 @@ std::int32_t OpenMutexHandleCount();
 void SetUserInterfaceLanguage(std::uint16_t language);
 void ResetUserInterfaceLanguage();
 
+// The folder RoamingAppDataFolder reports (its final backslash added); empty, as at the
+// start, for a system that names none.
+void SetRoamingAppDataFolder(const char* folder);
+// Every folder OpenFolderInShell opened, in order, since the last ResetProcess.
+const std::vector<std::string>& FoldersOpenedInShell();
+
 std::int32_t OpenFileCount();
 std::int32_t OpenFileSearchCount();
 

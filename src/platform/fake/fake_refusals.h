@@ -31,10 +31,10 @@ namespace fake {
     X(UnregisterHotKeyOf) X(StartTimer) \
     X(StopTimer) X(ReadLastInputTick) X(LoadProgramCursor) X(LoadArrowCursor) X(LoadIconImage)                  \
     X(DestroyIconImage) X(PaintScope) X(LoadMenuResource) X(SubMenuAt) X(CreatePopupMenuOf) \
-    X(DestroyMenuOf) X(InsertMenuEntry) X(UpdateMenuEntry) X(ReadMenuEntry)                \
+    X(DestroyMenuOf) X(InsertMenuEntry) X(UpdateMenuEntry) X(ReadMenuEntry) X(RemoveMenuEntry) \
     X(MenuEntryCount) X(TrackPopup) X(CreateDialogFrom) X(DialogItem) X(WriteItemText)     \
     X(ReadItemText) X(CreateControl) X(FillDropDownList) X(SelectDropDownItem)             \
-    X(ShowMessageBox) X(NotifyTray)                                                        \
+    X(ShowMessageBox) X(NotifyTray) X(TakeDroppedPaths)                                    \
     /* graphics.h */                                                                       \
     X(CreateRectRegion) X(CombineRegions) X(ReadRegionBox) X(DeleteRegion)                 \
     X(AcquireWindowSurface) X(ReleaseWindowSurface) X(CreateCompatibleSurface)             \
@@ -49,7 +49,8 @@ namespace fake {
     X(ModuleFilePath) X(SystemErrorText) X(OpenNamedMutex) X(CreateNamedMutex)             \
     X(ReleaseNamedMutex) X(CloseMutex) X(StartFileSearch) X(NextFoundFile)                 \
     X(EndFileSearch) X(OpenFileForReading) X(ReadFileBytes) X(FileByteSize) X(SeekFile)    \
-    X(CreateFileForWriting) X(WriteFileBytes) X(CloseFile)                                 \
+    X(CreateFileForWriting) X(WriteFileBytes) X(CloseFile) X(ReadPathKind) X(MakeFolder)   \
+    X(RemoveFile) X(RemoveFolder) X(RoamingAppDataFolder) X(OpenFolderInShell)             \
     /* resources.h */                                                                      \
     X(OpenResourceModule) X(CloseResourceModule) X(LoadModuleString)                       \
     X(HasBitmapResource) X(LoadBitmapResource)                                             \

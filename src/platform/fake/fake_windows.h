@@ -67,6 +67,12 @@ void SetForeground(platform::Window window);
 // refuses every change of the foreground this program asks for, until unlocked.
 void LockForeground(bool locked);
 
+// Files dragged from the shell: the drop msg::DropFiles carries, holding these paths
+// (the program's text form) until the program takes them. OpenDropCount: drops not
+// taken yet, so a test sees each one ended.
+std::uintptr_t MakeDrop(const std::vector<std::string>& paths);
+std::int32_t OpenDropCount();
+
 // A window of another program: no procedure of ours; what reaches it is recorded and
 // handed to the default procedure (so msg::Close destroys it). It goes on top of its
 // band of the z-order (the topmost band when exStyle has exstyle::Topmost).

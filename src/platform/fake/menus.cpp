@@ -214,6 +214,15 @@ bool ReadMenuEntry(Menu handle, std::uint32_t item, bool byPosition, MenuItemRea
     return true;
 }
 
+bool RemoveMenuEntry(Menu handle, std::uint32_t item, bool byPosition) {
+    const fake::detail::Operation call(fake::Call::RemoveMenuEntry);
+    if (call.Refused()) return false;
+    const Place place = Locate(handle, item, byPosition);
+    if (place.menu == nullptr) return false;
+    place.menu->entries.erase(place.menu->entries.begin() + static_cast<std::ptrdiff_t>(place.index));
+    return true;
+}
+
 std::int32_t MenuEntryCount(Menu handle) {
     const fake::detail::Operation call(fake::Call::MenuEntryCount);
     if (call.Refused()) return -1;

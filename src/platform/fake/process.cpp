@@ -58,6 +58,8 @@ struct ProcessState {
     std::map<std::uintptr_t, Search> searches;
     std::map<std::uintptr_t, std::FILE*> files;
     std::uintptr_t nextHandle = 0x5000;
+    std::string roamingFolder;
+    std::vector<std::string> openedInShell;
 
     ProcessState() {
         for (const ErrorText& entry : kBuiltInErrorTexts) errorTexts[entry.code] = entry.text;
@@ -94,10 +96,22 @@ bool MatchesPattern(const char* pattern, const char* name) {
     return same && MatchesPattern(pattern + 1, name + 1);
 }
 
-platform::FoundFile MakeEntry(const std::string& name, bool directory) {
+struct HostEntry {
+    std::string name;
+    bool directory = false;
+    bool link = false;
+    std::uint64_t size = 0;
+    bool operator<(const HostEntry& other) const { return name < other.name; }
+};
+
+platform::FoundFile MakeEntry(const HostEntry& host) {
     platform::FoundFile entry;
-    platform::CopyCp932Prefix(entry.name, sizeof entry.name, name, platform::LoneLeadByte::Drop);
-    entry.directory = directory;
+    const std::int32_t copied =
+        platform::CopyCp932Prefix(entry.name, sizeof entry.name, host.name, platform::LoneLeadByte::Drop);
+    entry.nameCut = static_cast<size_t>(copied) != host.name.size();
+    entry.directory = host.directory;
+    entry.link = host.link;
+    entry.size = host.size;
     return entry;
 }
 
@@ -209,16 +223,20 @@ FileSearch StartFileSearch(const char* pattern, FoundFile& found) {
         state.lastError = err::PathNotFound;
         return FileSearch{};
     }
-    std::vector<std::pair<std::string, bool>> names = {{".", true}, {"..", true}};
+    std::vector<HostEntry> names = {{".", true}, {"..", true}};
     for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        names.emplace_back(it->path().filename().string(), it->is_directory(error));
+        HostEntry entry;
+        entry.name = it->path().filename().string();
+        entry.directory = it->is_directory(error);
+        // A symbolic link stands for every kind of reparse point the system has.
+        entry.link = it->is_symlink(error);
+        if (!entry.directory && !entry.link) entry.size = it->file_size(error);
+        names.push_back(std::move(entry));
     }
     std::sort(names.begin(), names.end());
     Search search;
-    for (const auto& [name, isDirectory] : names) {
-        if (MatchesPattern(namePattern.c_str(), name.c_str())) {
-            search.entries.push_back(MakeEntry(name, isDirectory));
-        }
+    for (const HostEntry& entry : names) {
+        if (MatchesPattern(namePattern.c_str(), entry.name.c_str())) search.entries.push_back(MakeEntry(entry));
     }
     if (search.entries.empty()) {
         state.lastError = err::FileNotFound;
@@ -376,9 +394,85 @@ bool CloseFile(File file) {
     return true;
 }
 
+PathKind ReadPathKind(const char* path) {
+    const fake::detail::Operation call(fake::Call::ReadPathKind);
+    if (call.Refused() || path == nullptr) return PathKind::Missing;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(HostPath(path), error);
+    if (error || !std::filesystem::exists(status)) {
+        State().lastError = err::FileNotFound;
+        return PathKind::Missing;
+    }
+    if (std::filesystem::is_symlink(status)) return PathKind::Link;
+    return std::filesystem::is_directory(status) ? PathKind::Folder : PathKind::File;
+}
+
+bool MakeFolder(const char* path) {
+    const fake::detail::Operation call(fake::Call::MakeFolder);
+    if (call.Refused()) return false;
+    std::error_code error;
+    if (path == nullptr || !std::filesystem::create_directory(HostPath(path), error)) {
+        State().lastError = error ? err::PathNotFound : err::AlreadyExists;
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFile(const char* path) {
+    const fake::detail::Operation call(fake::Call::RemoveFile);
+    if (call.Refused()) return false;
+    std::error_code error;
+    const std::string host = path != nullptr ? HostPath(path) : std::string();
+    if (path == nullptr || std::filesystem::is_directory(std::filesystem::symlink_status(host, error)) ||
+        !std::filesystem::remove(host, error)) {
+        State().lastError = err::FileNotFound;
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFolder(const char* path) {
+    const fake::detail::Operation call(fake::Call::RemoveFolder);
+    if (call.Refused()) return false;
+    std::error_code error;
+    const std::string host = path != nullptr ? HostPath(path) : std::string();
+    // An empty folder only, as the system removes.
+    if (path == nullptr || !std::filesystem::is_directory(std::filesystem::symlink_status(host, error)) ||
+        !std::filesystem::is_empty(host, error) || !std::filesystem::remove(host, error)) {
+        State().lastError = err::AccessDenied;
+        return false;
+    }
+    return true;
+}
+
+bool RoamingAppDataFolder(std::string& folder) {
+    folder.clear();
+    const fake::detail::Operation call(fake::Call::RoamingAppDataFolder);
+    if (call.Refused() || State().roamingFolder.empty()) return false;
+    folder = State().roamingFolder;
+    if (folder.back() != '\\') folder.push_back('\\');
+    return true;
+}
+
+bool OpenFolderInShell(const char* folder) {
+    const fake::detail::Operation call(fake::Call::OpenFolderInShell);
+    if (call.Refused() || folder == nullptr) return false;
+    std::error_code error;
+    if (!std::filesystem::is_directory(HostPath(folder), error)) {
+        State().lastError = err::FileNotFound;
+        return false;
+    }
+    State().openedInShell.emplace_back(folder);
+    return true;
+}
+
 }  // namespace platform
 
 namespace fake {
+
+void SetRoamingAppDataFolder(const char* folder) { State().roamingFolder = folder != nullptr ? folder : ""; }
+
+const std::vector<std::string>& FoldersOpenedInShell() { return State().openedInShell; }
 
 namespace {
 std::vector<std::string>& Opened() {

@@ -121,6 +121,9 @@ struct WindowState {
     std::optional<fake::LayeredUpdate> layered;
     std::uint32_t clock = 1000000;
     std::uint32_t lastInput = 1000000;
+    // Drops made by tests, by their handle, until the program takes their paths.
+    std::map<std::uintptr_t, std::vector<std::string>> drops;
+    std::uintptr_t nextDrop = 0x70000;
 };
 
 WindowState& State() {
@@ -1190,6 +1193,30 @@ std::uint32_t RegisterNamedMessage(const char* name) {
     return id;
 }
 
+void AcceptDroppedFiles(Window window, bool accept) {
+    WindowData* data = Find(window);
+    if (data == nullptr) return;
+    data->exStyle = accept ? (data->exStyle | exstyle::AcceptFiles)
+                           : (data->exStyle & ~exstyle::AcceptFiles);
+}
+
+void TakeDroppedPaths(std::uintptr_t drop, std::uint32_t maxPaths, std::vector<std::string>& paths) {
+    paths.clear();
+    const fake::detail::Operation call(fake::Call::TakeDroppedPaths);
+    auto& drops = State().drops;
+    const auto found = drops.find(drop);
+    if (found == drops.end()) return;
+    if (!call.Refused()) {
+        for (const std::string& path : found->second) {
+            if (paths.size() >= maxPaths) break;
+            if (path.empty() || path.size() > kMaxDroppedPathUnits) continue;
+            paths.push_back(path);
+        }
+    }
+    // Ended either way, as the system's memory of the drop is freed whatever was read.
+    drops.erase(found);
+}
+
 // The dialog manager's part of input: what is meant for the dialog or one of its
 // controls is handled there; Enter presses the default button (OK), Esc presses Cancel.
 bool RouteToDialog(Window dialog, const Message& message) {
@@ -1371,6 +1398,15 @@ void ResetWindows() {
     ClearMessageBoxes();
     SetMessageBoxHandler({});
 }
+
+std::uintptr_t MakeDrop(const std::vector<std::string>& paths) {
+    WindowState& state = State();
+    state.nextDrop += 8;
+    state.drops[state.nextDrop] = paths;
+    return state.nextDrop;
+}
+
+std::int32_t OpenDropCount() { return static_cast<std::int32_t>(State().drops.size()); }
 
 bool HasLayeredUpdate() { return State().layered.has_value(); }
 

@@ -1,5 +1,7 @@
 // Process services on Win32, wide functions with CP932 texts at the boundary.
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <string>
@@ -18,9 +20,12 @@ HANDLE ToHandle(std::uintptr_t value) { return reinterpret_cast<HANDLE>(value); 
 std::uintptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
 void Fill(FoundFile& found, const WIN32_FIND_DATAW& data) {
-    CopyTextFromWide(data.cFileName, static_cast<int>(wcsnlen(data.cFileName, MAX_PATH)), found.name,
-                     static_cast<int>(sizeof found.name));
+    const int length = static_cast<int>(wcsnlen(data.cFileName, MAX_PATH));
+    const int copied = CopyTextFromWide(data.cFileName, length, found.name, static_cast<int>(sizeof found.name));
+    found.nameCut = static_cast<size_t>(copied) != TextFromWide(data.cFileName, length).size();
     found.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 }  // namespace
@@ -133,5 +138,44 @@ bool WriteFileBytes(File file, const void* buffer, std::int32_t size) {
 }
 
 bool CloseFile(File file) { return CloseHandle(ToHandle(HandleValue(file))) != FALSE; }
+
+// The attributes tell a reparse point without opening, so nothing it leads to is reached.
+PathKind ReadPathKind(const char* path) {
+    const DWORD attributes = GetFileAttributesW(win32::WidePathFromText(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PathKind::Link;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
+}
+
+bool MakeFolder(const char* path) {
+    return CreateDirectoryW(win32::WidePathFromText(path).c_str(), nullptr) != FALSE;
+}
+
+bool RemoveFile(const char* path) { return DeleteFileW(win32::WidePathFromText(path).c_str()) != FALSE; }
+
+bool RemoveFolder(const char* path) {
+    return RemoveDirectoryW(win32::WidePathFromText(path).c_str()) != FALSE;
+}
+
+bool RoamingAppDataFolder(std::string& folder) {
+    folder.clear();
+    wchar_t* wide = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &wide);
+    if (SUCCEEDED(result) && wide != nullptr) {
+        const size_t length = wcsnlen(wide, 32767);
+        folder = TextFromWide(wide, static_cast<int>(length));
+    }
+    CoTaskMemFree(wide);
+    if (folder.empty()) return false;
+    if (folder.back() != '\\') folder.push_back('\\');
+    return true;
+}
+
+bool OpenFolderInShell(const char* folder) {
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", win32::WideFromText(folder).c_str(), nullptr,
+                                           nullptr, SW_SHOWNORMAL);
+    // Above 32 is success, as the shell has always answered.
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
 
 }  // namespace platform

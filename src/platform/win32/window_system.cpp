@@ -473,6 +473,27 @@ std::uint32_t RegisterNamedMessage(const char* name) {
     return RegisterWindowMessageW(win32::WideFromText(name).c_str());
 }
 
+// --- Files dropped -----------------------------------------------------------------
+
+void AcceptDroppedFiles(Window window, bool accept) { DragAcceptFiles(ToHwnd(window), accept ? TRUE : FALSE); }
+
+void TakeDroppedPaths(std::uintptr_t drop, std::uint32_t maxPaths, std::vector<std::string>& paths) {
+    paths.clear();
+    const auto handle = reinterpret_cast<HDROP>(drop);
+    const UINT count = DragQueryFileW(handle, 0xFFFFFFFFu, nullptr, 0);
+    std::wstring path;
+    for (UINT i = 0; i < count && paths.size() < maxPaths; ++i) {
+        // The length first, so the buffer holds the whole path or the path is left out.
+        const UINT length = DragQueryFileW(handle, i, nullptr, 0);
+        if (length == 0 || length > kMaxDroppedPathUnits) continue;
+        path.assign(static_cast<size_t>(length) + 1, L'\0');
+        const UINT copied = DragQueryFileW(handle, i, path.data(), length + 1);
+        if (copied != length) continue;
+        paths.push_back(win32::TextFromWide(path.c_str(), static_cast<int>(length)));
+    }
+    DragFinish(handle);
+}
+
 // --- Timer -------------------------------------------------------------------------
 
 std::uintptr_t StartTimer(Window window, std::uintptr_t id, std::uint32_t milliseconds) {
@@ -576,6 +597,10 @@ bool UpdateMenuEntry(Menu menu, std::uint32_t item, bool byPosition, const MenuI
     std::wstring text;
     const MENUITEMINFOW info = ItemInfo(entry, text);
     return SetMenuItemInfoW(ToHmenu(menu), item, byPosition ? TRUE : FALSE, &info) != FALSE;
+}
+
+bool RemoveMenuEntry(Menu menu, std::uint32_t item, bool byPosition) {
+    return RemoveMenu(ToHmenu(menu), item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND) != FALSE;
 }
 
 bool ReadMenuEntry(Menu menu, std::uint32_t item, bool byPosition, MenuItemReading& reading) {
