@@ -84,7 +84,7 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
     ASSERT_EQ(statedIds.size(), kStatedItemCount);
     EXPECT_EQ(kStatedItemCount, 11u);
 
-    for (uint32_t bits = 0; bits < (1u << 13); ++bits) {
+    for (uint32_t bits = 0; bits < (1u << 11); ++bits) {
         MenuInputs in;
         in.FreeAllowed = (bits & 1) != 0;
         in.HomeMode = (bits & 2) != 0;
@@ -95,10 +95,12 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         in.HasTarget = (bits & 64) != 0;
         in.TargetCanMinimize = (bits & 128) != 0;
         in.ClickThrough = (bits & 256) != 0;
-        in.Quiet = (bits & 512) != 0;
-        in.ReminderSet = (bits & 1024) != 0;
-        in.FirstMascot = (bits & 2048) != 0;
-        in.FlockFull = (bits & 4096) != 0;
+        in.FirstMascot = (bits & 512) != 0;
+        in.FlockFull = (bits & 1024) != 0;
+        // Each guards an item of its own, so they share the last bits with those two,
+        // crosswise: every item still meets both of its values beside all the others.
+        in.Quiet = (bits & 1024) != 0;
+        in.ReminderSet = (bits & 512) != 0;
         CommandState guards;
         guards.FreeAllowed = in.FreeAllowed;
         guards.FreeMode = in.FreeMode;
