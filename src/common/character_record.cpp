@@ -121,6 +121,7 @@ void CharacterRecord::CopyDescriptionOf(const CharacterRecord& from) {
     }
     HopTime = from.HopTime;
     SleepMinutes = from.SleepMinutes;
+    std::memcpy(LinesName, from.LinesName, sizeof LinesName);
     LoadFailed = 0;
     Next = nullptr;
 }

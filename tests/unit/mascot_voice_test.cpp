@@ -424,6 +424,36 @@ TEST_F(MascotVoiceTest, ClickThroughTakesTheBalloonToo) {
     EXPECT_EQ(platform::ReadWindowExStyle(Balloon().Window) & platform::exstyle::Transparent, 0u);
 }
 
+// In a flock each mascot speaks in its own balloon, only of its own events; reminders
+// are the first one's.
+TEST_F(MascotVoiceTest, EachMascotOfAFlockSpeaksForItself) {
+    CharacterRecord& record = ShowWithLines(kTwoLanguages);
+    (void)record;
+    const platform::Window second = CreateMascotWindow(App().Instance, controller);
+    ASSERT_FALSE(platform::IsNone(second));
+    platform::SendToWindow(second, msg::Command, IDM_SELECTCHARACTER, 0);
+    Mascot* other = Program().Mascots.Of(second);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->Character, nullptr);
+    EXPECT_STREQ(other->Character->LinesName, FirstMascot().Character->LinesName) << "its own copy speaks too";
+    Heartbeat();
+    BalloonState& mine = BalloonOf(FirstMascot());
+    BalloonState& theirs = BalloonOf(*other);
+    ASSERT_NE(&mine, &theirs);
+    ASSERT_FALSE(platform::IsNone(theirs.Window));
+    EXPECT_NE(mine.Window, theirs.Window);
+    CloseBalloon(FirstMascot());
+    CloseBalloon(*other);
+
+    SayText(*other, "second", BalloonKind::Line);
+    EXPECT_TRUE(fake::IsWindowVisible(theirs.Window));
+    EXPECT_FALSE(fake::IsWindowVisible(mine.Window));
+    platform::SendToWindow(second, msg::Command, IDM_REMIND5, 0);
+    fake::AdvanceClock(5 * 60000);
+    ASSERT_TRUE(fake::FireTimer(mascot, kReminderTimerId));
+    EXPECT_EQ(BalloonTitle(), texts::kReminderDue) << "the first mascot says the reminder";
+}
+
 // The balloon's window goes with the mascot's.
 TEST_F(MascotVoiceTest, TheBalloonGoesWithTheMascot) {
     ShowWithLines(kTwoLanguages);
