@@ -177,6 +177,11 @@ HWND FindMascot(DWORD process) {
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+            // The mascot's window by its class: a character that talks shows a balloon,
+            // a window of the program's too.
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wcscmp(name, L"PerchlingWindow") != 0) return TRUE;
             search->found = window;
             return FALSE;
         },
