@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/balloon_state.h"
+#include "app/gallery_dialog.h"
 #include "common/program_values.h"
 #include "tracking/tracking_values.h"
 
@@ -29,6 +30,8 @@ void ResetProgramValues() {
     // and the tray icon's picture before the catalogue.
     ResetTrackingValues();
     ResetVoiceValues();
+    // The gallery's gathering and pictures go while the graphics they came from are there.
+    ForgetGallery();
     ResetAppValues();
     ResetSharedValues();
 }

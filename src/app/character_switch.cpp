@@ -8,6 +8,7 @@
 #include "app/animation.h"
 #include "app/app_values.h"
 #include "character/character_image.h"
+#include "character/mirrored_picture.h"
 #include "character/shown_picture.h"
 #include "common/dpi_scale.h"
 #include "common/interface_language.h"
@@ -424,4 +425,26 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi) {
     // The pass puts it at its spot again.
     mascot->Motion.Placed = false;
     NoteStackingChange();
+}
+
+bool TurnFigure(Mascot& mascot) {
+    CharacterRecord* current = mascot.Character;
+    if (current == nullptr || platform::IsNone(mascot.Window)) return false;
+    Rect screen;
+    if (!platform::ReadWindowRect(mascot.Window, screen)) return false;
+    const Rect oldBox = current->BoundingBox;
+    if (!MirrorPicture(*current)) return false;
+    const Point origin = KeepCentre(Point{screen.left, screen.top}, oldBox, current->BoundingBox);
+    if (!FitShape(mascot, *current, origin)) {
+        // The window keeps no shape the picture does not match.
+        if (MirrorPicture(*current)) FitShape(mascot, *current, Point{screen.left, screen.top});
+        return false;
+    }
+    const Rect& newBox = current->BoundingBox;
+    platform::PlaceWindow(mascot.Window, platform::kInsertTopmost, origin.x, origin.y, newBox.right,
+                          newBox.bottom, kRefitFlags);
+    // A colour-keyed window shows the turned picture once it is painted again.
+    platform::InvalidateWindow(mascot.Window);
+    NoteStackingChange();
+    return true;
 }

@@ -40,6 +40,11 @@ void RefitToDpi(platform::Window window, uint32_t monitorDpi);
 // The same on the monitor it is on, once the user's size has changed.
 void RefitToSize(platform::Window window);
 
+// The mascot's figure turned to face the other way (MirrorPicture): its window reshaped
+// and resized about the same middle, as a change of DPI does. Tracking's pass calls it
+// when the seat it gives calls for the other way (tracking/figure_facing.h).
+bool TurnFigure(Mascot& mascot);
+
 // Gives a mascot's window the click-through its mascot has (SetWindowClickThrough), for
 // the kind of picture its character has.
 void FollowClickThrough(platform::Window window);

@@ -105,6 +105,7 @@ void ToggleQuiet(Mascot& mascot);
 void OpenCharacterFolder(Mascot& mascot);
 void AddMascot(Mascot& mascot);
 void RemoveMascot(Mascot& mascot);
+void OpenGallery(Mascot& mascot);
 }  // namespace command_actions
 
 // --- The table ------------------------------------------------------------------------
@@ -160,6 +161,7 @@ inline constexpr CommandRow kCommandTable[] = {
     // Its item is put into a further mascot's menu only while that menu is open.
     {.Id = IDM_REMOVEMASCOT, .Menu = MenuItemKind::Inserted, .Ignored = &command_rules::FirstMascot,
      .Action = &command_actions::RemoveMascot},
+    {.Id = IDM_GALLERY, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::OpenGallery},
 };
 
 // Character i is command IDM_SELECTCHARACTER + i for every i the catalogue may hold

@@ -8,6 +8,7 @@
 #include "app/command_table.h"
 #include "app/mascot_voice.h"
 #include "app/flock.h"
+#include "app/gallery_dialog.h"
 #include "app/settings_dialog.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -111,6 +112,7 @@ void RemindIn60(Mascot&) { AskOneOffReminder(3); }
 void CancelReminder(Mascot&) { CancelAskedReminder(); }
 void ToggleQuiet(Mascot&) { ::ToggleQuiet(); }
 void OpenCharacterFolder(Mascot&) { ::OpenCharacterFolder(); }
+void OpenGallery(Mascot& mascot) { ::OpenGallery(mascot.Window); }
 
 }  // namespace command_actions
 

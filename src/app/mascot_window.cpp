@@ -16,6 +16,7 @@
 #include "tracking/free_placement.h"
 #include "tracking/monitor_watch.h"
 #include "tracking/target_selection.h"
+#include "tracking/tracking_values.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ platform::Window CreateMascotWindow(platform::Module instance, platform::Window 
     }
     // A pack dragged from the shell onto the mascot is installed (app/pack_install.h).
     platform::AcceptDroppedFiles(window, true);
+    // The passes turn a figure to face its seat through the application's turn.
+    Tracking().TurnFigure = &TurnFigure;
     return window;
 }
 

@@ -129,8 +129,14 @@ std::string LineOf(const CharacterVerdict& verdict) {
         return line + ": " + Say(choice::kCheckResourceUnreadable) + " " + verdict.UnreadableResource;
     }
     if (used) return line;
-    // The key first: "MaskFile: names a file outside ...".
-    line += ": " + (verdict.PathKey.empty() ? "" : verdict.PathKey + " ") + ReasonText(verdict.Reason);
+    return line + ": " + WhyLeftOut(verdict);
+}
+
+}  // namespace
+
+// The key first: "MaskFile: names a file outside ...".
+std::string WhyLeftOut(const CharacterVerdict& verdict) {
+    std::string line = (verdict.PathKey.empty() ? "" : verdict.PathKey + " ") + ReasonText(verdict.Reason);
     if (verdict.PathFault != PackPathFault::None) line += std::string(": ") + PathFaultText(verdict.PathFault);
     if (verdict.Fault != PictureFault::None) line += std::string(": ") + FaultText(verdict.Fault);
     std::string details;
@@ -152,6 +158,10 @@ std::string LineOf(const CharacterVerdict& verdict) {
     if (!details.empty()) line += " (" + details + ")";
     return line;
 }
+
+std::string EntryPlace(const CharacterVerdict& verdict) { return PlaceOf(verdict); }
+
+namespace {
 
 // A strip of a used character, below its line: used with its frames, or left out and why.
 std::string StripLineOf(const CharacterVerdict& verdict, const StripVerdict& strip) {

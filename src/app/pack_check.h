@@ -30,6 +30,12 @@ std::string CheckBoxText(const CharacterVerdicts& verdicts, const char* director
 // and shows it in a message box, which says whether the file could be written.
 void RunPackCheck(platform::Module instance, bool useRegistry);
 
+// Of one entry, as the report says them: where it came from (the definition file's
+// section, a module's string, the program itself), and for one left out why, in words
+// (the key, the reason, the path's or the picture's fault, the sizes and file).
+std::string EntryPlace(const CharacterVerdict& verdict);
+std::string WhyLeftOut(const CharacterVerdict& verdict);
+
 // The words the report gives a verdict's reason and a picture's fault, for any message
 // that must say the same.
 const char* VerdictReasonWords(VerdictReason reason);

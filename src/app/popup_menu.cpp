@@ -120,7 +120,7 @@ bool BuildCharacterMenu(platform::Menu popup) {
     opener.type = menu::TypeString;
     opener.submenu = App().CharacterMenu.get();
     opener.text = Say(texts::choice::kCharacterMenuText);
-    platform::InsertMenuEntry(popup, IDM_RELOADCHARACTERS, false, opener);
+    platform::InsertMenuEntry(popup, IDM_GALLERY, false, opener);
     return true;
 }
 

@@ -123,7 +123,8 @@ int32_t RunMessageLoop() {
         // The modeless dialogs get the keyboard as dialogs do: Tab, arrows, Enter, Esc
         // and their mnemonics.
         if (platform::RouteToDialog(program.AboutDialog, message) ||
-            platform::RouteToDialog(program.SettingsDialog, message)) {
+            platform::RouteToDialog(program.SettingsDialog, message) ||
+            platform::RouteToDialog(program.GalleryDialog, message)) {
             continue;
         }
         platform::TranslateAndDispatch(message);

@@ -30,6 +30,7 @@ constexpr Key kKeys[] = {
     {kFramesKey, &DefinitionSection::Frames},
     {kFrameTimeKey, &DefinitionSection::FrameTime},
     {pack_rules::kLinesFileKey, &DefinitionSection::LinesFile},
+    {pack_rules::kFacingKey, &DefinitionSection::Facing},
 };
 
 bool IsKeyLine(const std::string& line) { return !line.empty() && line[0] == '\t'; }
@@ -72,7 +73,8 @@ bool HoldsSeparator(const DefinitionSection& section, const char* directory) {
                                    &section.TransColor, &section.BaseSize, &section.ViewSize,
                                    &section.DefCorner, &section.Frames,   &section.FrameTime,
                                    &section.HopTime,  &section.SleepMinutes,
-                                   &section.JapaneseName, &section.EnglishName, &section.LinesFile};
+                                   &section.JapaneseName, &section.EnglishName, &section.LinesFile,
+                                   &section.Facing};
     for (const std::string* value : values) {
         if (value->find('/') != std::string::npos) return true;
     }
@@ -104,6 +106,7 @@ std::string SeparatedText(const DefinitionSection& section, const char* director
     add(pack_rules::kHopTimeKey, section.HopTime, false);
     add(pack_rules::kSleepMinutesKey, section.SleepMinutes, false);
     add(pack_rules::kLinesFileKey, section.LinesFile, true);
+    add(pack_rules::kFacingKey, section.Facing, false);
     std::string text = section.Name + "/" + directory + section.ImageFile + "/" + section.MaskFile +
                        "/" + section.TransColor + "/" + section.BaseSize + "/" + section.ViewSize +
                        "/" + section.DefCorner;
@@ -334,7 +337,7 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
                                    &section.BaseSize, &section.ViewSize, &section.DefCorner,
                                    &section.Frames,   &section.FrameTime, &section.HopTime,
                                    &section.SleepMinutes, &section.JapaneseName,
-                                   &section.EnglishName};
+                                   &section.EnglishName, &section.Facing};
     for (const std::string* value : values) {
         if (value->size() > kMaxDefinitionField) return false;
     }
@@ -382,6 +385,7 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     if (!section.HopTime.empty()) DescribeHopTime(description, section.HopTime.c_str());
     if (!section.SleepMinutes.empty()) DescribeSleepMinutes(description, section.SleepMinutes.c_str());
     if (!section.LinesFile.empty()) description.LinesName = directory + section.LinesFile;
+    DescribeFacing(description, section.Facing.c_str());
     out = std::move(description);
     return true;
 }

@@ -40,6 +40,7 @@ struct DefinitionSection {
     std::string HopTime;
     std::string SleepMinutes;
     std::string LinesFile;
+    std::string Facing;
 };
 
 // Reads the file's bytes line by line and section by section. Lines are split as a

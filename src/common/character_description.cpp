@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -73,6 +74,8 @@ void DescribeKeyedField(CharacterDescription& description, const char* item) {
         DescribeHopTime(description, item + sizeof pack_rules::kHopTimeKey - 1);
     } else if (StartsWithKey(item, pack_rules::kSleepMinutesKey)) {
         DescribeSleepMinutes(description, item + sizeof pack_rules::kSleepMinutesKey - 1);
+    } else if (StartsWithKey(item, pack_rules::kFacingKey)) {
+        DescribeFacing(description, item + sizeof pack_rules::kFacingKey - 1);
     }
 }
 
@@ -126,6 +129,10 @@ void DescribeDefCorner(CharacterDescription& description, const char* value) {
     if (*value == '\0') return;
     const int32_t corner = ReadNumber(value);
     description.DefCorner = corner < 0 ? 0 : (corner > 3 ? 3 : corner);
+}
+
+void DescribeFacing(CharacterDescription& description, const char* value) {
+    description.Facing = ParseFacing(value);
 }
 
 void DescribeFrames(CharacterDescription& description, const char* value) {
@@ -227,4 +234,15 @@ int32_t ParseSleepMinutes(const char* text) {
     const int32_t minutes = ReadNumber(text);
     if (minutes <= 0) return kDefaultSleepMinutes;
     return minutes > kMaxSleepMinutes ? kMaxSleepMinutes : minutes;
+}
+
+// Spaces about the word are let pass, as a number's reading lets them before it.
+FigureFacing ParseFacing(const char* text) {
+    while (IsSpace(*text)) ++text;
+    size_t length = std::strlen(text);
+    while (length > 0 && IsSpace(text[length - 1])) --length;
+    const std::string word(text, length);
+    if (word.size() == 4 && StartsWithKey(word.c_str(), "left")) return FigureFacing::Left;
+    if (word.size() == 5 && StartsWithKey(word.c_str(), "right")) return FigureFacing::Right;
+    return FigureFacing::Unsaid;
 }

@@ -50,6 +50,10 @@ struct DescribedAction {
     bool operator==(const DescribedAction&) const = default;
 };
 
+// Which way the figure in the pictures faces, as its pack says; Unsaid shows it as drawn
+// wherever it sits.
+enum class FigureFacing : int32_t { Unsaid, Left, Right };
+
 // The values as the record's fields start; a source sets what it gives. The texts are
 // unbounded here: the record refuses one longer than it holds.
 struct CharacterDescription {
@@ -76,6 +80,7 @@ struct CharacterDescription {
     // definition file's section, a plain name beside the module for a module's; empty
     // for a character that says nothing.
     std::string LinesName;
+    FigureFacing Facing = FigureFacing::Unsaid;
     bool operator==(const CharacterDescription&) const = default;
 };
 
@@ -97,6 +102,7 @@ void DescribeActionFrames(CharacterDescription& description, ActionKind kind, co
 void DescribeActionFrameTime(CharacterDescription& description, ActionKind kind, const char* value);
 void DescribeHopTime(CharacterDescription& description, const char* value);
 void DescribeSleepMinutes(CharacterDescription& description, const char* value);
+void DescribeFacing(CharacterDescription& description, const char* value);
 
 // The tokenizer shared by the parsers: copies the field at cursor into out (cut to
 // outSize-1 bytes, always terminated) and steps past the separator.
@@ -113,5 +119,7 @@ int32_t ParseFrameCount(const char* text);
 int32_t ParseFrameTime(const char* text);
 // A hop's whole time: the default unless positive, at most kMaxHopTime.
 int32_t ParseHopTime(const char* text);
+// "left" or "right" in any ASCII letter case; anything else is Unsaid.
+FigureFacing ParseFacing(const char* text);
 // Minutes without input before sleep: the default unless positive, at most a day.
 int32_t ParseSleepMinutes(const char* text);

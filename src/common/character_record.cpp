@@ -8,6 +8,7 @@
 #include "platform/pack_rules.h"
 #include "platform/resources.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -89,6 +90,7 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     HopTime = description.HopTime;
     SleepMinutes = description.SleepMinutes;
     CopyText(LinesName, description.LinesName);
+    Facing = description.Facing;
     return true;
 }
 
@@ -105,8 +107,9 @@ void CharacterRecord::CopyDescriptionOf(const CharacterRecord& from) {
     std::memcpy(MaskName, from.MaskName, sizeof MaskName);
     TransColor = from.TransColor;
     DefCorner = from.DefCorner;
-    BaseRect = from.BaseRect;
-    ViewRect = from.ViewRect;
+    // As described, not as a turned picture shows them: the copy's picture starts as drawn.
+    BaseRect = from.Mirrored != 0 ? MirroredRect(from.BaseRect, from.FrameWidth) : from.BaseRect;
+    ViewRect = from.Mirrored != 0 ? MirroredRect(from.ViewRect, from.FrameWidth) : from.ViewRect;
     BaseAuto = from.BaseAuto;
     ViewAuto = from.ViewAuto;
     FreeAllowed = from.FreeAllowed;
@@ -122,6 +125,7 @@ void CharacterRecord::CopyDescriptionOf(const CharacterRecord& from) {
     HopTime = from.HopTime;
     SleepMinutes = from.SleepMinutes;
     std::memcpy(LinesName, from.LinesName, sizeof LinesName);
+    Facing = from.Facing;
     LoadFailed = 0;
     Next = nullptr;
 }
@@ -179,6 +183,12 @@ bool CloseCharacterModule(CharacterRecord& record) {
 }
 
 bool CharacterRecord::ReleaseImage() {
+    // The described rectangles are the pictures' as drawn: a load reads them again.
+    if (Mirrored != 0) {
+        BaseRect = MirroredRect(BaseRect, FrameWidth);
+        ViewRect = MirroredRect(ViewRect, FrameWidth);
+        Mirrored = 0;
+    }
     ReleaseReporting(ImageSurface, Say(texts::choice::kSurfaceReleaseFailed));
     ReleaseReporting(Bitmap, Say(texts::choice::kBitmapReleaseFailed));
     ReleaseReporting(ShapeRegion, Say(texts::choice::kRegionReleaseFailed));
@@ -209,6 +219,15 @@ void CharacterRecord::ReleaseRecord() {
     }
     // The program's own module is borrowed and never closed.
     ModuleHandle = {};
+}
+
+Rect MirroredRect(const Rect& rect, int32_t width) {
+    const int64_t left = int64_t{width} - rect.right;
+    const int64_t right = int64_t{width} - rect.left;
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+    };
+    return Rect{clamp(left), rect.top, clamp(right), rect.bottom};
 }
 
 bool FramesFit(int32_t count, uint32_t width) {

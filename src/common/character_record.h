@@ -152,6 +152,12 @@ public:
     int32_t SleepMinutes = kDefaultSleepMinutes;
     // The lines file as the description names it; empty for a silent character.
     char LinesName[kRecordTextSize] = {};
+    // Which way the figure is drawn facing, as its pack says; and 1 while the picture
+    // held is shown mirrored (MirrorPicture, character/mirrored_picture.h): every frame
+    // turned about its own middle, the outlines, BoundingBox, BaseRect and ViewRect with
+    // it, in the picture's own pixels and as shown alike. A load starts as drawn.
+    FigureFacing Facing = FigureFacing::Unsaid;
+    int32_t Mirrored = 0;
     int32_t PictureFrames = 1;
     std::vector<platform::RegionHandle> PictureFrameRegions;
     CharacterRecord* Next = nullptr;  // the catalogue owns the chain
@@ -171,6 +177,8 @@ std::string StoredSourceOf(const CharacterRecord& record);
 // Whether two records come from the same source (the same folder and file, the
 // program's own module told apart from the definition file).
 bool SameSource(const CharacterRecord& a, const CharacterRecord& b);
+// A rectangle of one frame turned about the frame's middle: x becomes width - x.
+Rect MirroredRect(const Rect& rect, int32_t width);
 
 // Whether the record holds a character module open (never the program's own).
 bool HoldsCharacterModule(const CharacterRecord& record);

@@ -39,4 +39,5 @@ const char* Say(const texts::Choice& text) { return English() ? text.english : t
 const char* PopupMenuName() { return English() ? "IDR_POPUPMENU_ENGLISH" : "IDR_POPUPMENU"; }
 uint32_t AboutDialogId() { return English() ? IDD_ABOUT_ENGLISH : IDD_ABOUT; }
 uint32_t SettingsDialogId() { return English() ? IDD_SETTINGS_ENGLISH : IDD_SETTINGS; }
+uint32_t GalleryDialogId() { return English() ? IDD_GALLERY_ENGLISH : IDD_GALLERY; }
 uint32_t BuiltInCharacterListId() { return English() ? IDS_CHARACTERLIST_ENGLISH : IDS_CHARACTERLIST; }

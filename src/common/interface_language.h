@@ -29,4 +29,5 @@ const char* Say(const texts::Choice& text);
 const char* PopupMenuName();
 uint32_t AboutDialogId();
 uint32_t SettingsDialogId();
+uint32_t GalleryDialogId();
 uint32_t BuiltInCharacterListId();

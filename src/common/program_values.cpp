@@ -43,3 +43,8 @@ void ResetSharedValues() {
     // records release on their way out still finds a program to look at.
     Storage().reset(new ProgramValues);
 }
+
+bool IsProgramDialog(const ProgramValues& program, platform::Window window) {
+    if (platform::IsNone(window)) return false;
+    return window == program.AboutDialog || window == program.SettingsDialog || window == program.GalleryDialog;
+}

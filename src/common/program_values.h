@@ -35,6 +35,7 @@ struct ProgramValues {
     platform::Window ControllerWindow{};
     platform::Window AboutDialog{};
     platform::Window SettingsDialog{};
+    platform::Window GalleryDialog{};
 
     // The language of the menus, dialogs and messages.
     Language Spoken = Language::Japanese;
@@ -50,6 +51,9 @@ struct ProgramValues {
 };
 
 ProgramValues& Program();
+// Whether window is one of the program's dialogs (About, Settings, the gallery), which a
+// mascot never perches on.
+bool IsProgramDialog(const ProgramValues& program, platform::Window window);
 // The first mascot's record (Program().Mascots.First()): the one the tray icon's menu and
 // the stored options under Config belong to.
 Mascot& FirstMascot();

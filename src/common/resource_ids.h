@@ -10,6 +10,8 @@
 #define IDD_SETTINGS 114
 #define IDD_ABOUT_ENGLISH 124
 #define IDD_SETTINGS_ENGLISH 134
+#define IDD_GALLERY 144
+#define IDD_GALLERY_ENGLISH 154
 
 // Icons: the tray icon of a primary instance, and the darker one of a second copy.
 #define IDI_PERCHLING 107
@@ -39,6 +41,10 @@
 #define IDC_BREAKREMINDER 1022
 #define IDC_BREAKMINUTES 1023
 
+// Controls of the characters' gallery.
+#define IDC_GALLERY_LIST 1030
+#define IDC_GALLERY_RELOAD 1031
+
 // Commands carried out by the mascot window.
 #define IDM_EXIT 40001
 #define IDM_ABOUT 40002
@@ -62,6 +68,7 @@
 #define IDM_ADDMASCOT 40031
 #define IDM_REMOVEMASCOT 40032
 #define IDM_OPENCHARACTERFOLDER 40034
+#define IDM_GALLERY 40033
 // Character i of the catalogue is selected by IDM_SELECTCHARACTER + i.
 #define IDM_SELECTCHARACTER 4901
 

@@ -48,6 +48,8 @@ inline constexpr std::uint32_t Create = 0x0001;
 inline constexpr std::uint32_t Destroy = 0x0002;
 inline constexpr std::uint32_t Paint = 0x000F;
 inline constexpr std::uint32_t Close = 0x0010;
+// An owner-drawn control asks its parent to draw one of its items (ReadDrawnRow).
+inline constexpr std::uint32_t DrawItem = 0x002B;
 inline constexpr std::uint32_t Quit = 0x0012;
 // A system setting changed; wParam names it (kWorkAreaSetting for the work area).
 inline constexpr std::uint32_t SettingChange = 0x001A;

@@ -284,6 +284,39 @@ std::uint32_t HotKeyControlValue(Window control);
 // The notification code of a control whose text or value the user changed (EN_CHANGE).
 inline constexpr std::uint32_t kEditChange = 0x0300;
 
+// A list of rows its dialog draws (a list box of the template with an owner-drawn
+// fixed row height and texts of its own): the system scrolls it, moves its selection
+// with the keyboard and asks the dialog to draw each row it shows with msg::DrawItem,
+// only those it shows. Filling clears it first and leaves nothing selected; the texts
+// are what the keyboard's type-ahead finds. True when every text was added.
+bool FillRowList(Window list, const char* const* texts, std::int32_t count);
+std::int32_t RowListCount(Window list);
+// Every row height pixels high.
+bool SetRowHeight(Window list, std::int32_t height);
+// An index without a row clears the selection and answers false.
+bool SelectRow(Window list, std::int32_t index);
+std::int32_t SelectedRow(Window list);  // -1 when nothing is selected
+// The first row shown and how many fit the list's height.
+bool ReadShownRows(Window list, std::int32_t& first, std::int32_t& count);
+// The notification codes of a row list: the user moved the selection, or double-clicked
+// a row (LBN_SELCHANGE, LBN_DBLCLK).
+inline constexpr std::uint32_t kRowSelectionChange = 1;
+inline constexpr std::uint32_t kRowDoubleClick = 2;
+
+// What msg::DrawItem asks to draw: the row of the list control controlId (-1 for a list
+// without rows), whether it is selected and has the keyboard focus, on surface (the
+// system's, borrowed for the message) within box.
+struct DrawnRow {
+    std::int32_t controlId = 0;
+    std::int32_t row = -1;
+    bool selected = false;
+    bool focused = false;
+    Surface surface{};
+    Rect box;
+};
+// False for a message that carries no row of a list.
+bool ReadDrawnRow(std::intptr_t lParam, DrawnRow& row);
+
 // --- Message boxes and the tray --------------------------------------------------
 // A null caption shows the system's default title.
 std::int32_t ShowMessageBox(Window owner, const char* text, const char* caption, std::uint32_t style);

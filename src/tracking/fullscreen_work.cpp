@@ -28,7 +28,7 @@ bool IsDesktopBackground(platform::Window window) {
 bool IsOurs(platform::Window window) {
     ProgramValues& program = Program();
     return program.Mascots.Holds(window) || window == program.ControllerWindow ||
-           window == program.AboutDialog || window == program.SettingsDialog;
+           IsProgramDialog(program, window);
 }
 
 }  // namespace

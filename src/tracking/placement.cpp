@@ -120,3 +120,13 @@ bool PlacedAtRight(const PlacementInput& in) {
     }
     return CornerOnTarget(in).right;
 }
+
+SeatSide SeatSideOf(const PlacementInput& in) {
+    if (in.FreeAllowed && in.FreeMode) return SeatSide::Free;
+    bool right = PlacedAtRight(in);
+    // Past the middle of its travel a place by percentage sits on the right half, counted
+    // from the other side once the sides are swapped.
+    const bool perched = !in.HomeMode && in.HasTarget;
+    if (perched && in.CornerPosition == kPercentCorner && in.XOffset > 50) right = !right;
+    return right ? SeatSide::Right : SeatSide::Left;
+}

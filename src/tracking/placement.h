@@ -36,3 +36,9 @@ Placement ComputePlacement(const PlacementInput& input);
 // Whether placement puts the character at a right-hand corner, of its target or of the
 // work area: the side a mascot standing beside it moves away from.
 bool PlacedAtRight(const PlacementInput& in);
+
+// Which side of what it sits on the placement seats the mascot: the right-hand corners of
+// the target, or of the work area at home, or the left-hand ones (a place by percentage
+// by the half it lies in); Free while free placement leaves it where the user put it.
+enum class SeatSide : int32_t { Free, Left, Right };
+SeatSide SeatSideOf(const PlacementInput& input);

@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "platform/platform.h"
 #include "tracking/action_motion.h"
+#include "tracking/figure_facing.h"
 #include "tracking/free_placement.h"
 #include "tracking/fullscreen_work.h"
 #include "tracking/monitor_layout.h"
@@ -40,7 +41,7 @@ bool JudgeEligibility(platform::Window window, uint32_t& windowStyle, uint32_t& 
     windowExStyle = 0;
     if (platform::IsNone(window)) return false;
     const ProgramValues& program = Program();
-    if (window == program.AboutDialog || window == program.SettingsDialog) return false;
+    if (IsProgramDialog(program, window)) return false;
     windowStyle = platform::ReadWindowStyle(window);
     if ((windowStyle & style::Visible) == 0) return false;
     if ((windowStyle & (style::Border | style::DlgFrame)) == 0) return false;
@@ -313,6 +314,10 @@ void RepositionFirst(Mascot& mascot, PassJudge& judge, FrontView& view) {
 
     PlacementInput input;
     if (!GatherPlacement(mascot, *character, choice.target, input)) return;
+    // A figure turned to face its seat has turned boxes too.
+    if (FaceTheSeat(mascot, *character, input) && !GatherPlacement(mascot, *character, choice.target, input)) {
+        return;
+    }
     Placement placement = ComputePlacement(input);
     const bool perched = input.HasTarget && !input.HomeMode &&
                          !FreePlacementInForce(input.FreeMode, input.FreeAllowed);
@@ -445,6 +450,12 @@ FurtherSpot SeatFurther(Mascot& mascot, const FlockSeat& seat, bool fullscreen, 
     }
     spot.place = true;
     mascot.Motion.Placed = placedBefore;
+    // A figure turned to face its seat has turned boxes too.
+    if (FaceTheSeat(mascot, *character, input)) {
+        const PlacementInput turned = PlacementFor(mascot, *character, input.WorkArea);
+        input.BaseRect = turned.BaseRect;
+        input.ViewRect = turned.ViewRect;
+    }
     spot.placement = ComputePlacement(input);
     spot.rightAligned = PlacedAtRight(input);
     const Rect& box = character->BoundingBox;

@@ -13,6 +13,12 @@
 #include "platform/window_system.h"
 #include "tracking/flock_seats.h"
 
+struct Mascot;
+
+// The application's turn of a mascot's figure to face the other way (its picture, shape
+// and window); true when it turned.
+using FigureTurn = bool (*)(Mascot& mascot);
+
 struct TrackingValues {
     // The monitors with their work areas and DPIs, read at start and again whenever the
     // system says they changed; none before the first reading.
@@ -31,6 +37,9 @@ struct TrackingValues {
     uint32_t RecentJudgedAt = 0;
     // The watch on other programs' windows that runs a pass as soon as one changes.
     platform::EventHookHandle WindowEventWatch;
+    // Set by the application as its mascot windows are made; none leaves every figure as
+    // it is shown.
+    FigureTurn TurnFigure = nullptr;
 };
 
 TrackingValues& Tracking();

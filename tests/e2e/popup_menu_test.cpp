@@ -40,6 +40,8 @@ const char kQuiet[] = "\x90\xC3\x82\xA9\x82\xC9\x82\xB7\x82\xE9(&Q)";
 const char kMinimize[] = "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)";
 // 対象を閉じる(&C)
 const char kClose[] = "\x91\xCE\x8F\xDB\x82\xF0\x95\xC2\x82\xB6\x82\xE9(&C)";
+// キャラクター(&G)…
+const char kGallery[] = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[(&G)\x81\x63";
 // キャラクターを再読み込み(&L)
 const char kReload[] = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
 // キャラクターのフォルダーを開く(&K)
@@ -60,7 +62,8 @@ std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT mini
             {40022, kHide, hide},         {40023, kClickThrough, 0},
             {kSeparator, nullptr, 0},     {0, kReminders, 0},     {40045, kQuiet, 0},
             {kSeparator, nullptr, 0},     {40013, kMinimize, minimize},
-            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40030, kReload, 0},
+            {40012, kClose, close},       {kSeparator, nullptr, 0}, {40033, kGallery, 0},
+            {40030, kReload, 0},
             {40034, kOpenFolder, 0},      {40031, kAddMascot, 0},   {40011, kSettings, 0},
             {40002, kAbout, kDefault},    {kSeparator, nullptr, 0}, {40001, kExit, 0}};
 }

@@ -136,9 +136,10 @@ std::optional<RECT> PelBox(const std::wstring& folder) {
 // Whether the screen's pixels of a window (0x00RRGGBB, width wide) show frame of the
 // strip scaled by scale / 96, nearest-neighbour: every pixel of full alpha in its own
 // colour, exactly. Pixels of less alpha are blended with what lies below. opaque counts
-// the pixels compared.
+// the pixels compared. mirrored: the frame turned about its middle, as a figure that
+// faces away from its window is shown.
 bool ShowsFrame(const std::vector<std::uint32_t>& screen, int width, const RgbaPicture& strip, int frame,
-                DWORD scale, size_t& opaque) {
+                DWORD scale, size_t& opaque, bool mirrored = false) {
     opaque = 0;
     const int height = width > 0 ? static_cast<int>(screen.size()) / width : 0;
     for (int y = 0; y < height; ++y) {
@@ -147,7 +148,8 @@ bool ShowsFrame(const std::vector<std::uint32_t>& screen, int width, const RgbaP
         for (int x = 0; x < width; ++x) {
             const int fromX = static_cast<int>(static_cast<long long>(x) * 96 / scale);
             if (fromX >= kPelFrameSide) return false;
-            const std::uint8_t* p = strip.At(frame * kPelFrameSide + fromX, fromY);
+            const int column = mirrored ? kPelFrameSide - 1 - fromX : fromX;
+            const std::uint8_t* p = strip.At(frame * kPelFrameSide + column, fromY);
             if (p[3] != 255) continue;
             ++opaque;
             const std::uint32_t colour = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
@@ -538,6 +540,90 @@ TEST_F(SmoothBirdAtScale, EveryCharacterCanBeChosenAt150Percent) {
             EXPECT_EQ(rect.bottom - rect.top, Scaled(pelBox->bottom, kDpi));
         }
     }
+    ExitThroughCommand(child, mascot);
+}
+
+// Pel faces right as drawn: on the target's left-hand corner he is shown as drawn, on
+// the right-hand corner after a swap of sides mirrored (his base turned with him, so he
+// stands on the corner as far in as on the left), and as drawn again once the swap is
+// undone. The screen's pixels show which way each blink frame is turned.
+TEST_F(SamplePack, ItsBirdFacesTheWindowFromEitherSide) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    const std::wstring folder = WindowsPath(folderVariable);
+    ASSERT_FALSE(AddPack(folder).empty());
+    const std::optional<RgbaPicture> blink = ReadPng(folder + L"\\pel_blink.png");
+    ASSERT_TRUE(blink.has_value()) << "pel_blink.png does not decode";
+    const std::optional<RECT> box = PelBox(folder);
+    ASSERT_TRUE(box.has_value());
+    HWND target = OpenTarget(L"E2E target", kLowTargetRect);
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    PostCommand(mascot, kSelectCharacter);
+    ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
+    const RECT onTarget = WindowRect(target);
+    ExpectWindowReaches(mascot, BuiltInPerch(onTarget));
+    if (!ReadScreen(mascot)) GTEST_SKIP() << "platform gap: the screen cannot be read back";
+    PressShift();
+
+    // Looks at the screen for a while: how many showed a blink frame as drawn, and how
+    // many one turned.
+    struct Looks {
+        size_t asDrawn = 0;
+        size_t turned = 0;
+        size_t all = 0;
+    };
+    auto look = [&](DWORD milliseconds) {
+        Looks looks;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds) {
+            const std::optional<PixelGrid> read = ReadScreen(mascot);
+            const RECT rect = WindowRect(mascot);
+            const int width = rect.right - rect.left;
+            ++looks.all;
+            size_t opaque = 0;
+            for (int frame = 0; read && frame < kPelBlinkFrames; ++frame) {
+                if (ShowsFrame(read->pixels, width, *blink, frame, 96, opaque, false)) {
+                    ++looks.asDrawn;
+                    break;
+                }
+                if (ShowsFrame(read->pixels, width, *blink, frame, 96, opaque, true)) {
+                    ++looks.turned;
+                    break;
+                }
+            }
+            DrainMessages();
+            Sleep(40);
+        }
+        return looks;
+    };
+
+    const Looks left = look(600);
+    if (left.asDrawn == 0 && left.turned == 0) {
+        GTEST_SKIP() << "platform gap: the screen does not show a layered window's pixels";
+    }
+    EXPECT_GT(left.asDrawn, 0u);
+    EXPECT_EQ(left.turned, 0u) << "turned on the left-hand corner, where he faces the window as drawn";
+
+    PostCommand(mascot, kSwapSidesCommand);
+    // His base turned: 80 - 69 to 80 - 9 of the frame.
+    const RECT turnedBase = {kPelFrameSide - kBuiltInBase.right, kBuiltInBase.top,
+                             kPelFrameSide - kBuiltInBase.left, kBuiltInBase.bottom};
+    const POINT rightPerch = {onTarget.right - turnedBase.right, onTarget.top - turnedBase.top};
+    ExpectWindowReaches(mascot, rightPerch);
+    const RECT turnedWindow = WindowRect(mascot);
+    EXPECT_EQ(turnedWindow.right - turnedWindow.left, kPelFrameSide - box->left) << "the turned box holds the window";
+    const Looks right = look(600);
+    EXPECT_GT(right.turned, 0u);
+    EXPECT_EQ(right.asDrawn, 0u) << "as drawn on the right-hand corner, facing away from the window";
+
+    PostCommand(mascot, kSwapSidesCommand);
+    ExpectWindowReaches(mascot, BuiltInPerch(onTarget));
+    const Looks back = look(600);
+    EXPECT_GT(back.asDrawn, 0u);
+    EXPECT_EQ(back.turned, 0u) << "still turned once back on the left-hand corner";
     ExitThroughCommand(child, mascot);
 }
 

@@ -225,6 +225,33 @@ TEST(CharacterDescriptionTest, NamesInEachLanguageAndTheNameShown) {
     }
 }
 
+// A module's keyed field says which way the figure faces; an older description that
+// says nothing, or a word the program does not know, shows it as drawn.
+TEST(CharacterDescriptionTest, FacingField) {
+    const struct {
+        const char* text;
+        FigureFacing facing;
+    } cases[] = {
+        {"Own/img///////Facing:left", FigureFacing::Left},
+        {"Own/img///////facing:RIGHT", FigureFacing::Right},
+        {"Own/img///////Facing:right/Facing:left", FigureFacing::Left},
+        {"Own/img///////Facing:rightward", FigureFacing::Unsaid},
+        {"Own/img///////Facing:", FigureFacing::Unsaid},
+        {"Own/img", FigureFacing::Unsaid},
+        // In the eighth field it is no keyed field at all.
+        {"Own/img//////Facing:left", FigureFacing::Unsaid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CharacterDescription description;
+        ASSERT_TRUE(ParseDescription(c.text, description));
+        EXPECT_EQ(description.Facing, c.facing);
+        CharacterRecord record(0);
+        ASSERT_TRUE(record.TakeDescription(description));
+        EXPECT_EQ(record.Facing, c.facing);
+    }
+}
+
 TEST(CharacterDescriptionTest, SetSourceCutsTheFileNameTo260Bytes) {
     CharacterRecord record(0);
     const platform::Module module{42};

@@ -140,6 +140,8 @@ protected:
 };
 
 // The texts of the menu resource's items below its second separator.
+// キャラクター(&G)…
+const std::string kGalleryText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[(&G)\x81\x63";
 const std::string kReloadText = "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xF0\x8D\xC4\x93\xC7\x82\xDD\x8D\x9E\x82\xDD(&L)";
 const std::string kOpenFolderText =
     "\x83L\x83\x83\x83\x89\x83N\x83^\x81[\x82\xCC\x83t\x83H\x83\x8B\x83_\x81[\x82\xF0\x8A""J\x82\xAD(&K)";
@@ -156,7 +158,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         builtIn = Shown();
         EXPECT_EQ(Program().Catalogue.Count, 1);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kOpenFolderText, kAddMascotText,
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kOpenFolderText, kAddMascotText,
                                                             kSettingsText, kAboutText, kExitText}));
         bitmaps = fake::LiveBitmapCount();
         regions = fake::LiveRegionCount();
@@ -174,7 +176,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_TRUE(fake::IsWindowVisible(FirstMascot().Window));
         EXPECT_EQ(SubmenuTexts(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(BulletedItem(), 0);
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kReloadText,
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{texts::kCharacterMenuText, kGalleryText, kReloadText,
                                                                kOpenFolderText, kAddMascotText, kSettingsText,
                                                                kAboutText, kExitText}));
         // One picture held, as before: the old records went with theirs.
@@ -193,7 +195,7 @@ TEST_F(CharacterReload, ACharacterPutBesideTheProgramAppearsAndOneTakenAwayGoes)
         EXPECT_EQ(Shown(), builtIn);
         EXPECT_EQ(Title(FirstMascot().Window), builtIn);
         EXPECT_TRUE(SubmenuTexts().empty());
-        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kReloadText, kOpenFolderText, kAddMascotText,
+        EXPECT_EQ(LowerPopupTexts(), (std::vector<std::string>{kGalleryText, kReloadText, kOpenFolderText, kAddMascotText,
                                                             kSettingsText, kAboutText, kExitText}));
         EXPECT_EQ(fake::LiveBitmapCount(), bitmaps);
         EXPECT_EQ(fake::LiveRegionCount(), regions);

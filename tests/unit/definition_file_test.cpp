@@ -465,6 +465,26 @@ TEST_F(DefinitionFileTest, NamesInEachLanguageReachTheRecord) {
     EXPECT_EQ(slashed.DefCorner, 2);
 }
 
+// Which way the figure faces: left or right in any letter case, spaces about it let
+// pass; anything else says nothing; a "/" section reads it as a module's text does.
+TEST_F(DefinitionFileTest, FacingReachesTheRecord) {
+    ASSERT_TRUE(dir.WriteBitmap("a.bmp"));
+    const std::string text =
+        "Left\n\tImageFile:a.bmp\n\tFacing:left\n"
+        "Right\n\tImageFile:a.bmp\n\tFACING: Right \n"
+        "Up\n\tImageFile:a.bmp\n\tFacing:up\n"
+        "None\n\tImageFile:a.bmp\n"
+        "Slashed\n\tImageFile:a.bmp\n\tEnglishName:Sla/sh\n\tFacing:left\n";
+    EXPECT_EQ(ReadDefinitionText(catalogue, dir.c_str(), text.data(), text.size()), 5);
+    const FigureFacing expected[] = {FigureFacing::Left, FigureFacing::Right, FigureFacing::Unsaid,
+                                     FigureFacing::Unsaid, FigureFacing::Left};
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(catalogue.RecordAt(i)->Name);
+        EXPECT_EQ(catalogue.RecordAt(i)->Facing, expected[i]);
+        EXPECT_EQ(catalogue.RecordAt(i)->Mirrored, 0);
+    }
+}
+
 // The same character written as a section and as a module's description is one and
 // the same description.
 TEST(DescribeSection, AgreesWithTheModuleText) {

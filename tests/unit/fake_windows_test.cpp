@@ -55,7 +55,7 @@ TEST_F(FakeWindows, ProgramPopupMenuHoldsTheResourceItems) {
     std::vector<std::uint32_t> ids;
     for (const fake::MenuEntry& entry : fake::MenuEntries(popup)) ids.push_back(entry.id);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 0, 40045, 0, 40013, 40012,
-                                               0, 40030, 40034, 40031, 40011, 40002, 0, 40001}));
+                                               0, 40033, 40030, 40034, 40031, 40011, 40002, 0, 40001}));
     // The reminders' submenu, made from the template's popup.
     const Menu reminders = SubMenuAt(popup, 6);
     ASSERT_FALSE(IsNone(reminders));

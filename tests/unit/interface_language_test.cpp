@@ -412,7 +412,7 @@ TEST_F(SpokenProgram, TheTitleBarCloseSpeaksTheNewLanguageAndEscTheOld) {
 TEST(LanguageResources, TheEnglishDialogsHaveTheJapaneseControlsInOrderWithTheirOwnMnemonics) {
     const struct {
         uint32_t japanese, english;
-    } pairs[] = {{IDD_ABOUT, IDD_ABOUT_ENGLISH}, {IDD_SETTINGS, IDD_SETTINGS_ENGLISH}};
+    } pairs[] = {{IDD_ABOUT, IDD_ABOUT_ENGLISH}, {IDD_SETTINGS, IDD_SETTINGS_ENGLISH}, {IDD_GALLERY, IDD_GALLERY_ENGLISH}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.english);
         const res::DialogTemplate japanese = Dialog(pair.japanese);

@@ -102,4 +102,40 @@ TEST(PlacementTest, Cases) {
     }
 }
 
+// The side the seat lies on, as the corner placement chose it: the options' corner or
+// the character's own, swapped when the sides are (and swaps are allowed), a place by
+// percentage by the half it lies in, the home corner at home or without a target.
+TEST(PlacementTest, SeatSides) {
+    struct SideCase {
+        const char* what;
+        void (*change)(PlacementInput&);
+        SeatSide side;
+    };
+    const SideCase cases[] = {
+        {"own corner 2, top left", [](PlacementInput&) {}, SeatSide::Left},
+        {"own corner 0, top right", [](PlacementInput& in) { in.DefCorner = 0; }, SeatSide::Right},
+        {"own corner 1, bottom right", [](PlacementInput& in) { in.DefCorner = 1; }, SeatSide::Right},
+        {"own corner 3, bottom left", [](PlacementInput& in) { in.DefCorner = 3; }, SeatSide::Left},
+        {"corner 1", [](PlacementInput& in) { in.CornerPosition = 1; }, SeatSide::Right},
+        {"corner 4", [](PlacementInput& in) { in.CornerPosition = 4; }, SeatSide::Left},
+        {"swapped", [](PlacementInput& in) { in.SideReversedMode = true; }, SeatSide::Right},
+        {"swapped, not allowed", [](PlacementInput& in) { in.SideReversedMode = true; in.AllowHorzChg = false; }, SeatSide::Left},
+        {"corner 2 swapped", [](PlacementInput& in) { in.CornerPosition = 2; in.SideReversedMode = true; }, SeatSide::Left},
+        {"percent 20", [](PlacementInput& in) { in.CornerPosition = 5; in.XOffset = 20; }, SeatSide::Left},
+        {"percent 80", [](PlacementInput& in) { in.CornerPosition = 5; in.XOffset = 80; }, SeatSide::Right},
+        {"percent 20 swapped", [](PlacementInput& in) { in.CornerPosition = 5; in.XOffset = 20; in.SideReversedMode = true; }, SeatSide::Right},
+        {"home, own corner 2 (bottom left)", [](PlacementInput& in) { in.HomeMode = true; }, SeatSide::Left},
+        {"home position 2 (top right)", [](PlacementInput& in) { in.HomeMode = true; in.HomePosition = 2; }, SeatSide::Right},
+        {"no target, own corner 0", [](PlacementInput& in) { in.HasTarget = false; in.DefCorner = 0; }, SeatSide::Right},
+        {"free", [](PlacementInput& in) { in.FreeMode = true; }, SeatSide::Free},
+        {"free not allowed", [](PlacementInput& in) { in.FreeMode = true; in.FreeAllowed = false; }, SeatSide::Left},
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacementInput in = BaseInput();
+        c.change(in);
+        EXPECT_EQ(SeatSideOf(in), c.side);
+    }
+}
+
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
         ids.push_back(entry.id);
     }
     EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 0, 40045, 0, 40013, 40012, 0,
-                                          40030, 40034, 40031, 40011, 40002, 0, 40001}));
+                                          40033, 40030, 40034, 40031, 40011, 40002, 0, 40001}));
     DestroyMenus();
     EXPECT_EQ(fake::LiveMenuCount(), 0);
 }
@@ -211,14 +211,15 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ASSERT_TRUE(App().CharacterMenu);
     const std::vector<fake::MenuEntry> popup = fake::MenuEntries(App().PopupMenu);
-    ASSERT_EQ(popup.size(), 20u);
+    ASSERT_EQ(popup.size(), 21u);
     EXPECT_EQ(popup[11].type & menu::TypeSeparator, menu::TypeSeparator);
     EXPECT_EQ(popup[12].text, texts::kCharacterMenuText);
     EXPECT_EQ(popup[12].submenu, App().CharacterMenu.get());
-    EXPECT_EQ(popup[13].id, 40030u);  // reloading them
-    EXPECT_EQ(popup[14].id, 40034u);  // and their folder
-    EXPECT_EQ(popup[15].id, 40031u);  // adding a mascot
-    EXPECT_EQ(popup[16].id, 40011u);
+    EXPECT_EQ(popup[13].id, 40033u);  // their gallery
+    EXPECT_EQ(popup[14].id, 40030u);  // reloading them
+    EXPECT_EQ(popup[15].id, 40034u);  // and their folder
+    EXPECT_EQ(popup[16].id, 40031u);  // adding a mascot
+    EXPECT_EQ(popup[17].id, 40011u);
 
     const std::vector<fake::MenuEntry> characters = fake::MenuEntries(App().CharacterMenu.get());
     ASSERT_EQ(characters.size(), 3u);
@@ -259,7 +260,7 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
 
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, C}, {40007, G}, {40011, P},
-        {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P}, {40030, P}, {40031, P}, {40034, P},
+        {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P}, {40030, P}, {40031, P}, {40033, P}, {40034, P},
         {40045, P},
     };
     EXPECT_EQ(PopupStates(), expected);
@@ -331,7 +332,7 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     ApplyMenuStates(FirstMascot());
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, P}, {40007, P}, {40011, P},
-        {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P}, {40031, P}, {40034, P},
+        {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P}, {40031, P}, {40033, P}, {40034, P},
         {40045, P},
     };
     EXPECT_EQ(PopupStates(), expected);

@@ -467,6 +467,38 @@ TEST_F(DroppedPacks, APackDroppedOnTheMascotIsShownAndABadOneIsExplained) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The same pack dropped on the characters' gallery: installed, shown on the mascot that
+// opened the gallery, and listed by the gallery, which stays open.
+TEST_F(DroppedPacks, APackDroppedOnTheGalleryIsInstalledAndListed) {
+    PutBirds();
+    platform::Window gallery{};
+    steps_.push_back([&] {
+        platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_GALLERY, 0);
+    });
+    steps_.push_back([&] {
+        gallery = Program().GalleryDialog;
+        ASSERT_FALSE(platform::IsNone(gallery));
+        EXPECT_EQ(fake::Item(gallery, IDC_GALLERY_LIST).rowTexts.size(), 1u);  // the built-in character
+        EXPECT_NE(platform::ReadWindowExStyle(gallery) & platform::exstyle::AcceptFiles, 0u);
+        platform::PostToWindow(gallery, platform::msg::DropFiles, fake::MakeDrop({Dropped("Birds")}), 0);
+    });
+    steps_.push_back([&] {
+        EXPECT_EQ(fake::OpenDropCount(), 0);
+        ASSERT_NE(FirstMascot().Character, nullptr);
+        EXPECT_STREQ(FirstMascot().Character->Name, "Pel");
+        EXPECT_STREQ(FirstMascot().Character->Pack, "Birds");
+        ASSERT_EQ(Program().GalleryDialog, gallery);
+        const std::vector<std::string> rows = fake::Item(gallery, IDC_GALLERY_LIST).rowTexts;
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].rfind("Pel - ", 0), 0u) << rows[0];
+        EXPECT_EQ(rows[1].rfind("Sora - ", 0), 0u) << rows[1];
+        EXPECT_EQ(fake::Item(gallery, IDC_GALLERY_LIST).selection, 0) << "the character shown";
+        EXPECT_TRUE(fake::MessageBoxes().empty());
+        platform::DestroyWindowOf(gallery);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(UserPacks, TheMenuItemOpensTheFolderMadeWhenMissing) {
     steps_.push_back([] {
         platform::PostToWindow(FirstMascot().Window, platform::msg::Command, IDM_OPENCHARACTERFOLDER, 0);

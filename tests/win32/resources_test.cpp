@@ -145,6 +145,7 @@ const ExpectedItem kPopupItems[] = {
     {IDM_MINIMIZETARGET, L"\u5BFE\u8C61\u3092\u6700\u5C0F\u5316(&N)"},              // 対象を最小化(&N)
     {IDM_CLOSETARGET, L"\u5BFE\u8C61\u3092\u9589\u3058\u308B(&C)"},                 // 対象を閉じる(&C)
     {0, nullptr},
+    {IDM_GALLERY, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC(&G)\u2026"},  // キャラクター(&G)…
     {IDM_RELOADCHARACTERS, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC\u3092\u518D\u8AAD\u307F\u8FBC\u307F(&L)"},  // キャラクターを再読み込み(&L)
     {IDM_OPENCHARACTERFOLDER, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC\u306E\u30D5\u30A9\u30EB\u30C0\u30FC\u3092\u958B\u304F(&K)"},  // キャラクターのフォルダーを開く(&K)
     {IDM_ADDMASCOT, L"\u30DE\u30B9\u30B3\u30C3\u30C8\u3092\u8FFD\u52A0(&D)"},  // マスコットを追加(&D)
@@ -178,6 +179,7 @@ const ExpectedItem kEnglishPopupItems[] = {
     {IDM_MINIMIZETARGET, L"Mi&nimize the target"},
     {IDM_CLOSETARGET, L"&Close the target"},
     {0, nullptr},
+    {IDM_GALLERY, L"Character &gallery\u2026"},
     {IDM_RELOADCHARACTERS, L"Re&load characters"},
     {IDM_OPENCHARACTERFOLDER, L"O&pen characters folder"},
     {IDM_ADDMASCOT, L"A&dd a mascot"},
@@ -346,6 +348,8 @@ constexpr std::uint32_t kButtonKind = BS_TYPEMASK | WS_TABSTOP | kChild;
 constexpr std::uint32_t kComboKind = CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP | kChild;
 constexpr std::uint32_t kSliderKind = TBS_VERT | TBS_NOTICKS | TBS_AUTOTICKS | WS_TABSTOP | kChild;
 constexpr std::uint32_t kHotkeyKind = WS_BORDER | WS_TABSTOP | kChild;
+constexpr std::uint32_t kRowListKind = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
+                                       LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | kChild;
 
 const wchar_t kDialogFont[] = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";  // ＭＳ Ｐゴシック
 // The English dialogs take the system's dialog font.
@@ -542,9 +546,44 @@ TEST_P(DialogTemplates, MatchTheirLayout) {
     }
 }
 
+// The gallery: its list of rows the program draws first in the tab order, after the
+// label whose mnemonic reaches it.
+const ExpectedDialog kGalleryDialog = {
+    IDD_GALLERY, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+    L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC",  // キャラクター
+    300, 210,
+    {
+        {L"Static", kNoId, L"\u30AD\u30E3\u30E9\u30AF\u30BF\u30FC\u4E00\u89A7(&L):", 7, 7, 100, 8,  // キャラクター一覧(&L):
+         SS_LEFT | kChild, kStaticKind},
+        {L"ListBox", IDC_GALLERY_LIST, L"", 7, 18, 286, 164,
+         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER |
+             WS_TABSTOP | kChild,
+         kRowListKind},
+        {L"Button", IDC_GALLERY_RELOAD, L"\u518D\u8AAD\u307F\u8FBC\u307F(&R)", 7, 189, 60, 14,  // 再読み込み(&R)
+         BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDOK, L"&OK", 179, 189, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDCANCEL, L"&Cancel", 239, 189, 54, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+    }};
+
+const ExpectedDialog kEnglishGalleryDialog = {
+    IDD_GALLERY_ENGLISH, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+    L"Characters",
+    300, 210,
+    {
+        {L"Static", kNoId, L"Character &list:", 7, 7, 100, 8, SS_LEFT | kChild, kStaticKind},
+        {L"ListBox", IDC_GALLERY_LIST, L"", 7, 18, 286, 164,
+         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER |
+             WS_TABSTOP | kChild,
+         kRowListKind},
+        {L"Button", IDC_GALLERY_RELOAD, L"&Reload", 7, 189, 60, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDOK, L"&OK", 179, 189, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDCANCEL, L"&Cancel", 239, 189, 54, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
+    },
+    kEnglishDialogFont, 8, DEFAULT_CHARSET};
+
 INSTANTIATE_TEST_SUITE_P(AboutAndSettings, DialogTemplates,
                          ::testing::Values(&kAboutDialog, &kSettingsDialog, &kEnglishAboutDialog,
-                                           &kEnglishSettingsDialog),
+                                           &kEnglishSettingsDialog, &kGalleryDialog, &kEnglishGalleryDialog),
                          [](const auto& info) { return std::to_string(info.param->resource); });
 
 // The templates must also be creatable: every class exists once the common controls

@@ -244,6 +244,10 @@ struct ItemState {
     std::uint32_t hotKey = 0;  // a hot-key control's combination, in its form
     std::string text;
     bool enabled = true;
+    // A row list's texts, row height and first row shown (its selection is selection).
+    std::vector<std::string> rowTexts;
+    std::int32_t rowHeight = 0;
+    std::int32_t firstShownRow = 0;
 };
 ItemState Item(platform::Window dialog, std::int32_t id);
 // The user at a control: each sends the dialog what the system would send it. A click
@@ -256,6 +260,14 @@ bool ChooseComboItem(platform::Window dialog, std::int32_t id, std::int32_t inde
 // An automatic check box: the check toggles, then BN_CLICKED.
 bool ClickCheckBox(platform::Window dialog, std::int32_t id);
 bool PressButton(platform::Window dialog, std::int32_t id);  // BN_CLICKED
+// A row list: a row clicked (selection set, then kRowSelectionChange) or double-clicked
+// (the same, then kRowDoubleClick); the list scrolled so first is the top row shown (at
+// most the last row); and every row it shows drawn as the system asks for them, one
+// msg::DrawItem to the dialog for each, on a surface of the list's. The rows drawn.
+bool ClickRow(platform::Window dialog, std::int32_t id, std::int32_t index);
+bool DoubleClickRow(platform::Window dialog, std::int32_t id, std::int32_t index);
+bool ScrollRows(platform::Window dialog, std::int32_t id, std::int32_t first);
+std::vector<std::int32_t> DrawShownRows(platform::Window dialog, std::int32_t id);
 // A slider dragged: position set (within its range), then msg::HScroll from it.
 bool MoveSlider(platform::Window dialog, std::int32_t id, std::int32_t position);
 // The same with the mouse button still down (TB_THUMBTRACK): the slider keeps the

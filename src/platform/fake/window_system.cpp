@@ -29,6 +29,7 @@ using platform::Icon;
 using platform::Message;
 using platform::Module;
 using platform::Region;
+using platform::Surface;
 using platform::Window;
 using platform::WindowProc;
 namespace style = platform::style;
@@ -1265,6 +1266,58 @@ Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rec
     return NewWindow(std::move(data));
 }
 
+bool FillRowList(Window list, const char* const* texts, std::int32_t count) {
+    fake::ItemState* s = ControlState(list);
+    if (s == nullptr) return false;
+    s->rowTexts.clear();
+    s->selection = -1;
+    s->firstShownRow = 0;
+    for (std::int32_t i = 0; i < count; ++i) s->rowTexts.emplace_back(texts[i] != nullptr ? texts[i] : "");
+    return true;
+}
+
+std::int32_t RowListCount(Window list) {
+    const fake::ItemState* s = ControlState(list);
+    return s != nullptr ? static_cast<std::int32_t>(s->rowTexts.size()) : 0;
+}
+
+// A list box's rows are at most 255 high, as the system's.
+bool SetRowHeight(Window list, std::int32_t height) {
+    fake::ItemState* s = ControlState(list);
+    if (s == nullptr || height <= 0 || height > 255) return false;
+    s->rowHeight = height;
+    return true;
+}
+
+bool SelectRow(Window list, std::int32_t index) {
+    fake::ItemState* s = ControlState(list);
+    if (s == nullptr) return false;
+    const bool named = index >= 0 && index < static_cast<std::int32_t>(s->rowTexts.size());
+    s->selection = named ? index : -1;
+    return named;
+}
+
+std::int32_t SelectedRow(Window list) {
+    const fake::ItemState* s = ControlState(list);
+    return s != nullptr ? s->selection : -1;
+}
+
+bool ReadShownRows(Window list, std::int32_t& first, std::int32_t& count) {
+    const WindowData* data = Find(list);
+    if (data == nullptr || data->item.rowHeight <= 0) return false;
+    first = data->item.firstShownRow;
+    count = (data->rect.Height() + data->item.rowHeight - 1) / data->item.rowHeight;
+    return true;
+}
+
+// The fake hands its own record of the row behind lParam.
+bool ReadDrawnRow(std::intptr_t lParam, DrawnRow& row) {
+    const auto* drawn = reinterpret_cast<const DrawnRow*>(lParam);
+    if (drawn == nullptr) return false;
+    row = *drawn;
+    return true;
+}
+
 bool FillDropDownList(Window list, const char* const* texts, std::int32_t count) {
     const fake::detail::Operation call(fake::Call::FillDropDownList);
     if (call.Refused()) return false;
@@ -1728,6 +1781,66 @@ bool PressButton(Window dialog, std::int32_t id) {
     Deliver(dialog, msg::Command, CommandParameter(id, kButtonClicked),
             static_cast<std::intptr_t>(platform::HandleValue(handle)));
     return true;
+}
+
+namespace {
+
+bool PickRow(Window dialog, std::int32_t id, std::int32_t index, bool twice) {
+    Window handle{};
+    WindowData* item = FindItem(dialog, id, &handle);
+    if (item == nullptr || index < 0 || index >= static_cast<std::int32_t>(item->item.rowTexts.size())) {
+        return false;
+    }
+    MoveFocus(handle);
+    if (!platform::IsLiveWindow(dialog)) return true;
+    FindItem(dialog, id)->item.selection = index;
+    const auto lParam = static_cast<std::intptr_t>(platform::HandleValue(handle));
+    Deliver(dialog, msg::Command, CommandParameter(id, platform::kRowSelectionChange), lParam);
+    if (twice && platform::IsLiveWindow(dialog)) {
+        Deliver(dialog, msg::Command, CommandParameter(id, platform::kRowDoubleClick), lParam);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ClickRow(Window dialog, std::int32_t id, std::int32_t index) { return PickRow(dialog, id, index, false); }
+bool DoubleClickRow(Window dialog, std::int32_t id, std::int32_t index) { return PickRow(dialog, id, index, true); }
+
+bool ScrollRows(Window dialog, std::int32_t id, std::int32_t first) {
+    WindowData* item = FindItem(dialog, id);
+    if (item == nullptr) return false;
+    const std::int32_t last = static_cast<std::int32_t>(item->item.rowTexts.size()) - 1;
+    item->item.firstShownRow = std::max(0, std::min(first, last));
+    return true;
+}
+
+std::vector<std::int32_t> DrawShownRows(Window dialog, std::int32_t id) {
+    std::vector<std::int32_t> drawn;
+    Window handle{};
+    const WindowData* item = FindItem(dialog, id, &handle);
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    if (item == nullptr || !platform::ReadShownRows(handle, first, count)) return drawn;
+    const std::int32_t rows = static_cast<std::int32_t>(item->item.rowTexts.size());
+    const std::int32_t height = item->item.rowHeight;
+    const std::int32_t width = item->rect.Width();
+    const std::int32_t selected = item->item.selection;
+    for (std::int32_t row = first; row < rows && row < first + count; ++row) {
+        const Surface surface = platform::AcquireWindowSurface(handle);
+        platform::DrawnRow record;
+        record.controlId = id;
+        record.row = row;
+        record.selected = row == selected;
+        record.focused = State().focus == handle && record.selected;
+        record.surface = surface;
+        record.box = Rect{0, (row - first) * height, width, (row - first + 1) * height};
+        Deliver(dialog, msg::DrawItem, static_cast<std::uintptr_t>(id), reinterpret_cast<std::intptr_t>(&record));
+        platform::ReleaseWindowSurface(handle, surface);
+        drawn.push_back(row);
+        if (!platform::IsLiveWindow(dialog)) break;
+    }
+    return drawn;
 }
 
 namespace {

@@ -718,6 +718,61 @@ Window CreateControl(ControlKind kind, Window parent, std::int32_t id, const Rec
                                     menuId, GetModuleHandleW(nullptr), nullptr));
 }
 
+bool FillRowList(Window list, const char* const* texts, std::int32_t count) {
+    Send(list, LB_RESETCONTENT);
+    bool added = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::wstring wide = WideFromText(texts[i] != nullptr ? texts[i] : "");
+        const LRESULT index = Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        added = added && index != LB_ERR && index != LB_ERRSPACE;
+    }
+    return added;
+}
+
+std::int32_t RowListCount(Window list) {
+    const LRESULT count = Send(list, LB_GETCOUNT);
+    return count > 0 ? static_cast<std::int32_t>(count) : 0;
+}
+
+bool SetRowHeight(Window list, std::int32_t height) {
+    if (height <= 0 || height > 255) return false;  // a list box's rows are at most 255 high
+    return Send(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0)) != LB_ERR;
+}
+
+bool SelectRow(Window list, std::int32_t index) {
+    const bool named = index >= 0 && index < RowListCount(list);
+    Send(list, LB_SETCURSEL, named ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1));
+    return named;
+}
+
+std::int32_t SelectedRow(Window list) {
+    const LRESULT selected = Send(list, LB_GETCURSEL);
+    return selected == LB_ERR ? -1 : static_cast<std::int32_t>(selected);
+}
+
+bool ReadShownRows(Window list, std::int32_t& first, std::int32_t& count) {
+    RECT client = {};
+    const LRESULT top = Send(list, LB_GETTOPINDEX);
+    const LRESULT height = Send(list, LB_GETITEMHEIGHT, 0);
+    if (top == LB_ERR || height == LB_ERR || height <= 0 || !GetClientRect(ToHwnd(list), &client)) return false;
+    first = static_cast<std::int32_t>(top);
+    // A row cut by the bottom edge is shown too.
+    count = static_cast<std::int32_t>((client.bottom - client.top + height - 1) / height);
+    return true;
+}
+
+bool ReadDrawnRow(std::intptr_t lParam, DrawnRow& row) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item == nullptr || item->CtlType != ODT_LISTBOX) return false;
+    row.controlId = static_cast<std::int32_t>(item->CtlID);
+    row.row = item->itemID == static_cast<UINT>(-1) ? -1 : static_cast<std::int32_t>(item->itemID);
+    row.selected = (item->itemState & ODS_SELECTED) != 0;
+    row.focused = (item->itemState & ODS_FOCUS) != 0;
+    row.surface = Surface{reinterpret_cast<std::uintptr_t>(item->hDC)};
+    row.box = Rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
+    return true;
+}
+
 bool FillDropDownList(Window list, const char* const* texts, std::int32_t count) {
     Send(list, CB_RESETCONTENT);
     bool added = true;

@@ -1,6 +1,6 @@
 // Sets the scene for the README's screenshots: finds the running mascot and asks it,
 // as the user would through its menu, to open the popup menu or a dialog.
-//   perchling_scene menu | about | settings | hide | show | exit | rect | arrange | hop
+//   perchling_scene menu | about | settings | gallery | hide | show | exit | rect | arrange | hop
 // rect prints the mascot window's screen rectangle as "x y width height"; arrange puts
 // Notepad, the window the mascot perches on, clear of the screen's corner. hop puts two
 // Notepads apart, brings the lower one to the front, then the other, and films the
@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
         Post(mascot, IDM_ABOUT);
     } else if (std::strcmp(request, "settings") == 0) {
         Post(mascot, IDM_SETTINGS);
+    } else if (std::strcmp(request, "gallery") == 0) {
+        Post(mascot, IDM_GALLERY);
     } else if (std::strcmp(request, "hide") == 0 || std::strcmp(request, "show") == 0) {
         Post(mascot, IDM_HIDE);
     } else if (std::strcmp(request, "rect") == 0) {
