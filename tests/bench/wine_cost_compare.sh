@@ -7,9 +7,12 @@
 # (tests/bench/wine_cost_run.sh), then, in a run of its own with the server's trace on,
 # wineserver requests a timer tick. Prints a Markdown table.
 #   tests/bench/wine_cost_compare.sh [--build DIR] [--before REV]... [--rounds N]
-#   tests/bench/wine_cost_compare.sh --timer-only [--rounds N] [--week ROUNDS]
+#   tests/bench/wine_cost_compare.sh --timer-only [--rounds N] [--week ROUNDS] [--flock N]
 #                                           (the timer-only program and this build alone,
-#                                           then the week in minutes of week_driver.exe)
+#                                           then the week in minutes of week_driver.exe;
+#                                           with --flock, the timer-only program over N
+#                                           windows and this build with N mascots on them
+#                                           too, and the week with N mascots)
 #   tests/bench/wine_cost_compare.sh --memory-minutes N     (perchling.exe alone, moving)
 #   tests/bench/wine_cost_compare.sh --table LOGDIR         (the table of an earlier run)
 # Each earlier commit (5fbe5d5 unless named) is built once into /tmp (win64 preset, the
@@ -23,6 +26,7 @@ memory_minutes=0
 table_only=
 timer_only=
 week_rounds=0
+flock=1
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
@@ -32,6 +36,7 @@ while [ $# -gt 0 ]; do
     --table) table_only=$2; shift 2 ;;
     --timer-only) timer_only=1; shift ;;
     --week) week_rounds=$2; shift 2 ;;
+    --flock) flock=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--before REV]... [--rounds N] [--memory-minutes N]" >&2; exit 2 ;;
   esac
 done
@@ -136,9 +141,12 @@ fi
 
 names=("empty window" "1 ms timer, empty handler" "timer and tray icon")
 programs=("$bench/bench_empty_window.exe" "$bench/bench_timer_window.exe" "$bench/bench_tray_window.exe")
+# The driver's own arguments for each program's runs beside --program.
+extras=("" "" "")
 if [ -n "$timer_only" ]; then
   names=("1 ms timer, empty handler")
   programs=("$bench/bench_timer_window.exe")
+  extras=("")
 fi
 # The earlier programs, each built from its own sources in a scratch copy.
 for rev in ${befores[@]+"${befores[@]}"}; do
@@ -150,11 +158,20 @@ for rev in ${befores[@]+"${befores[@]}"}; do
   fi
   names+=("perchling.exe $rev")
   programs+=("$dir/build/win64/perchling.exe")
+  extras+=("")
 done
 after_rev=$(git -C "$root" rev-parse --short HEAD)
 git -C "$root" diff --quiet HEAD -- src resources || after_rev="$after_rev with changes"
 names+=("perchling.exe $after_rev (this build)")
 programs+=("$build/perchling.exe")
+extras+=("")
+# The flock after the lone mascot: its yardstick (the timer-only program over the same
+# windows) first, so the table measures each against the one before it.
+if [ "$flock" -gt 1 ]; then
+  names+=("1 ms timer, empty handler, $flock windows" "perchling.exe $after_rev (this build), $flock mascots")
+  programs+=("$bench/bench_timer_window.exe" "$build/perchling.exe")
+  extras+=("--flock $flock" "--flock $flock")
+fi
 
 printf '%s\n' "${names[@]}" >"$logs/names"
 echo "$rounds" >"$logs/rounds"
@@ -165,12 +182,14 @@ echo "load average at start: $(load)"
 for ((r = 1; r <= rounds; r++)); do
   for ((i = 0; i < ${#programs[@]}; i++)); do
     echo "${names[i]}: CPU run $r of $rounds" >&2
-    session "$driver" --program "${programs[i]}" >"$logs/cpu-$i-$r.log" 2>&1
+    # shellcheck disable=SC2086  # the extra arguments are words
+    session "$driver" --program "${programs[i]}" ${extras[i]} >"$logs/cpu-$i-$r.log" 2>&1
   done
 done
 for ((i = 0; i < ${#programs[@]}; i++)); do
   echo "${names[i]}: counting run" >&2
-  session --count-requests "$driver" --program "${programs[i]}" >"$logs/count-$i.log" 2>&1
+  # shellcheck disable=SC2086
+  session --count-requests "$driver" --program "${programs[i]}" ${extras[i]} >"$logs/count-$i.log" 2>&1
 done
 echo "load average at end: $(load)"
 echo "logs: $logs"
@@ -183,6 +202,6 @@ if [ "$week_rounds" -gt 0 ]; then
   [ -f "$week" ] || { echo "missing $week: build the win64 preset first" >&2; exit 1; }
   echo
   echo "week in minutes, $week_rounds rounds:" >&2
-  "$root/scripts/wine-session" wine "$week" --rounds "$week_rounds" >"$logs/week.log" 2>&1 || true
+  "$root/scripts/wine-session" wine "$week" --rounds "$week_rounds" --mascots "$flock" >"$logs/week.log" 2>&1 || true
   grep -v '^sample ' "$logs/week.log"
 fi

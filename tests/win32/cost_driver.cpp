@@ -8,7 +8,7 @@
 // (scripts/wine-session) or on Windows.
 //
 //   cost_driver.exe [--program PATH] [--still-seconds N] [--moves N] [--memory-minutes N]
-//                   [--pack still|animated|actions|talking]
+//                   [--pack still|animated|actions|talking] [--flock N]
 //
 // --pack puts a character beside the program copy, in a definition file with its
 // picture: a colour-keyed figure of 185 x 130 with holes and a ragged rim, standing
@@ -20,6 +20,12 @@
 // it plays; or the still figure with a lines file, so a balloon with its start line is
 // up from the start for the longest a line stays (ten seconds: through the still phase),
 // and chatter comes every minute or two.
+//
+// --flock N (2 to 8) makes a flock: N - 1 mascots added through the menu's command, and
+// N - 1 more target windows of this driver, each activated once before the first one
+// again, so every further mascot sits on a window of its own (the mascot k on the k-th
+// window the user worked in before). Only the first target moves; the others stay still.
+// A yardstick program, which adds no mascots, gets the same windows.
 //
 // --memory-minutes replaces both phases by one long moving phase that prints the
 // child's memory every few seconds.
@@ -60,6 +66,8 @@ constexpr DWORD kSettleMilliseconds = 2000;
 constexpr DWORD kStartWaitMilliseconds = 30000;
 constexpr DWORD kExitWaitMilliseconds = 30000;
 constexpr WORD kExitCommand = 40001;
+constexpr WORD kAddMascotCommand = 40031;
+constexpr int kMaxFlock = 8;
 constexpr UINT kMascotTimerMilliseconds = 1;  // what the mascot asks of its timer
 constexpr UINT_PTR kOwnTimer = 1;
 
@@ -71,6 +79,7 @@ struct Options {
     DWORD stillMilliseconds = 20000;
     int moves = 400;
     int memoryMinutes = 0;  // 0: the still and the moving phase
+    int flock = 1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -84,6 +93,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.moves = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--memory-minutes") == 0 && hasValue) {
             options.memoryMinutes = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--flock") == 0 && hasValue) {
+            options.flock = std::atoi(argv[++i]);
+            if (options.flock < 1 || options.flock > kMaxFlock) return false;
         } else if (std::strcmp(argv[i], "--pack") == 0 && hasValue) {
             options.pack = argv[++i];
             if (options.pack != "still" && options.pack != "animated" && options.pack != "actions" &&
@@ -272,15 +284,15 @@ bool AddPack(ProgramCopy& copy, const std::string& pack) {
 
 // --- The target -------------------------------------------------------------------------
 
-HWND OpenTarget(const RECT& rect) {
+HWND OpenTarget(const RECT& rect, const wchar_t* title = L"Cost target") {
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = &DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = kTargetClass;
-    RegisterClassW(&windowClass);
-    HWND target = CreateWindowExW(0, kTargetClass, L"Cost target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+    RegisterClassW(&windowClass);  // fails harmlessly for the flock's further targets
+    HWND target = CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   rect.left, rect.top, rect.right - rect.left,
                                   rect.bottom - rect.top, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -288,6 +300,89 @@ HWND OpenTarget(const RECT& rect) {
     SetForegroundWindow(target);
     PumpFor(200);
     return target;
+}
+
+// --- The flock --------------------------------------------------------------------------
+
+// The further targets: still, clear of the first target's row and of each other.
+constexpr RECT kFurtherTargets[kMaxFlock - 1] = {
+    {700, 80, 1000, 250},  {1000, 420, 1260, 700}, {40, 80, 300, 250},    {40, 640, 300, 790},
+    {320, 20, 640, 200},   {660, 640, 960, 790},   {1020, 20, 1260, 200}};
+
+// The program's visible mascots (none for a yardstick).
+std::vector<HWND> FlockMascots(DWORD process) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == search->process && IsWindowVisible(window) && std::wcscmp(name, L"PerchlingWindow") == 0) {
+                search->found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A mascot perched on the target spans its top (or, looped, its bottom) edge near its
+// left side, with the defaults.
+bool SitsOn(HWND mascot, HWND target) {
+    RECT m = {}, t = {};
+    GetWindowRect(mascot, &m);
+    GetWindowRect(target, &t);
+    const bool edge = (m.top <= t.top && m.bottom >= t.top) || (m.top <= t.bottom && m.bottom >= t.bottom);
+    return edge && m.left >= t.left - (m.right - m.left) && m.left <= t.left + 100;
+}
+
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD milliseconds) {
+    const double end = NowMilliseconds() + milliseconds;
+    while (NowMilliseconds() < end) {
+        DrainMessages();
+        if (done()) return true;
+        Sleep(10);
+    }
+    return done();
+}
+
+// Adds the further mascots through the command of the first one's menu, then activates
+// the further targets from the last to the first and the first target again, so that
+// mascot k ends on target k. Prints where the flock sits.
+void MakeFlock(const Child& child, HWND mascot, const std::vector<HWND>& targets) {
+    const int count = static_cast<int>(targets.size());
+    for (int i = 1; i < count; ++i) PostMessageW(mascot, WM_COMMAND, kAddMascotCommand, 0);
+    const bool added = PumpUntil(
+        [&] { return static_cast<int>(FlockMascots(child.info.dwProcessId).size()) == count; }, 10000);
+    for (int i = count - 1; i >= 0; --i) {
+        SetForegroundWindow(targets[static_cast<size_t>(i)]);
+        PumpUntil([&] { return SitsOn(mascot, targets[static_cast<size_t>(i)]); }, 5000);
+    }
+    const std::vector<HWND> mascots = FlockMascots(child.info.dwProcessId);
+    int seated = 0;
+    PumpUntil(
+        [&] {
+            seated = 0;
+            for (HWND target : targets) {
+                for (HWND m : mascots) {
+                    if (SitsOn(m, target)) {
+                        ++seated;
+                        break;
+                    }
+                }
+            }
+            return seated == count;
+        },
+        added ? DWORD{5000} : DWORD{0});
+    std::printf("flock: %zu mascots shown for %d targets, %d targets with a mascot on them\n", mascots.size(),
+                count, seated);
+    std::fflush(stdout);
 }
 
 // --- Samples ----------------------------------------------------------------------------
@@ -578,10 +673,16 @@ int Run(const Options& options) {
         return 1;
     }
     HWND target = OpenTarget(RECT{200, 300, 600, 600});
-    if (target == nullptr) {
-        std::fprintf(stderr, "cannot open the target window\n");
+    std::vector<HWND> targets{target};
+    for (int i = 1; i < options.flock; ++i) {
+        const std::wstring title = L"Cost target " + std::to_wstring(i + 1);
+        targets.push_back(OpenTarget(kFurtherTargets[i - 1], title.c_str()));
+    }
+    if (std::find(targets.begin(), targets.end(), nullptr) != targets.end()) {
+        std::fprintf(stderr, "cannot open the target windows\n");
         return 1;
     }
+    SetForegroundWindow(target);
     Child child;
     if (!child.Start(L"\"" + copy.program + L"\"")) {
         std::fprintf(stderr, "cannot start %s: error %lu\n", options.program.c_str(), GetLastError());
@@ -592,6 +693,7 @@ int Run(const Options& options) {
         std::fprintf(stderr, "the program's window did not show\n");
         return 1;
     }
+    if (options.flock > 1) MakeFlock(child, mascot, targets);
     SetForegroundWindow(target);
     if (options.pack == "actions") {
         // A session nobody has typed in counts as idle since it began, and the character
@@ -633,7 +735,9 @@ int Run(const Options& options) {
 
     SYSTEM_INFO system = {};
     GetSystemInfo(&system);
-    PrintTable(options.program + (options.pack.empty() ? "" : ", " + options.pack + " pack"), phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
+    PrintTable(options.program + (options.pack.empty() ? "" : ", " + options.pack + " pack") +
+                   (options.flock > 1 ? ", --flock " + std::to_string(options.flock) : ""),
+               phases, static_cast<int>(system.dwNumberOfProcessors), timerRate);
 
     // Whoever samples the child from outside once a second still finds it running
     // after the last phase, so that phase's span closes on a live process.
@@ -641,11 +745,11 @@ int Run(const Options& options) {
     DWORD exitCode = 0;
     if (!EndThroughCommand(child, mascot, exitCode)) {
         std::fprintf(stderr, "the program did not end on the exit command\n");
-        DestroyWindow(target);
+        for (HWND t : targets) DestroyWindow(t);
         return 1;
     }
     std::printf("\nthe program ended on the exit command with code %lu\n", exitCode);
-    DestroyWindow(target);
+    for (HWND t : targets) DestroyWindow(t);
     return 0;
 }
 
@@ -656,7 +760,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: cost_driver [--program PATH] [--still-seconds N] [--moves N] "
-                     "[--memory-minutes N] [--pack still|animated|actions]\n");
+                     "[--memory-minutes N] [--pack still|animated|actions] [--flock N]\n");
         return 2;
     }
     return Run(options);

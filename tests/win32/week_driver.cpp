@@ -14,8 +14,13 @@
 // Settings dialog (closed by OK, Cancel and its title bar in turn) and the About box, the
 // tray menu, and a task bar restart (TaskbarCreated to every top-level window).
 //
+// --mascots N (2 to 8) makes it a flock's week: N - 1 mascots added through the menu's
+// command at the start, so every change of target moves them all to other windows; each
+// character switch gives each further mascot a character of its own too, and every few
+// rounds the last further mascot is removed through its own command and added again.
+//
 //   week_driver.exe [--program PATH] [--pack DIR] [--rounds N] [--passes N] [--samples N]
-//                   [--only settings|about] [--close ok|cancel|title]
+//                   [--only settings|about] [--close ok|cancel|title] [--mascots N]
 //   week_driver.exe --bare TEMPLATE-ID [--bare-manifest] [--rounds N] [--samples N]
 //
 // --only repeats one dialog's open and close alone for the rounds, for telling apart
@@ -56,7 +61,10 @@ constexpr WORD kExitCommand = 40001;
 constexpr WORD kAboutCommand = 40002;
 constexpr WORD kSettingsCommand = 40011;
 constexpr WORD kHideCommand = 40022;
+constexpr WORD kAddMascotCommand = 40031;
+constexpr WORD kRemoveMascotCommand = 40032;
 constexpr WORD kSelectCharacter = 4901;
+constexpr int kMaxMascots = 8;
 constexpr int kCharacters = 3;  // the sample pack: Pel (animated PNG), Sora (BMP), Momo (module)
 constexpr UINT_PTR kHeartbeatTimer = 1;
 constexpr UINT kTrayCallback = WM_USER + 10;
@@ -75,6 +83,7 @@ struct Options {
     int closing = -1;
     int bareTemplate = 0;  // --bare TEMPLATE-ID: see RunBare
     bool bareManifest = false;  // --close: the Settings dialog closed always by OK (0), Cancel (1) or its title bar (2)
+    int mascots = 1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -92,6 +101,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.samples = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--bare") == 0 && hasValue) {
             options.bareTemplate = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--mascots") == 0 && hasValue) {
+            options.mascots = std::atoi(argv[++i]);
+            if (options.mascots < 1 || options.mascots > kMaxMascots) return false;
         } else if (std::strcmp(argv[i], "--bare-manifest") == 0) {
             options.bareManifest = true;
         } else if (std::strcmp(argv[i], "--close") == 0 && hasValue) {
@@ -191,6 +203,30 @@ BOOL CALLBACK SearchTopLevel(HWND window, LPARAM parameter) {
 HWND FindWindowOf(DWORD process, const wchar_t* className, bool visibleOnly = true) {
     WindowSearch search{process, className, visibleOnly};
     EnumWindows(&SearchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The program's visible mascots, the first one given first when it is among them.
+std::vector<HWND> Mascots(DWORD process, HWND first) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == search->process && IsWindowVisible(window) && std::wcscmp(name, L"PerchlingWindow") == 0) {
+                search->found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    const auto at = std::find(search.found.begin(), search.found.end(), first);
+    if (at != search.found.end()) std::rotate(search.found.begin(), at, at + 1);
     return search.found;
 }
 
@@ -330,13 +366,17 @@ struct Tally {
     long long aboutOpens = 0;
     long long trayMenus = 0;
     long long taskbarRestarts = 0;
+    long long flockChanges = 0;  // a further mascot removed and added again
     long long failures = 0;
 };
 
 class Week {
 public:
-    Week(const Child& child, HWND mascot, std::vector<HWND> targets)
-        : child_(child), mascot_(mascot), targets_(std::move(targets)) {}
+    Week(const Child& child, HWND mascot, std::vector<HWND> targets, int mascots)
+        : child_(child), mascot_(mascot), targets_(std::move(targets)), mascots_(mascots) {
+        further_ = Mascots(child_.info.dwProcessId, mascot_);
+        if (!further_.empty()) further_.erase(further_.begin());
+    }
 
     Tally tally;
 
@@ -360,6 +400,7 @@ public:
         if (round % 20 == 9) ok = Note(Dialog(kAboutCommand, 0), "About") && ok;
         if (round % 10 == 2) ok = Note(TrayMenu(), "tray menu") && ok;
         if (round % 25 == 12) ok = Note(TaskbarRestart(), "task bar restart") && ok;
+        if (mascots_ > 1 && round % 20 == 15) ok = Note(RemoveAndAdd(), "a mascot removed and added") && ok;
         if (!ok) {
             ++tally.failures;
             std::printf("round %d: a step did not complete (%s)\n", round, failed_.c_str());
@@ -423,7 +464,32 @@ private:
 
     bool Switch(int step) {
         PostMessageW(mascot_, WM_COMMAND, kSelectCharacter + step % kCharacters, 0);
+        // Each further mascot a character of its own, from its own menu's submenu.
+        for (size_t k = 0; k < further_.size(); ++k) {
+            PostMessageW(further_[k], WM_COMMAND, kSelectCharacter + (step + 1 + static_cast<int>(k)) % kCharacters, 0);
+        }
         ++tally.switches;
+        return Settle();
+    }
+
+    // The last further mascot removed through its own command, and one added again
+    // through the first one's.
+    bool RemoveAndAdd() {
+        if (further_.empty()) return false;
+        const HWND removed = further_.back();
+        PostMessageW(removed, WM_COMMAND, kRemoveMascotCommand, 0);
+        if (!WaitFor([&] { return !IsWindow(removed); })) return false;
+        PostMessageW(mascot_, WM_COMMAND, kAddMascotCommand, 0);
+        std::vector<HWND> now;
+        if (!WaitFor([&] {
+                now = Mascots(child_.info.dwProcessId, mascot_);
+                return static_cast<int>(now.size()) == mascots_;
+            })) {
+            return false;
+        }
+        now.erase(now.begin());
+        further_ = now;
+        ++tally.flockChanges;
         return Settle();
     }
 
@@ -518,6 +584,8 @@ private:
     const Child& child_;
     HWND mascot_;
     std::vector<HWND> targets_;
+    int mascots_ = 1;
+    std::vector<HWND> further_;  // the flock's mascots after the first
     int current_ = 0;
     std::string failed_;
 
@@ -609,8 +677,17 @@ int Run(const Options& options) {
         return 1;
     }
     WaitFor([] { return false; }, 2000);
+    if (options.mascots > 1) {
+        for (int i = 1; i < options.mascots; ++i) PostMessageW(mascot, WM_COMMAND, kAddMascotCommand, 0);
+        if (!WaitFor([&] { return static_cast<int>(Mascots(child.info.dwProcessId, mascot).size()) == options.mascots; })) {
+            std::fprintf(stderr, "the flock of %d mascots did not show (%zu shown)\n", options.mascots,
+                         Mascots(child.info.dwProcessId, mascot).size());
+            return 1;
+        }
+        WaitFor([] { return false; }, 1000);
+    }
 
-    Week week(child, mascot, targets);
+    Week week(child, mascot, targets, options.mascots);
     const double begin = NowMilliseconds();
     std::vector<Counts> samples{Read(child, begin, 0)};
     Print(samples.back());
@@ -627,13 +704,14 @@ int Run(const Options& options) {
     }
     const Tally& t = week.tally;
     const double seconds = (NowMilliseconds() - begin) / 1000.0;
-    std::printf("\n%d rounds in %.0f s: %lld passes posted (besides the timer's own ticks), %lld target "
+    std::printf("\n%d rounds in %.0f s, %d mascots: %lld passes posted (besides the timer's own ticks), %lld target "
                 "changes, %lld target moves, %lld character switches, %lld hide/shows, %lld DPI and display "
                 "changes, %lld fullscreen in/out, %lld Settings and %lld About opens and closes, %lld tray "
-                "menus, %lld task bar restarts; %lld rounds with a step that did not complete\n",
-                options.rounds, seconds, t.passesPosted, t.targetChanges, t.moves, t.switches, t.hideShows,
-                t.dpiChanges, t.fullscreens, t.settingsOpens, t.aboutOpens, t.trayMenus, t.taskbarRestarts,
-                t.failures);
+                "menus, %lld task bar restarts, %lld mascots removed and added; %lld rounds with a step that "
+                "did not complete\n",
+                options.rounds, seconds, options.mascots, t.passesPosted, t.targetChanges, t.moves, t.switches,
+                t.hideShows, t.dpiChanges, t.fullscreens, t.settingsOpens, t.aboutOpens, t.trayMenus,
+                t.taskbarRestarts, t.flockChanges, t.failures);
     const Counts& first = samples.front();
     const Counts& last = samples.back();
     SIZE_T low = first.privateBytes, high = first.privateBytes;
@@ -641,14 +719,14 @@ int Run(const Options& options) {
         low = std::min(low, c.privateBytes);
         high = std::max(high, c.privateBytes);
     }
-    std::printf("summary week rounds=%d seconds=%.0f passes=%lld target_changes=%lld moves=%lld switches=%lld "
+    std::printf("summary week rounds=%d mascots=%d seconds=%.0f passes=%lld target_changes=%lld moves=%lld switches=%lld "
                 "hide_shows=%lld dpi=%lld fullscreen=%lld settings=%lld about=%lld tray=%lld taskbar=%lld "
                 "failures=%lld private_start_kib=%.1f private_end_kib=%.1f private_low_kib=%.1f "
                 "private_high_kib=%.1f handles_start=%lu handles_end=%lu gdi_start=%lu gdi_end=%lu "
                 "user_start=%lu user_end=%lu windows_start=%d windows_end=%d\n",
-                options.rounds, seconds, t.passesPosted, t.targetChanges, t.moves, t.switches, t.hideShows,
-                t.dpiChanges, t.fullscreens, t.settingsOpens, t.aboutOpens, t.trayMenus, t.taskbarRestarts,
-                t.failures, first.privateBytes / 1024.0, last.privateBytes / 1024.0, low / 1024.0,
+                options.rounds, options.mascots, seconds, t.passesPosted, t.targetChanges, t.moves, t.switches,
+                t.hideShows, t.dpiChanges, t.fullscreens, t.settingsOpens, t.aboutOpens, t.trayMenus,
+                t.taskbarRestarts, t.failures, first.privateBytes / 1024.0, last.privateBytes / 1024.0, low / 1024.0,
                 high / 1024.0, first.handles, last.handles, first.gdi, last.gdi, first.user, last.user,
                 first.windows, last.windows);
     std::fflush(stdout);
@@ -668,7 +746,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: week_driver [--program PATH] [--pack DIR] [--rounds N] [--passes N] "
-                             "[--samples N] [--only settings|about]\n");
+                             "[--samples N] [--only settings|about] [--close ok|cancel|title] [--mascots N]\n");
         return 2;
     }
     return Run(options);

@@ -309,6 +309,15 @@ protected:
         return child;
     }
 
+    // Another program of the test's (one that makes windows for the mascot, say), ended
+    // at teardown like the program; its windows are never hidden as strangers.
+    ChildProcess& StartHelper(const std::wstring& program, const std::wstring& arguments) {
+        children_.push_back(std::make_unique<ChildProcess>());
+        ChildProcess& child = *children_.back();
+        EXPECT_TRUE(child.Start(program, arguments)) << "error " << GetLastError();
+        return child;
+    }
+
     // As a start from the desktop would: relative paths are found beside the program.
     ChildProcess& StartInProgramDirectory(const std::wstring& arguments = L"") {
         children_.push_back(std::make_unique<ChildProcess>());
