@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/balloon_state.h"
 #include "app/gallery_dialog.h"
 #include "common/program_values.h"
 #include "tracking/tracking_values.h"
@@ -28,6 +29,7 @@ void ResetProgramValues() {
     // In the order the one record of before released them: the window watch, the menus
     // and the tray icon's picture before the catalogue.
     ResetTrackingValues();
+    ResetVoiceValues();
     // The gallery's gathering and pictures go while the graphics they came from are there.
     ForgetGallery();
     ResetAppValues();

@@ -73,6 +73,8 @@ constexpr bool InFreeMode(const CommandState& s) { return s.FreeMode; }
 constexpr bool SidesSwapped(const CommandState& s) { return s.SideReversedMode; }
 constexpr bool Hidden(const CommandState& s) { return s.HiddenMode; }
 constexpr bool ClicksPassThrough(const CommandState& s) { return s.ClickThrough; }
+constexpr bool IsQuiet(const CommandState& s) { return s.Quiet; }
+constexpr bool NoReminderSet(const CommandState& s) { return !s.ReminderSet; }
 constexpr bool FlockFull(const CommandState& s) { return s.FlockFull; }
 // The first mascot is the program's own: taking it away is Exit.
 constexpr bool FirstMascot(const CommandState& s) { return s.FirstMascot; }
@@ -94,6 +96,12 @@ void SwapSides(Mascot& mascot);
 void ToggleHidden(Mascot& mascot);
 void ReloadCharacters(Mascot& mascot);
 void ToggleClickThrough(Mascot& mascot);
+void RemindIn5(Mascot& mascot);
+void RemindIn10(Mascot& mascot);
+void RemindIn25(Mascot& mascot);
+void RemindIn60(Mascot& mascot);
+void CancelReminder(Mascot& mascot);
+void ToggleQuiet(Mascot& mascot);
 void OpenCharacterFolder(Mascot& mascot);
 void AddMascot(Mascot& mascot);
 void RemoveMascot(Mascot& mascot);
@@ -137,6 +145,15 @@ inline constexpr CommandRow kCommandTable[] = {
      .Action = &command_actions::Exit},
     {.Id = IDM_RELOADCHARACTERS, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::ReloadCharacters},
+    // The reminders are the user's, whichever mascot's menu sets them; the first says them.
+    {.Id = IDM_REMIND5, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn5},
+    {.Id = IDM_REMIND10, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn10},
+    {.Id = IDM_REMIND25, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn25},
+    {.Id = IDM_REMIND60, .Menu = MenuItemKind::Unchanged, .Action = &command_actions::RemindIn60},
+    {.Id = IDM_REMINDCANCEL, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::NoReminderSet,
+     .Action = &command_actions::CancelReminder},
+    {.Id = IDM_QUIET, .Menu = MenuItemKind::Stated, .Checked = &command_rules::IsQuiet,
+     .Action = &command_actions::ToggleQuiet},
     {.Id = IDM_OPENCHARACTERFOLDER, .Menu = MenuItemKind::Unchanged,
      .Action = &command_actions::OpenCharacterFolder},
     {.Id = IDM_ADDMASCOT, .Menu = MenuItemKind::Stated, .Ignored = &command_rules::FlockFull,

@@ -6,6 +6,7 @@
 #include "app/pack_install.h"
 #include "app/character_switch.h"
 #include "app/command_table.h"
+#include "app/mascot_voice.h"
 #include "app/flock.h"
 #include "app/gallery_dialog.h"
 #include "app/settings_dialog.h"
@@ -103,6 +104,13 @@ void ToggleClickThrough(Mascot& mascot) {
     FollowClickThrough(mascot.Window);
 }
 
+// The menu's choices, in the order of kReminderMinutes.
+void RemindIn5(Mascot&) { AskOneOffReminder(0); }
+void RemindIn10(Mascot&) { AskOneOffReminder(1); }
+void RemindIn25(Mascot&) { AskOneOffReminder(2); }
+void RemindIn60(Mascot&) { AskOneOffReminder(3); }
+void CancelReminder(Mascot&) { CancelAskedReminder(); }
+void ToggleQuiet(Mascot&) { ::ToggleQuiet(); }
 void OpenCharacterFolder(Mascot&) { ::OpenCharacterFolder(); }
 void OpenGallery(Mascot& mascot) { ::OpenGallery(mascot.Window); }
 
@@ -131,6 +139,8 @@ CommandState CurrentCommandState(const Mascot& mascot) {
     state.TargetCanMaximize = mascot.TargetCanMaximize;
     state.AllowHorzChg = program.LiveSettings.AllowHorzChg != 0;
     state.ClickThrough = ClicksThrough(mascot);
+    state.Quiet = QuietChosen();
+    state.ReminderSet = ReminderMinutesLeft() > 0;
     state.FirstMascot = &mascot == &program.Mascots.First();
     state.FlockFull = LiveMascotCount() >= kMaxMascots;
     return state;

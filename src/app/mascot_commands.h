@@ -18,6 +18,8 @@ struct CommandState {
     bool TargetCanMaximize = false;
     bool AllowHorzChg = false;
     bool ClickThrough = false;  // the mouse passes through the mascot
+    bool Quiet = false;         // the user chose quiet
+    bool ReminderSet = false;   // a one-off reminder is set
     bool FirstMascot = true;    // the flock's first, the one the tray's menu is
     bool FlockFull = false;     // as many mascots as the program holds
 };

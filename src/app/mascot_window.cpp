@@ -7,6 +7,7 @@
 #include "app/app_values.h"
 #include "app/character_switch.h"
 #include "app/mascot_commands.h"
+#include "app/mascot_voice.h"
 #include "app/pack_install.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -33,11 +34,14 @@ std::intptr_t OnCreate(platform::Window window, std::uint32_t message, std::uint
 std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
     AppValues& app = App();
-    const Mascot* mascot = Program().Mascots.Of(window);
+    Mascot* mascot = Program().Mascots.Of(window);
     if (mascot != nullptr && mascot->FrameTimer != 0 && wParam == mascot->FrameTimer) {
         AdvanceFrame(window);
+        // A hop moves the mascot between passes.
+        KeepBalloonWithMascot(*mascot);
         return 0;
     }
+    if (mascot != nullptr && HandleVoiceTimer(*mascot, wParam)) return 0;
     // The flock's heartbeat runs on the first mascot's window only.
     if (app.MascotTimer == 0 || wParam != app.MascotTimer || mascot != &Program().Mascots.First()) {
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
@@ -52,6 +56,8 @@ std::intptr_t OnTimer(platform::Window window, std::uint32_t message, std::uintp
         SyncActions(each.Window);
         // The pass may have stepped aside for fullscreen work or come back from it.
         SyncFrameTimer(each.Window);
+        // What the pass brought may be something to say.
+        FollowVoice(each);
     }
     app.MascotTimer = platform::StartTimer(window, kMascotTimerId, kMascotTimerInterval);
     return 0;
@@ -129,6 +135,7 @@ std::intptr_t OnDestroy(platform::Window window, std::uint32_t message, std::uin
         App().MascotTimer = 0;
     }
     StopFrameTimer(window);
+    if (mascot != nullptr) DropVoice(*mascot);
     // Losing the first mascot ends the program; after the exit command there is no one
     // left to tell.
     if (mascot == &program.Mascots.First() && !platform::IsNone(program.ControllerWindow)) {
@@ -222,9 +229,11 @@ std::intptr_t MascotProcedure(platform::Window window, std::uint32_t message,
         OnDoubleClick(window);
         return 0;
     case msg::LButtonUp:
+        NoteVoiceClick(window);
         NoteButtonUp(window);
         return 0;
     case msg::NcLButtonUp:
+        NoteVoiceClick(window);
         NoteButtonUp(window);
         return platform::CallDefaultProcedure(window, message, wParam, lParam);
     case msg::EnterSizeMove:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/box_text.h"
+#include "app/mascot_voice.h"
 #include "app/program.h"
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
@@ -183,6 +184,30 @@ std::string StripLineOf(const CharacterVerdict& verdict, const StripVerdict& str
     return line + " (" + details + ")";
 }
 
+// The lines file of a used character, below its line: read with its entries, or why
+// the character stays silent.
+std::string LinesLineOf(const CharacterVerdict& verdict, const char* directory) {
+    std::string line = std::string("    ") + pack_rules::kLinesFileKey + " ";
+    CharacterLines lines;
+    const LinesVerdict read =
+        ReadLinesFile(verdict.LinesName.c_str(), verdict.LinesBesideModule, directory != nullptr ? directory : "", lines);
+    const std::string file = std::string(" (") + Say(choice::kCheckFile) + " " + verdict.LinesName + ")";
+    switch (read) {
+    case LinesVerdict::Read:
+        return line + Say(choice::kCheckUsed) + " (" + Say(choice::kCheckLines) + " " +
+               std::to_string(CountLines(lines)) + ")";
+    case LinesVerdict::Unreadable:
+        return line + Say(choice::kCheckSkipped) + ": " + Say(choice::kLinesUnreadable) + file;
+    case LinesVerdict::TooLarge:
+        return line + Say(choice::kCheckSkipped) + ": " + Say(choice::kLinesTooLarge) + file;
+    case LinesVerdict::Silent:
+        return line + Say(choice::kCheckSkipped) + ": " + Say(choice::kLinesSilent) + file;
+    case LinesVerdict::NotPlainName:
+        return line + Say(choice::kCheckSkipped) + ": " + Say(choice::kLinesNotPlainName) + file;
+    }
+    return line;
+}
+
 bool IsCharacter(const CharacterVerdict& verdict) {
     return verdict.Reason != VerdictReason::NoDefinitionFile;
 }
@@ -243,6 +268,9 @@ std::vector<std::string> CheckReportLines(const CharacterVerdicts& verdicts, con
     for (const CharacterVerdict& verdict : verdicts) {
         lines.push_back(LineOf(verdict));
         for (const StripVerdict& strip : verdict.Strips) lines.push_back(StripLineOf(verdict, strip));
+        if (verdict.Reason == VerdictReason::Used && !verdict.LinesName.empty()) {
+            lines.push_back(LinesLineOf(verdict, directory));
+        }
     }
     return lines;
 }

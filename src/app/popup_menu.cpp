@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_values.h"
+#include "app/mascot_voice.h"
 #include "app/flock.h"
 #include "common/interface_language.h"
 #include "common/program_values.h"
@@ -29,6 +30,18 @@ CharacterItemPlace PlaceOfCharacterItem(platform::Menu characters, int32_t count
     if (count <= kCharactersPerGroup) return {characters, static_cast<uint32_t>(i)};
     return {platform::SubMenuAt(characters, i / kCharactersPerGroup),
             static_cast<uint32_t>(i % kCharactersPerGroup)};
+}
+
+// The cancel item says how long the one-off reminder has left, while one is set.
+void ShowReminderLeft(platform::Menu popup) {
+    const int32_t left = ReminderMinutesLeft();
+    std::string text = Say(left > 0 ? texts::choice::kReminderCancelLeft : texts::choice::kReminderCancel);
+    if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(left));
+    platform::MenuItem change;
+    change.mask = menu::MaskType;
+    change.type = menu::TypeString;
+    change.text = text.c_str();
+    platform::UpdateMenuEntry(popup, IDM_REMINDCANCEL, false, change);
 }
 
 void SetItemState(platform::Menu popup, const MenuItemState& item) {
@@ -125,6 +138,8 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     state.TargetCanMinimize = in.TargetCanMinimize;
     state.AllowHorzChg = in.AllowHorzChg;
     state.ClickThrough = in.ClickThrough;
+    state.Quiet = in.Quiet;
+    state.ReminderSet = in.ReminderSet;
     state.FirstMascot = in.FirstMascot;
     state.FlockFull = in.FlockFull;
     // An item is grey exactly when its command would be ignored: one table for both.
@@ -164,6 +179,8 @@ MenuInputs CurrentMenuInputs(const Mascot& mascot) {
     inputs.HasTarget = !platform::IsNone(mascot.TargetWindow);
     inputs.TargetCanMinimize = mascot.TargetCanMinimize;
     inputs.ClickThrough = ClicksThrough(mascot);
+    inputs.Quiet = QuietChosen();
+    inputs.ReminderSet = ReminderMinutesLeft() > 0;
     inputs.FirstMascot = &mascot == &program.Mascots.First();
     inputs.FlockFull = LiveMascotCount() >= kMaxMascots;
     return inputs;
@@ -217,6 +234,7 @@ void ApplyMenuStates(const Mascot& mascot) {
         SetItemState(app.PopupMenu, item);
     }
     if (app.CharacterMenu) MarkCharacterItems(app.CharacterMenu.get(), mascot);
+    ShowReminderLeft(app.PopupMenu);
 }
 
 void ShowPopupMenu(const Mascot& mascot, int32_t x, int32_t y) {

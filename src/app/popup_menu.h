@@ -19,6 +19,8 @@ struct MenuInputs {
     bool HasTarget = false;
     bool TargetCanMinimize = false;
     bool ClickThrough = false;
+    bool Quiet = false;
+    bool ReminderSet = false;
     bool FirstMascot = true;
     bool FlockFull = false;
 };

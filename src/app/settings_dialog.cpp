@@ -112,6 +112,11 @@ std::int32_t ShownHotkey(Window dialog, const OptionRow& row) {
     return ClampHotkey(static_cast<std::int32_t>(shown & 0xFFFFu));
 }
 
+// The list of a switched row is chosen from only while its box is ticked.
+void EnableSwitchedList(Window dialog, const OptionRow& row) {
+    platform::EnableWindowInput(platform::DialogItem(dialog, row.controlId), CheckState(dialog, row.switchId) != 0);
+}
+
 // The items of an option's list, in the language spoken.
 ListEntries ListTexts(const OptionRow& row) {
     const bool english = SpokenLanguage() == Language::English;
@@ -149,6 +154,11 @@ void FillControl(Window dialog, const OptionRow& row, const Settings& s) {
     case OptionControl::HotKey:
         SetUpHotkey(dialog, row, value);
         break;
+    case OptionControl::SwitchedList:
+        SetCheck(dialog, row.switchId, value != 0 ? 1 : 0);
+        FillList(dialog, row.controlId, ListTexts(row), ListItem(row, value != 0 ? value : row.offered));
+        EnableSwitchedList(dialog, row);
+        break;
     case OptionControl::None:
         break;
     }
@@ -167,6 +177,9 @@ std::int32_t ControlValue(Window dialog, const OptionRow& row, std::int32_t curr
         return ShownOffset(dialog, row.labelId);
     case OptionControl::HotKey:
         return ShownHotkey(dialog, row);
+    case OptionControl::SwitchedList:
+        if (CheckState(dialog, row.switchId) == 0) return 0;
+        return ListValue(row, ListSelection(dialog, row.controlId), row.offered);
     case OptionControl::None:
         break;
     }
@@ -196,6 +209,7 @@ void TakeControl(Window dialog, const OptionRow& row) {
     s.*row.field = ControlValue(dialog, row, s.*row.field);
     if (row.field == &Settings::CornerPosition) EnableVerticalLoopBox(dialog, s.CornerPosition);
     if (row.control == OptionControl::HotKey) EnableHotkeyControl(dialog, row);
+    if (row.control == OptionControl::SwitchedList) EnableSwitchedList(dialog, row);
     if (row.field == &Settings::SizePercent || row.field == &Settings::ClickThrough) ShowOnMascot();
 }
 

@@ -29,6 +29,7 @@ constexpr Key kKeys[] = {
     {pack_rules::kDefCornerKey, &DefinitionSection::DefCorner},
     {kFramesKey, &DefinitionSection::Frames},
     {kFrameTimeKey, &DefinitionSection::FrameTime},
+    {pack_rules::kLinesFileKey, &DefinitionSection::LinesFile},
     {pack_rules::kFacingKey, &DefinitionSection::Facing},
 };
 
@@ -72,7 +73,8 @@ bool HoldsSeparator(const DefinitionSection& section, const char* directory) {
                                    &section.TransColor, &section.BaseSize, &section.ViewSize,
                                    &section.DefCorner, &section.Frames,   &section.FrameTime,
                                    &section.HopTime,  &section.SleepMinutes,
-                                   &section.JapaneseName, &section.EnglishName, &section.Facing};
+                                   &section.JapaneseName, &section.EnglishName, &section.LinesFile,
+                                   &section.Facing};
     for (const std::string* value : values) {
         if (value->find('/') != std::string::npos) return true;
     }
@@ -103,6 +105,7 @@ std::string SeparatedText(const DefinitionSection& section, const char* director
     }
     add(pack_rules::kHopTimeKey, section.HopTime, false);
     add(pack_rules::kSleepMinutesKey, section.SleepMinutes, false);
+    add(pack_rules::kLinesFileKey, section.LinesFile, true);
     add(pack_rules::kFacingKey, section.Facing, false);
     std::string text = section.Name + "/" + directory + section.ImageFile + "/" + section.MaskFile +
                        "/" + section.TransColor + "/" + section.BaseSize + "/" + section.ViewSize +
@@ -159,7 +162,7 @@ bool PlaceFiles(CharacterDescription& description, const char* directory, Charac
         std::string& file = description.Actions[static_cast<size_t>(i)].FileName;
         if (!PlaceFile(file, true, directory, kActionKeys[i].file, verdict)) return false;
     }
-    return true;
+    return PlaceFile(description.LinesName, true, directory, pack_rules::kLinesFileKey, verdict);
 }
 
 // Adds the section's character when its pictures are ones the program reads (told by
@@ -340,6 +343,9 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     }
     const size_t directoryLength = std::strlen(directory);
     if (directoryLength + section.ImageFile.size() > kMaxDefinitionField) return false;
+    if (!section.LinesFile.empty() && directoryLength + section.LinesFile.size() > kMaxDefinitionField) {
+        return false;
+    }
     for (const DefinitionSection::ActionValues& action : section.Actions) {
         if (!action.File.empty() && directoryLength + action.File.size() > kMaxDefinitionField) {
             return false;
@@ -378,6 +384,7 @@ bool DescribeSection(const DefinitionSection& section, const char* directory,
     }
     if (!section.HopTime.empty()) DescribeHopTime(description, section.HopTime.c_str());
     if (!section.SleepMinutes.empty()) DescribeSleepMinutes(description, section.SleepMinutes.c_str());
+    if (!section.LinesFile.empty()) description.LinesName = directory + section.LinesFile;
     DescribeFacing(description, section.Facing.c_str());
     out = std::move(description);
     return true;

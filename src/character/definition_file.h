@@ -39,6 +39,7 @@ struct DefinitionSection {
     ActionValues Actions[kActionKinds];
     std::string HopTime;
     std::string SleepMinutes;
+    std::string LinesFile;
     std::string Facing;
 };
 

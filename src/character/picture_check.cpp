@@ -140,4 +140,5 @@ void CheckSectionStrips(const CharacterRecord& record, const PictureCheck& image
         return fault == PictureFault::None;
     };
     CheckActionStrips(record, image.Width, image.Height, image.IsPng && image.HasAlpha, read, nullptr, verdict);
+    verdict.LinesName = record.LinesName;
 }

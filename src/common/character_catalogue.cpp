@@ -96,6 +96,8 @@ int32_t CharacterCatalogue::AddModuleCharacters(platform::Module module, const c
         if (const CharacterRecord* record = AddCharacter(description, kept, moduleFile)) {
             ++added;
             verdict.Name = record->ShownName();
+            verdict.LinesName = record->LinesName;
+            verdict.LinesBesideModule = *moduleFile != '\0';
             // Only for the check: a start tests a module's pictures when one is picked.
             if (Verdicts != nullptr && *moduleFile != '\0') {
                 int32_t width = 0;

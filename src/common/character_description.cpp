@@ -68,7 +68,9 @@ void DescribeKeyedField(CharacterDescription& description, const char* item) {
             return;
         }
     }
-    if (StartsWithKey(item, pack_rules::kHopTimeKey)) {
+    if (StartsWithKey(item, pack_rules::kLinesFileKey)) {
+        description.LinesName = item + sizeof pack_rules::kLinesFileKey - 1;
+    } else if (StartsWithKey(item, pack_rules::kHopTimeKey)) {
         DescribeHopTime(description, item + sizeof pack_rules::kHopTimeKey - 1);
     } else if (StartsWithKey(item, pack_rules::kSleepMinutesKey)) {
         DescribeSleepMinutes(description, item + sizeof pack_rules::kSleepMinutesKey - 1);

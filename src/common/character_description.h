@@ -76,6 +76,10 @@ struct CharacterDescription {
     std::array<DescribedAction, kActionKinds> Actions{};
     int32_t HopTime = kDefaultHopTime;
     int32_t SleepMinutes = kDefaultSleepMinutes;
+    // The lines file (character/character_lines.h): joined to the folder for a
+    // definition file's section, a plain name beside the module for a module's; empty
+    // for a character that says nothing.
+    std::string LinesName;
     FigureFacing Facing = FigureFacing::Unsaid;
     bool operator==(const CharacterDescription&) const = default;
 };

@@ -65,6 +65,7 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     for (const DescribedAction& action : description.Actions) {
         if (!Fits(action.FileName)) return false;
     }
+    if (!Fits(description.LinesName)) return false;
     CopyText(Name, description.Name);
     CopyText(JapaneseName, description.JapaneseName);
     CopyText(EnglishName, description.EnglishName);
@@ -88,6 +89,7 @@ bool CharacterRecord::TakeDescription(const CharacterDescription& description) {
     }
     HopTime = description.HopTime;
     SleepMinutes = description.SleepMinutes;
+    CopyText(LinesName, description.LinesName);
     Facing = description.Facing;
     return true;
 }
@@ -122,6 +124,7 @@ void CharacterRecord::CopyDescriptionOf(const CharacterRecord& from) {
     }
     HopTime = from.HopTime;
     SleepMinutes = from.SleepMinutes;
+    std::memcpy(LinesName, from.LinesName, sizeof LinesName);
     Facing = from.Facing;
     LoadFailed = 0;
     Next = nullptr;

@@ -150,6 +150,8 @@ public:
     std::array<CharacterAction, kActionKinds> Actions{};
     int32_t HopTime = kDefaultHopTime;
     int32_t SleepMinutes = kDefaultSleepMinutes;
+    // The lines file as the description names it; empty for a silent character.
+    char LinesName[kRecordTextSize] = {};
     // Which way the figure is drawn facing, as its pack says; and 1 while the picture
     // held is shown mirrored (MirrorPicture, character/mirrored_picture.h): every frame
     // turned about its own middle, the outlines, BoundingBox, BaseRect and ViewRect with

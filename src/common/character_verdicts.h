@@ -71,6 +71,10 @@ struct CharacterVerdict {
     std::string UnreadableResource;
     // Only the pack check fills these, for a used character, in the order of ActionKind.
     std::vector<StripVerdict> Strips;
+    // The lines file a used character names, as its record holds it (a module's is a
+    // plain name beside the module); empty for a silent one.
+    std::string LinesName;
+    bool LinesBesideModule = false;
 };
 
 using CharacterVerdicts = std::vector<CharacterVerdict>;

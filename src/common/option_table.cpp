@@ -36,6 +36,16 @@ const char* const kEnglishLanguageTexts[kLanguageTextCount] = {
 
 const char* const kSizeTexts[kSizePercentCount] = {"50%", "75%", "100%", "150%", "200%", "300%", "400%"};
 
+const char* const kBreakMinuteTexts[kBreakMinuteChoiceCount] = {
+    texts::kBreakMinutes15, texts::kBreakMinutes20, texts::kBreakMinutes30, texts::kBreakMinutes45,
+    texts::kBreakMinutes60, texts::kBreakMinutes90, texts::kBreakMinutes120,
+};
+const char* const kEnglishBreakMinuteTexts[kBreakMinuteChoiceCount] = {
+    texts::english::kBreakMinutes15, texts::english::kBreakMinutes20, texts::english::kBreakMinutes30,
+    texts::english::kBreakMinutes45, texts::english::kBreakMinutes60, texts::english::kBreakMinutes90,
+    texts::english::kBreakMinutes120,
+};
+
 namespace {
 
 using K = OptionKey;
@@ -105,6 +115,17 @@ constexpr OptionRow kRows[] = {
     {.name = "Hotkey", .field = &Settings::Hotkey, .defaultValue = kDefaultHotkey,
      .storedOffDefault = true, .clamp = C::Hotkey, .control = Control::HotKey,
      .controlId = IDC_HOTKEY, .switchId = IDC_HOTKEY_ON},
+    // Absent in what earlier versions wrote: the mascot speaks, and no break reminder.
+    {.name = "Quiet", .field = &Settings::Quiet, .storedOffDefault = true, .control = Control::CheckBox,
+     .controlId = IDC_QUIET},
+    {.name = "BreakMinutes", .field = &Settings::BreakMinutes, .storedOffDefault = true,
+     .clamp = C::OffOrListed, .listed = kBreakMinuteChoices, .listedCount = kBreakMinuteChoiceCount,
+     .texts = kBreakMinuteTexts, .englishTexts = kEnglishBreakMinuteTexts, .textCount = kBreakMinuteChoiceCount,
+     .control = Control::SwitchedList, .controlId = IDC_BREAKMINUTES, .switchId = IDC_BREAKREMINDER,
+     .offered = kOfferedBreakMinutes},
+    // Only a test stores it, by hand; the dialog never shows it.
+    {.name = "ReminderTestSeconds", .field = &Settings::ReminderTestSeconds, .storedOffDefault = true,
+     .clamp = C::DefaultOutside, .low = 0, .high = 3600},
 };
 
 bool Listed(const OptionRow& row, int32_t value) { return OptionListItem(row, value) >= 0; }
@@ -148,6 +169,8 @@ int32_t ClampBetween(const OptionRow& row, int32_t low, int32_t high, int32_t va
         return Listed(row, value) ? value : row.defaultValue;
     case OptionClamp::Hotkey:
         return ClampHotkey(value);
+    case OptionClamp::OffOrListed:
+        return value == 0 || Listed(row, value) ? value : row.defaultValue;
     }
     return value;
 }

@@ -21,9 +21,16 @@ inline constexpr int32_t kSizePercents[] = {50, 75, 100, 150, 200, 300, 400};
 inline constexpr int32_t kSizePercentCount = static_cast<int32_t>(std::size(kSizePercents));
 inline constexpr int32_t kDefaultSizePercent = 100;
 
+// The minutes offered for the break reminder (15 to 120); none is 0.
+inline constexpr int32_t kBreakMinuteChoices[] = {15, 20, 30, 45, 60, 90, 120};
+inline constexpr int32_t kBreakMinuteChoiceCount = static_cast<int32_t>(std::size(kBreakMinuteChoices));
+// What the list offers while the reminder is off.
+inline constexpr int32_t kOfferedBreakMinutes = 60;
+
 // The most items a list holds; the double-click list holds one for each action at most.
 inline constexpr int32_t kMaxListTexts =
-    std::max({kDisplayCornerTextCount, kLanguageTextCount, kSizePercentCount, kDoubleClickActionCount});
+    std::max({kDisplayCornerTextCount, kLanguageTextCount, kSizePercentCount, kDoubleClickActionCount,
+              kBreakMinuteChoiceCount});
 
 // The display-corner texts; the home-corner list takes the first five.
 extern const char* const kCornerTexts[kDisplayCornerTextCount];
@@ -34,6 +41,9 @@ extern const char* const kLanguageTexts[kLanguageTextCount];
 extern const char* const kEnglishLanguageTexts[kLanguageTextCount];
 // The size items, the same in either language.
 extern const char* const kSizeTexts[kSizePercentCount];
+// The break reminder's minutes in each language.
+extern const char* const kBreakMinuteTexts[kBreakMinuteChoiceCount];
+extern const char* const kEnglishBreakMinuteTexts[kBreakMinuteChoiceCount];
 
 // The key a row is stored in: the application key holds the state of the last run,
 // its subkey Config the options of the Settings dialog.
@@ -51,11 +61,14 @@ enum class OptionClamp : uint8_t {
     DefaultOutside,   // a value outside the bounds (a later version's) means the default
     DefaultUnlisted,  // a value not among the listed ones means the default
     Hotkey,           // ClampHotkey (common/hotkey.h)
+    OffOrListed,      // 0 (off) or one of the listed values; anything else means the default
 };
 
 // HotKey: the system's hot-key control, with a check box (switchId) that turns the
 // combination off; the value is the control's while the box is ticked, else 0.
-enum class OptionControl : uint8_t { None, List, CheckBox, Slider, HotKey };
+// SwitchedList: a List with such a check box; unticked, the value is 0 and the list
+// shows the row's offered value.
+enum class OptionControl : uint8_t { None, List, CheckBox, Slider, HotKey, SwitchedList };
 
 // Where a List control's items come from.
 enum class OptionItems : uint8_t {
@@ -103,7 +116,8 @@ struct OptionRow {
     OptionControl control = OptionControl::None;
     int32_t controlId = 0;  // common/resource_ids.h
     int32_t labelId = 0;    // a slider's number label
-    int32_t switchId = 0;   // a hot-key control's check box
+    int32_t switchId = 0;   // a hot-key control's or a switched list's check box
+    int32_t offered = 0;    // what a switched list shows while its box is unticked
 };
 
 std::span<const OptionRow> OptionRows();

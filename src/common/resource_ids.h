@@ -37,6 +37,9 @@
 #define IDC_STARTWITHWINDOWS 1018
 #define IDC_HOTKEY_ON 1019
 #define IDC_HOTKEY 1020
+#define IDC_QUIET 1021
+#define IDC_BREAKREMINDER 1022
+#define IDC_BREAKMINUTES 1023
 
 // Controls of the characters' gallery.
 #define IDC_GALLERY_LIST 1030
@@ -55,6 +58,13 @@
 #define IDM_HIDE 40022
 #define IDM_CLICKTHROUGH 40023
 #define IDM_RELOADCHARACTERS 40030
+// Reminders: in 5, 10, 25 or 60 minutes, and the cancellation; quiet.
+#define IDM_REMIND5 40040
+#define IDM_REMIND10 40041
+#define IDM_REMIND25 40042
+#define IDM_REMIND60 40043
+#define IDM_REMINDCANCEL 40044
+#define IDM_QUIET 40045
 #define IDM_ADDMASCOT 40031
 #define IDM_REMOVEMASCOT 40032
 #define IDM_OPENCHARACTERFOLDER 40034

@@ -37,6 +37,14 @@ struct Settings {
     int32_t ClickThrough = 0;
     // The key combination that hides and shows the mascot (common/hotkey.h), 0 for none.
     int32_t Hotkey = 0;
+    // No chatter and no event lines: only reminders speak.
+    int32_t Quiet = 0;
+    // The break reminder's minutes, one of kBreakMinuteChoices (common/option_table.h);
+    // 0 for none.
+    int32_t BreakMinutes = 0;
+    // For tests only, stored by hand: every one-off reminder comes this many seconds
+    // after it is asked for; 0, as ever, for the minutes of the menu.
+    int32_t ReminderTestSeconds = 0;
 
     // Bounds 100/0/100/0, then ApplyDefaults and ClampSettings.
     Settings();

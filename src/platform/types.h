@@ -54,6 +54,8 @@ inline constexpr std::uint32_t Quit = 0x0012;
 // A system setting changed; wParam names it (kWorkAreaSetting for the work area).
 inline constexpr std::uint32_t SettingChange = 0x001A;
 inline constexpr std::uint32_t SetCursor = 0x0020;
+// A click is about to activate the window; kMouseNoActivate answers that it must not.
+inline constexpr std::uint32_t MouseActivate = 0x0021;
 // The monitors were added, removed, rearranged or set to another resolution.
 inline constexpr std::uint32_t DisplayChange = 0x007E;
 inline constexpr std::uint32_t NcHitTest = 0x0084;
@@ -70,6 +72,7 @@ inline constexpr std::uint32_t InitDialog = 0x0110;
 inline constexpr std::uint32_t Command = 0x0111;
 inline constexpr std::uint32_t Timer = 0x0113;
 inline constexpr std::uint32_t HScroll = 0x0114;
+inline constexpr std::uint32_t LButtonDown = 0x0201;
 inline constexpr std::uint32_t LButtonUp = 0x0202;
 inline constexpr std::uint32_t LButtonDblClk = 0x0203;
 inline constexpr std::uint32_t RButtonDown = 0x0204;
@@ -129,6 +132,8 @@ inline constexpr std::uint32_t AcceptFiles = 0x00000010u;
 inline constexpr std::uint32_t ToolWindow = 0x00000080u;
 inline constexpr std::uint32_t Transparent = 0x00000020u;
 inline constexpr std::uint32_t Layered = 0x00080000u;
+// Never made the active or the foreground window, by a click or by the system.
+inline constexpr std::uint32_t NoActivate = 0x08000000u;
 }  // namespace exstyle
 
 namespace classstyle {
@@ -150,12 +155,15 @@ inline constexpr std::uint32_t NoOwnerZOrder = 0x0200;
 namespace show {
 inline constexpr std::int32_t Hide = 0;
 inline constexpr std::int32_t ShowMaximized = 3;
+// Shown where it is in the z-order, the active window staying active.
+inline constexpr std::int32_t ShowNoActivate = 4;
 inline constexpr std::int32_t Show = 5;
 inline constexpr std::int32_t Minimize = 6;
 inline constexpr std::int32_t Restore = 9;
 }  // namespace show
 
 inline constexpr std::intptr_t kHitCaption = 2;  // HTCAPTION
+inline constexpr std::intptr_t kMouseNoActivate = 3;  // MA_NOACTIVATE
 // Virtual keys the dialog navigation answers to.
 namespace key {
 inline constexpr std::uint32_t Tab = 0x09;

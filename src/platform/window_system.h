@@ -174,6 +174,8 @@ std::uint32_t TickCount();
 // The tick of the user's last input to the session (keyboard or mouse); false when the
 // system cannot tell.
 bool ReadLastInputTick(std::uint32_t& tick);
+// The hour of the user's local time of day, 0 to 23.
+std::int32_t LocalHour();
 
 // --- Cursors and icons -----------------------------------------------------------
 Cursor LoadProgramCursor(Module module, std::uint32_t resourceId);

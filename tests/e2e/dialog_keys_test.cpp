@@ -27,6 +27,8 @@ constexpr int kSizePercent = 1016;
 constexpr int kClickThrough = 1017;
 constexpr int kStartWithWindows = 1018;
 constexpr int kHotkeyOn = 1019;
+constexpr int kQuiet = 1021;
+constexpr int kBreakReminder = 1022;
 
 // The window with the keyboard focus in the program's thread.
 HWND FocusOf(HWND dialog) {
@@ -166,7 +168,7 @@ TEST_F(DialogKeys, EveryMnemonicAndTabReachTheirControls) {
     // A check box's mnemonic turns it over.
     for (const Focus& f : {Focus{'L', kAllowVirtChg}, Focus{'W', kAllowHorzChg},
                            Focus{'T', kClickThrough}, Focus{'R', kStartWithWindows},
-                           Focus{'K', kHotkeyOn}}) {
+                           Focus{'K', kHotkeyOn}, Focus{'Q', kQuiet}, Focus{'B', kBreakReminder}}) {
         SCOPED_TRACE(std::string("Alt+") + static_cast<char>(f.key));
         const bool before = Checked(dialog, f.control);
         PressKeys({VK_MENU, f.key});

@@ -4,11 +4,13 @@
 // from the windows themselves; the dialogs' texts fit their controls; and the choice in
 // the Settings dialog brings the Japanese menu and dialogs back. The sample characters
 // are named in English there.
+#include "support/balloon_watch.h"
 #include "support/mascot_session.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,8 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 const std::vector<std::wstring> kEnglishMenu = {
     L"&Home position", L"&Free placement", L"Swap left and &right", L"H&ide the mascot",
-    L"Mouse passes &through", L"",
-    L"Mi&nimize the target", L"&Close the target", L"", L"Character &gallery\u2026", L"Re&load characters", L"Op&en characters folder",
+    L"Mouse passes &through", L"", L"R&emind me", L"&Quiet", L"",
+    L"Mi&nimize the target", L"&Close the target", L"", L"Character &gallery\u2026", L"Re&load characters", L"O&pen characters folder",
     L"A&dd a mascot", L"&Settings", L"&About", L"",
     L"E&xit"};
 
@@ -266,7 +268,8 @@ TEST_F(EnglishSystem, MenuDialogsTipAndMessagesReadEnglishAndTheChoiceBringsJapa
                                          L"", L"0", L"&Y", L"", L"0", L"Allow top/bottom &loop",
                                          L"Allo&w left/right swap", L"&Save settings and state", L"Lan&guage",
                                          L"", L"Si&ze", L"", L"Mouse passes &through",
-                                         L"Sta&rt with Windows", L"Shortcut &key", L""}));
+                                         L"Sta&rt with Windows", L"Shortcut &key", L"", L"&Quiet",
+                                         L"Remind me to take a &break", L""}));
     EXPECT_EQ(ListTexts(GetDlgItem(settings, 1008)),
               (std::vector<std::wstring>{L"Default", L"Bottom right", L"Top right", L"Bottom left", L"Top left",
                                          L"Percentages"}));
@@ -324,7 +327,7 @@ TEST_F(EnglishSystem, TheSampleCharactersReadEnglish) {
     const std::wstring folder = WindowsPath(folderVariable);
     for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
                                 L"pel_drag.png", L"pel_click.png", L"pel_sleep.png", L"sora.bmp",
-                                L"sample-momo.dll"}) {
+                                L"sample-momo.dll", L"pel.lines", L"sora.lines", L"momo.lines"}) {
         ASSERT_TRUE(AddBesideProgram(folder + L"\\" + name, name)) << Narrow(name);
     }
     ChildProcess& child = Start();
@@ -343,6 +346,45 @@ TEST_F(EnglishSystem, TheSampleCharactersReadEnglish) {
             }
             return false;
         })) << "no tray tip reads the English name";
+    }
+    ExitThroughCommand(child, mascot);
+}
+
+// Pel greets the user in English on an English system, in a balloon beside him drawn
+// in the system's dialog font; each sample character's lines are English there.
+TEST_F(EnglishSystem, TheSampleBirdGreetsInEnglish) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    const std::wstring folder = WindowsPath(folderVariable);
+    for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
+                                L"pel_drag.png", L"pel_click.png", L"pel_sleep.png", L"sora.bmp",
+                                L"sample-momo.dll", L"pel.lines", L"sora.lines", L"momo.lines"}) {
+        ASSERT_TRUE(AddBesideProgram(folder + L"\\" + name, name)) << Narrow(name);
+    }
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr);
+    const wchar_t* const names[] = {L"Pel (blinking)", L"Sora", L"Momo"};
+    const wchar_t* const files[] = {L"pel.lines", L"sora.lines", L"momo.lines"};
+    for (WORD index = 0; index < 3; ++index) {
+        SCOPED_TRACE(Narrow(names[index]));
+        const std::set<std::wstring> greetings = PackLines(folder + L"\\" + files[index], kGreetingSections, "en");
+        ASSERT_FALSE(greetings.empty());
+        if (index > 0) PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
+        ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == names[index]; }));
+        HWND balloon = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            balloon = VisibleBalloon(child.Id());
+            return balloon != nullptr && greetings.count(WindowText(balloon)) != 0;
+        })) << "no English greeting; the balloon says "
+            << (balloon != nullptr ? Narrow(WindowText(balloon)) : std::string("nothing"));
+        const RECT figure = FigureOf(mascot);
+        const RECT at = WindowRect(balloon);
+        EXPECT_TRUE(at.bottom <= figure.top || at.top >= figure.bottom || at.right <= figure.left ||
+                    at.left >= figure.right)
+            << "the balloon covers the character";
+        ClickScreen(BalloonMiddle(balloon, figure));
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }));
     }
     ExitThroughCommand(child, mascot);
 }

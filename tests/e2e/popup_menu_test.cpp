@@ -32,6 +32,10 @@ const char kSwap[] = "\x8D\xB6\x89""E\x82\xCC\x93\xFC\x91\xD6\x82\xA6(&R)";
 const char kHide[] = "\x83}\x83X\x83R\x83""b\x83g\x82\xF0\x89""B\x82\xB7(&V)";
 // マウスを透過(&T)
 const char kClickThrough[] = "\x83}\x83""E\x83X\x82\xF0\x93\xA7\x89\xDF(&T)";
+// リマインダー(&M): the reminders' submenu, an item without a command of its own
+const char kReminders[] = "\x83\x8A\x83}\x83""C\x83\x93\x83_\x81[(&M)";
+// 静かにする(&Q)
+const char kQuiet[] = "\x90\xC3\x82\xA9\x82\xC9\x82\xB7\x82\xE9(&Q)";
 // 対象を最小化(&N)
 const char kMinimize[] = "\x91\xCE\x8F\xDB\x82\xF0\x8D\xC5\x8F\xAC\x89\xBB(&N)";
 // 対象を閉じる(&C)
@@ -56,6 +60,7 @@ const char kExit[] = "\x8FI\x97\xB9(&X)";
 std::vector<Item> MenuWith(UINT home, UINT free, UINT swap, UINT hide, UINT minimize, UINT close) {
     return {{40006, kHome, home},         {40007, kFree, free},   {40021, kSwap, swap},
             {40022, kHide, hide},         {40023, kClickThrough, 0},
+            {kSeparator, nullptr, 0},     {0, kReminders, 0},     {40045, kQuiet, 0},
             {kSeparator, nullptr, 0},     {40013, kMinimize, minimize},
             {40012, kClose, close},       {kSeparator, nullptr, 0}, {40033, kGallery, 0},
             {40030, kReload, 0},

@@ -3,6 +3,7 @@
 // the foreground window where its description puts it; at 150 % and 200 % too, the
 // smooth bird shown on the screen as its own frames scaled. PERCHLING_PACK_DIR names
 // the pack's folder (the build's, or the unpacked release's).
+#include "support/balloon_watch.h"
 #include "support/keyed_pictures.h"
 #include "support/mascot_session.h"
 #include "support/system_dpi.h"
@@ -25,6 +26,9 @@ namespace {
 using namespace e2e;
 
 constexpr RECT kTargetRect = {100, 100, 600, 400};
+// Low enough that the largest bird perched on it stays on the screen, whose pixels are
+// read.
+constexpr RECT kLowTargetRect = {200, 300, 700, 600};
 constexpr WORD kSelectCharacter = 4901;
 const COLORREF kMagenta = RGB(255, 0, 255);
 
@@ -67,7 +71,8 @@ bool IsPackFile(const std::wstring& name) {
     if (dot == std::wstring::npos) return false;
     std::wstring extension = name.substr(dot);
     for (wchar_t& c : extension) c = static_cast<wchar_t>(towlower(c));
-    return extension == L".cfg" || extension == L".png" || extension == L".bmp" || extension == L".dll";
+    return extension == L".cfg" || extension == L".png" || extension == L".bmp" || extension == L".dll" ||
+           extension == L".lines";
 }
 
 // A picture of the pack: 8-bit red, green, blue and alpha, top row first.
@@ -292,6 +297,96 @@ TEST_F(SamplePack, ItsBirdHopsFromOneWindowToTheNext) {
     ExitThroughCommand(child, mascot);
 }
 
+// Pel greets the user at the start in a balloon beside him, in Japanese here: one of his
+// lines file's start lines or greetings; the balloon never takes the foreground, and a
+// click on it takes it down at once.
+TEST_F(SamplePack, ItsBirdGreetsInABalloonBesideIt) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    const std::wstring folder = WindowsPath(folderVariable);
+    ASSERT_FALSE(AddPack(folder).empty());
+    const std::set<std::wstring> greetings = PackLines(folder + L"\\pel.lines", kGreetingSections, "ja");
+    ASSERT_FALSE(greetings.empty()) << "no Japanese greetings in pel.lines";
+    // Low enough for the balloon to fit above the perched bird.
+    HWND target = OpenTarget(L"E2E target", kLowTargetRect);
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
+    ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
+    HWND balloon = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        balloon = VisibleBalloon(child.Id());
+        return balloon != nullptr && !WindowText(balloon).empty();
+    })) << "no balloon";
+    const std::wstring said = WindowText(balloon);
+    EXPECT_EQ(greetings.count(said), 1u) << "the balloon says " << Narrow(said);
+    const LONG exStyle = GetWindowLongW(balloon, GWL_EXSTYLE);
+    EXPECT_NE(exStyle & WS_EX_NOACTIVATE, 0);
+    EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0);
+    EXPECT_NE(exStyle & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(GetForegroundWindow(), target);
+    // Above the bird perched on the target's top edge, its tail toward him.
+    // His figure: the box of every frame's alpha, where the layered window shows it.
+    const std::optional<RECT> box = PelBox(folder);
+    ASSERT_TRUE(box.has_value());
+    const RECT window = WindowRect(mascot);
+    const RECT figure = {window.left + box->left, window.top + box->top, window.left + box->right,
+                         window.top + box->bottom};
+    EXPECT_TRUE(WaitFor([&] { return WindowRect(balloon).bottom <= figure.top; }))
+        << "the balloon at " << Show(WindowRect(balloon)) << " is not above the bird at " << Show(figure);
+    const RECT at = WindowRect(balloon);
+    EXPECT_LT(at.left, figure.right);
+    EXPECT_GT(at.right, figure.left);
+    EXPECT_TRUE(RegionBox(balloon).has_value()) << "the balloon is shaped";
+
+    ClickScreen(BalloonMiddle(balloon, figure));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); })) << "the click left the balloon up";
+    EXPECT_EQ(GetForegroundWindow(), target);
+    ExitThroughCommand(child, mascot);
+}
+
+// A one-off reminder, set from the menu to a few seconds (a setting for tests only),
+// comes in a balloon with its words and stays past the longest time a line stays,
+// until it is clicked. Quiet, stored, silences the start's greeting; reminders still
+// speak.
+TEST_F(SamplePack, AReminderStaysUntilClickedAndQuietSilencesTheLines) {
+    const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
+    if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
+    ASSERT_FALSE(AddPack(WindowsPath(folderVariable)).empty());
+    PutDword(kConfig, L"ReminderTestSeconds", 2);
+    PutDword(kConfig, L"Quiet", 1);
+    HWND target = OpenTarget(L"E2E target", kTargetRect);
+    ASSERT_NE(target, nullptr);
+    ChildProcess& child = Start();
+    HWND mascot = WaitForMascot(child);
+    ASSERT_NE(mascot, nullptr) << "no visible PerchlingWindow";
+    ASSERT_TRUE(WaitForCharacter(mascot, Wide(SampleCharacters()[0].name)));
+    ExpectWindowReaches(mascot, BuiltInPerch(WindowRect(target)));
+    // The pass that perched him has run: a greeting would be up by now.
+    DrainMessages();
+    Sleep(1500);
+    EXPECT_EQ(VisibleBalloon(child.Id()), nullptr) << "quiet, yet it spoke";
+
+    PostCommand(mascot, kRemindIn5Command);
+    HWND balloon = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (balloon = VisibleBalloon(child.Id())) != nullptr; })) << "no reminder";
+    // 時間だよ!頼まれていたお知らせです。
+    EXPECT_EQ(WindowText(balloon),
+              L"時間だよ!頼まれていたお知らせです。");
+    EXPECT_EQ(GetForegroundWindow(), target);
+    // Longer than any line stays (ten seconds): a reminder waits for the user.
+    for (int i = 0; i < 22; ++i) {
+        DrainMessages();
+        Sleep(500);
+    }
+    EXPECT_TRUE(IsWindowVisible(balloon)) << "the reminder went by itself";
+    ClickScreen(BalloonMiddle(balloon, WindowRect(mascot)));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); })) << "the click left the reminder up";
+    ExitThroughCommand(child, mascot);
+}
+
 // What one start showed of the smooth bird, at the first selection.
 struct SmoothBirdSeen {
     LONG width = 0;
@@ -304,9 +399,6 @@ struct SmoothBirdSeen {
     size_t fewestOpaque = 0;   // the fewest pixels compared in one look
 };
 
-// Low enough that the largest bird perched on it stays on the screen, whose pixels are
-// read.
-constexpr RECT kLowTargetRect = {200, 300, 700, 600};
 
 class SmoothBirdAtScale : public SamplePack {
 protected:

@@ -380,6 +380,33 @@ TEST_F(WindowSystem, MinimisingTheForegroundWindowActivatesTheNextBelow) {
     EXPECT_EQ(ForegroundWindow(), next);
 }
 
+// A window that is never activated (the mascot's balloon) is shown without taking the
+// foreground, and is passed over when the foreground window goes (as the system says
+// of it; Wine may activate it then, so there the fake alone shows that part).
+TEST_F(WindowSystem, AWindowNeverActivatedIsShownWithoutTakingTheForeground) {
+    const Window user = Shown();
+    const Window quiet = Make(exstyle::Topmost | exstyle::ToolWindow | exstyle::NoActivate);
+    ASSERT_TRUE(BringToForeground(user));
+    Settle(user);
+    ShowWindowAs(quiet, show::ShowNoActivate);
+    Settle(user);
+    EXPECT_NE(ReadWindowStyle(quiet) & style::Visible, 0u);
+    EXPECT_NE(ReadWindowExStyle(quiet) & exstyle::NoActivate, 0u);
+    EXPECT_EQ(ForegroundWindow(), user);
+}
+
+TEST_F(WindowSystem, AWindowNeverActivatedIsPassedOverWhenTheForegroundGoes) {
+    LAYER_SKIP_ON_WINE("the window that activates next may be one that is never activated");
+    const Window user = Shown();
+    const Window quiet = Make(exstyle::Topmost | exstyle::ToolWindow | exstyle::NoActivate);
+    ShowWindowAs(quiet, show::ShowNoActivate);
+    ASSERT_TRUE(BringToForeground(user));
+    Settle(user);
+    ShowWindowAs(user, show::Hide);
+    Settle(quiet);
+    EXPECT_NE(ForegroundWindow(), quiet);
+}
+
 // --- Owners in the z-order -------------------------------------------------------------
 
 TEST_F(WindowSystem, OwnedWindowsComeUpWithTheirOwnerAndStayAboveIt) {

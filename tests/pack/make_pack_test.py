@@ -225,6 +225,7 @@ class PackFolder(unittest.TestCase):
         return os.path.join(self.folder, name)
 
     def write(self, name, data):
+        os.makedirs(os.path.dirname(self.path(name)), exist_ok=True)
         with open(self.path(name), "wb" if isinstance(data, bytes) else "w", **(
                 {} if isinstance(data, bytes) else {"encoding": "utf-8"})) as f:
             f.write(data)
@@ -464,7 +465,33 @@ class Refusals(PackFolder):
           "m.bmp": bmp_file(64, 2048, bits=1)}, "--cfg",
          "with the picture and the strips before it, 16908288 pixels; a character's "
          "pictures hold at most 16777216 together"),
+        ("missing lines file", "Character: A\nImageFile: bird.bmp\nLinesFile: none.lines\n", {}, "--cfg",
+         "none.lines: no such file"),
+        ("lines file not UTF-8", "Character: A\nImageFile: bird.bmp\nLinesFile: a.lines\n",
+         {"a.lines": b"[Start]\n\x82\xa0\xff\n"}, "--cfg", "not UTF-8 text"),
+        ("lines file too large", "Character: A\nImageFile: bird.bmp\nLinesFile: a.lines\n",
+         {"a.lines": b"[Start]\nHello\n" + b"#" * 65536}, "--cfg", "is larger than 65536 bytes"),
+        ("lines file saying nothing", "Character: A\nImageFile: bird.bmp\nLinesFile: a.lines\n",
+         {"a.lines": b"# only a comment\n[Elsewhere]\nHello\n"}, "--cfg", "says nothing"),
+        ("lines file out of the folder", "Character: A\nImageFile: bird.bmp\nLinesFile: ../a.lines\n", {},
+         "--cfg", "\"..\""),
+        ("a module's lines file in a folder", "Character: A\nImageFile: bird.bmp\nLinesFile: sub/a.lines\n",
+         {"sub/a.lines": b"[Start]\nHello\n"}, "--module", "a plain file name beside the module"),
     ]
+
+    def test_lines_files_are_checked_written_and_copied(self):
+        self.write("a.lines", "ChatterMinutes: 0\n[Start]\nen: Hello\nja: やあ\n\n[Elsewhere]\nHm\n"
+                              "[Click]\n" + "x" * 161 + "\n")
+        cfg = self.path("program/ledgewatch.cfg")
+        os.makedirs(os.path.dirname(cfg))
+        result = make_pack(self.pack("Character: A\nImageFile: bird.bmp\nLinesFile: a.lines\n"), "--cfg", cfg)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(cfg, "rb") as f:
+            self.assertIn(b"\tLinesFile:a.lines\r\n", f.read())
+        self.assertTrue(os.path.isfile(self.path("program/a.lines")), "copied beside the definition file")
+        self.assertIn("ChatterMinutes '0'", result.stderr)
+        self.assertIn("[Elsewhere] is no moment", result.stderr)
+        self.assertIn("the program shows its first 160", result.stderr)
 
     def test_action_keys_are_written_with_their_strips(self):
         self.write("hop.bmp", bmp_file(12, 4))
@@ -761,7 +788,7 @@ class ProgramAgrees(PackFolder):
         files = {}
         # Every picture of the pack, the action strips too, whichever the packs name.
         for picture in sorted(os.listdir(source("samples"))):
-            if not picture.endswith((".png", ".bmp")):
+            if not picture.endswith((".png", ".bmp", ".lines")):
                 continue
             with open(source("samples/" + picture), "rb") as f:
                 files[picture] = f.read()

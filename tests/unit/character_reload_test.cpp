@@ -124,7 +124,7 @@ protected:
                 ++separators;
                 continue;
             }
-            if (separators >= 2) texts.push_back(entry.text);
+            if (separators >= 3) texts.push_back(entry.text);
         }
         return texts;
     }

@@ -23,15 +23,21 @@ namespace {
 
 namespace menu = platform::menu;
 
-// The ids of a menu resource's popup, separators and submenus left out.
+void CollectIds(platform::Menu menu, std::set<uint32_t>& ids) {
+    for (const fake::MenuEntry& entry : fake::MenuEntries(menu)) {
+        if (!platform::IsNone(entry.submenu)) CollectIds(entry.submenu, ids);
+        if (entry.id != 0 && platform::IsNone(entry.submenu)) ids.insert(entry.id);
+    }
+}
+
+// The ids of a menu resource's popup and of its submenus (the reminders'), separators
+// and the submenus' openers left out.
 std::set<uint32_t> PopupIds(const char* name) {
     platform::MenuHandle resource(platform::LoadMenuResource(fake::ProgramModule(), name));
     EXPECT_TRUE(resource) << name;
     std::set<uint32_t> ids;
     if (!resource) return ids;
-    for (const fake::MenuEntry& entry : fake::MenuEntries(platform::SubMenuAt(resource.get(), 0))) {
-        if (entry.id != 0) ids.insert(entry.id);
-    }
+    CollectIds(platform::SubMenuAt(resource.get(), 0), ids);
     return ids;
 }
 
@@ -76,7 +82,7 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         if (row.Menu == MenuItemKind::Default || row.Menu == MenuItemKind::Stated) statedIds.push_back(row.Id);
     }
     ASSERT_EQ(statedIds.size(), kStatedItemCount);
-    EXPECT_EQ(kStatedItemCount, 9u);
+    EXPECT_EQ(kStatedItemCount, 11u);
 
     for (uint32_t bits = 0; bits < (1u << 11); ++bits) {
         MenuInputs in;
@@ -91,6 +97,10 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         in.ClickThrough = (bits & 256) != 0;
         in.FirstMascot = (bits & 512) != 0;
         in.FlockFull = (bits & 1024) != 0;
+        // Each guards an item of its own, so they share the last bits with those two,
+        // crosswise: every item still meets both of its values beside all the others.
+        in.Quiet = (bits & 1024) != 0;
+        in.ReminderSet = (bits & 512) != 0;
         CommandState guards;
         guards.FreeAllowed = in.FreeAllowed;
         guards.FreeMode = in.FreeMode;
@@ -102,6 +112,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
         guards.HasTarget = in.HasTarget;
         guards.TargetCanMinimize = in.TargetCanMinimize;
         guards.ClickThrough = in.ClickThrough;
+        guards.Quiet = in.Quiet;
+        guards.ReminderSet = in.ReminderSet;
         guards.FirstMascot = in.FirstMascot;
         guards.FlockFull = in.FlockFull;
         SCOPED_TRACE(bits);
@@ -122,7 +134,8 @@ TEST(CommandTable, MenuStatesAreTheGuardsAndMarksOfTheRowsInTheirOrder) {
                                  (item.Id == IDM_FREE && in.FreeMode) ||
                                  (item.Id == IDM_SWAPSIDES && in.SideReversedMode) ||
                                  (item.Id == IDM_HIDE && in.HiddenMode) ||
-                                 (item.Id == IDM_CLICKTHROUGH && in.ClickThrough);
+                                 (item.Id == IDM_CLICKTHROUGH && in.ClickThrough) ||
+                                 (item.Id == IDM_QUIET && in.Quiet);
             EXPECT_EQ(item.State, checked ? menu::StateChecked : menu::StatePlain) << item.Id;
         }
     }

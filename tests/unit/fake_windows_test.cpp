@@ -54,9 +54,14 @@ TEST_F(FakeWindows, ProgramPopupMenuHoldsTheResourceItems) {
     const Menu popup = SubMenuAt(bar, 0);
     std::vector<std::uint32_t> ids;
     for (const fake::MenuEntry& entry : fake::MenuEntries(popup)) ids.push_back(entry.id);
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0,
-                                               40033, 40030, 40034, 40031,
-                                               40011, 40002, 0, 40001}));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 0, 40045, 0, 40013, 40012,
+                                               0, 40033, 40030, 40034, 40031, 40011, 40002, 0, 40001}));
+    // The reminders' submenu, made from the template's popup.
+    const Menu reminders = SubMenuAt(popup, 6);
+    ASSERT_FALSE(IsNone(reminders));
+    std::vector<std::uint32_t> reminderIds;
+    for (const fake::MenuEntry& entry : fake::MenuEntries(reminders)) reminderIds.push_back(entry.id);
+    EXPECT_EQ(reminderIds, (std::vector<std::uint32_t>{40040, 40041, 40042, 40043, 0, 40044}));
     MenuItemReading reading;
     ASSERT_TRUE(ReadMenuEntry(popup, 40001, false, reading));
     EXPECT_STREQ(reading.text, "\x8FI\x97\xB9(&X)");  // 終了(&X)
@@ -83,7 +88,7 @@ TEST_F(FakeWindows, ChosenMenuItemArrivesAsACommandUnlessGrayed) {
     EXPECT_EQ(fake::QueuedMessages()[0].wParam, 40002u);
     ASSERT_EQ(fake::Popups().size(), 2u);
     EXPECT_EQ(fake::Popups()[0].chosen, 0u);
-    EXPECT_EQ(fake::Popups()[0].entries[7].state, menu::StateGrayed);
+    EXPECT_EQ(fake::Popups()[0].entries[10].state, menu::StateGrayed);
     EXPECT_EQ(fake::Popups()[1].x, -5);
     EXPECT_EQ(fake::Popups()[1].owner, owner_);
     DestroyMenuOf(bar);

@@ -54,8 +54,12 @@ TEST(OptionTable, RowsAreWhole) {
             // A list brings its items in both languages, one for each value it offers, or
             // takes the double-click choices of the command table.
             const bool ownItems = row.items == OptionItems::Own;
-            EXPECT_EQ(row.control == OptionControl::List && ownItems, row.texts != nullptr);
+            const bool list = row.control == OptionControl::List || row.control == OptionControl::SwitchedList;
+            EXPECT_EQ(list && ownItems, row.texts != nullptr);
             EXPECT_TRUE(ownItems || row.control == OptionControl::List);
+            // A switched control has its check box, and nothing else does.
+            EXPECT_EQ(row.control == OptionControl::SwitchedList || row.control == OptionControl::HotKey,
+                      row.switchId != 0);
             EXPECT_EQ(row.texts != nullptr, row.englishTexts != nullptr);
             if (row.listed != nullptr) {
                 EXPECT_EQ(row.textCount, row.listedCount);
@@ -112,6 +116,12 @@ TEST_F(OptionTableTest, EachRowsClampHoldsWhatWasStored) {
         {"Hotkey", 0x10650, 0x0650},      {"Hotkey", 0x0600, 0},
         {"Hotkey", 0x0601, 0},            {"Hotkey", 0x0050, 0},
         {"Hotkey", 0x0150, 0},            {"Hotkey", 0x0E2E, 0x0E2E},
+        // The break reminder: off, or one of the minutes offered; a later version's
+        // other minutes mean off.
+        {"BreakMinutes", 0, 0},           {"BreakMinutes", 15, 15},
+        {"BreakMinutes", 120, 120},       {"BreakMinutes", 25, 0},
+        {"BreakMinutes", 0xFFFFFFFF, 0},  {"Quiet", 1, 1},
+        {"ReminderTestSeconds", 3, 3},    {"ReminderTestSeconds", 0xFFFFFFFF, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));

@@ -16,6 +16,7 @@
 #include "app/box_text.h"
 #include "app/pack_check.h"
 #include "character/character_image.h"
+#include "character/character_lines.h"
 #include "character/definition_file.h"
 #include "character/gather_characters.h"
 #include "common/character_catalogue.h"
@@ -308,6 +309,44 @@ TEST_F(PackVerdicts, EachStripOfAUsedCharacterIsUsedOrLeftOutWithItsReason) {
         EXPECT_TRUE(record->ReleaseImage());
     }
     catalogue.ClearCatalogue();
+}
+
+// A used character's lines file: read with its entries, or why it stays silent; a
+// file outside the folder leaves the section out, as a picture's would.
+TEST_F(PackVerdicts, TheLinesFileIsReadOrSaysWhyTheCharacterIsSilent) {
+    ASSERT_TRUE(dir.WriteBitmap("good.bmp", 8, 6));
+    ASSERT_TRUE(dir.WriteText("two.lines", "[Start]\nHello\n\nHi\n[Click]\nen: Ow\n"));
+    ASSERT_TRUE(dir.WriteText("none.lines", "# nothing here\n[Nowhere]\nHello\n"));
+    ASSERT_TRUE(dir.WriteText("vast.lines", "[Start]\nHello\n" + std::string(kMaxLinesFileBytes, '#')));
+    ASSERT_TRUE(dir.WriteText(kDefinitionFileName,
+                              "Two\n\tImageFile:good.bmp\n\tLinesFile:two.lines\n"
+                              "Silent\n\tImageFile:good.bmp\n\tLinesFile:none.lines\n"
+                              "Vast\n\tImageFile:good.bmp\n\tLinesFile:vast.lines\n"
+                              "Missing\n\tImageFile:good.bmp\n\tLinesFile:gone.lines\n"
+                              "Quiet\n\tImageFile:good.bmp\n"
+                              "Away\n\tImageFile:good.bmp\n\tLinesFile:..\\away.lines\n"));
+    CharacterVerdicts verdicts;
+    {
+        CharacterCatalogue catalogue;
+        catalogue.Verdicts = &verdicts;
+        ReadDefinitionFile(catalogue, dir.c_str());
+        ASSERT_EQ(catalogue.Count, 5);
+    }
+    ASSERT_EQ(verdicts.size(), 6u);
+    EXPECT_EQ(verdicts[0].LinesName, dir / "two.lines");
+    EXPECT_EQ(verdicts[5].Reason, VerdictReason::PathLeavesFolder);
+    EXPECT_EQ(verdicts[5].PathKey, "LinesFile:");
+    const std::vector<std::string> lines = CheckReportLines(verdicts, dir.c_str());
+    auto has = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(has("    LinesFile: used (lines 3)"));
+    EXPECT_TRUE(has("    LinesFile: left out: the lines file says nothing (file " + dir / "none.lines" + ")"));
+    EXPECT_TRUE(has("    LinesFile: left out: the lines file is larger than 64 KiB (file " + dir / "vast.lines" + ")"));
+    EXPECT_TRUE(has("    LinesFile: left out: the lines file cannot be read (file " + dir / "gone.lines" + ")"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("LinesFile") != std::string::npos; }),
+              5) << "none for the character without one";
 }
 
 TEST_F(PackVerdicts, AModulesStripsAreItsBitmapResourcesJudgedAsTheLoadWould) {

@@ -11,6 +11,7 @@
 
 #include "app/app_values.h"
 #include "app/controller_window.h"
+#include "app/mascot_voice.h"
 #include "character/character_image.h"
 #include "common/program_values.h"
 #include "common/resource_ids.h"
@@ -108,7 +109,7 @@ TEST(MenuStates, FollowTheModesTheTargetAndTheCharacter) {
         const MenuStates states = ComputeMenuStates(c.inputs);
         const std::vector<uint32_t> order = {IDM_ABOUT,         IDM_HOME,    IDM_FREE,        IDM_SWAPSIDES,
                                              IDM_HIDE,          IDM_CLICKTHROUGH, IDM_MINIMIZETARGET,
-                                             IDM_CLOSETARGET, IDM_ADDMASCOT};
+                                             IDM_CLOSETARGET, IDM_REMINDCANCEL, IDM_QUIET, IDM_ADDMASCOT};
         std::vector<uint32_t> ids;
         std::map<uint32_t, uint32_t> byId;
         for (const MenuItemState& item : states) {
@@ -199,8 +200,8 @@ TEST_F(PopupMenuTest, OneCharacterGivesNoSelectionItem) {
         EXPECT_NE(entry.text, texts::kCharacterMenuText);
         ids.push_back(entry.id);
     }
-    EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40033, 40030, 40034,
-                                          40031, 40011, 40002, 0, 40001}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{40006, 40007, 40021, 40022, 40023, 0, 0, 40045, 0, 40013, 40012, 0,
+                                          40033, 40030, 40034, 40031, 40011, 40002, 0, 40001}));
     DestroyMenus();
     EXPECT_EQ(fake::LiveMenuCount(), 0);
 }
@@ -210,15 +211,15 @@ TEST_F(PopupMenuTest, ThreeCharactersAreListedInFrontOfTheSettings) {
     ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
     ASSERT_TRUE(App().CharacterMenu);
     const std::vector<fake::MenuEntry> popup = fake::MenuEntries(App().PopupMenu);
-    ASSERT_EQ(popup.size(), 18u);
-    EXPECT_EQ(popup[8].type & menu::TypeSeparator, menu::TypeSeparator);
-    EXPECT_EQ(popup[9].text, texts::kCharacterMenuText);
-    EXPECT_EQ(popup[9].submenu, App().CharacterMenu.get());
-    EXPECT_EQ(popup[10].id, 40033u);  // their gallery
-    EXPECT_EQ(popup[11].id, 40030u);  // reloading them
-    EXPECT_EQ(popup[12].id, 40034u);  // and their folder
-    EXPECT_EQ(popup[13].id, 40031u);  // adding a mascot
-    EXPECT_EQ(popup[14].id, 40011u);
+    ASSERT_EQ(popup.size(), 21u);
+    EXPECT_EQ(popup[11].type & menu::TypeSeparator, menu::TypeSeparator);
+    EXPECT_EQ(popup[12].text, texts::kCharacterMenuText);
+    EXPECT_EQ(popup[12].submenu, App().CharacterMenu.get());
+    EXPECT_EQ(popup[13].id, 40033u);  // their gallery
+    EXPECT_EQ(popup[14].id, 40030u);  // reloading them
+    EXPECT_EQ(popup[15].id, 40034u);  // and their folder
+    EXPECT_EQ(popup[16].id, 40031u);  // adding a mascot
+    EXPECT_EQ(popup[17].id, 40011u);
 
     const std::vector<fake::MenuEntry> characters = fake::MenuEntries(App().CharacterMenu.get());
     ASSERT_EQ(characters.size(), 3u);
@@ -260,6 +261,7 @@ TEST_F(PopupMenuTest, OpeningSetsTheStatesAndBulletsTheCurrentCharacter) {
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, C}, {40007, G}, {40011, P},
         {40012, G}, {40013, G}, {40021, G}, {40022, P}, {40023, P}, {40030, P}, {40031, P}, {40033, P}, {40034, P},
+        {40045, P},
     };
     EXPECT_EQ(PopupStates(), expected);
 
@@ -331,8 +333,44 @@ TEST_F(PopupMenuTest, StatesAreReplacedWholeEachTime) {
     const std::map<uint32_t, uint32_t> expected = {
         {40001, P}, {40002, D}, {40006, P}, {40007, P}, {40011, P},
         {40012, P}, {40013, P}, {40021, P}, {40022, P}, {40023, P}, {40030, P}, {40031, P}, {40033, P}, {40034, P},
+        {40045, P},
     };
     EXPECT_EQ(PopupStates(), expected);
+}
+
+// The reminders' submenu: its cancel item grey while none is set, else saying the
+// whole minutes left; quiet checked while chosen.
+TEST_F(PopupMenuTest, TheRemindersSayTheTimeLeftAndQuietItsMark) {
+    AddCharacters({"Alpha"});
+    ASSERT_EQ(BuildMenus(fake::ProgramModule()), MenuBuildResult::Built);
+    const platform::Menu reminders = platform::SubMenuAt(App().PopupMenu, 6);
+    ASSERT_FALSE(platform::IsNone(reminders));
+    auto cancel = [&] {
+        for (const fake::MenuEntry& entry : fake::MenuEntries(reminders)) {
+            if (entry.id == IDM_REMINDCANCEL) return entry;
+        }
+        return fake::MenuEntry{};
+    };
+
+    ApplyMenuStates(FirstMascot());
+    EXPECT_EQ(cancel().state, G);
+    EXPECT_EQ(cancel().text, texts::kReminderCancel);
+    EXPECT_EQ(PopupStates().at(IDM_QUIET), P);
+
+    SpeakLanguage(Language::English);
+    AskOneOffReminder(2);  // 25 minutes
+    fake::AdvanceClock(60000 + 1);
+    Program().LiveSettings.Quiet = 1;
+    ApplyMenuStates(FirstMascot());
+    EXPECT_EQ(cancel().state, P);
+    EXPECT_EQ(cancel().text, "&Cancel (24 min left)");
+    EXPECT_EQ(PopupStates().at(IDM_QUIET), C);
+
+    CancelAskedReminder();
+    ApplyMenuStates(FirstMascot());
+    EXPECT_EQ(cancel().state, G);
+    EXPECT_EQ(cancel().text, "&Cancel");
+    SpeakLanguage(Language::Japanese);
 }
 
 TEST_F(PopupMenuTest, ChoiceReachesTheMascotWindow) {

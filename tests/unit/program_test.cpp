@@ -180,7 +180,7 @@ TEST_F(ProgramTest, StartCharacterIsTheStoredOneOrTheFirst) {
         std::string opener;
         steps_ = {[&] {
             shown = FirstMascot().CharacterIndex;
-            opener = fake::MenuEntries(App().PopupMenu)[9].text;
+            opener = fake::MenuEntries(App().PopupMenu)[12].text;
         }};
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(shown, c.index);

@@ -136,10 +136,10 @@ TEST_F(SettingsDialogTest, OpeningFillsTheControlsFromTheRecord) {
     ASSERT_FALSE(platform::IsNone(Open()));
     EXPECT_EQ(Program().SettingsDialog, dialog_);
     EXPECT_TRUE(fake::IsWindowVisible(dialog_));
-    // The fake's template is 371 x 303 pixels: centred, size kept.
+    // The fake's template is 371 x 329 pixels: centred, size kept.
     Rect rect;
     ASSERT_TRUE(platform::ReadWindowRect(dialog_, rect));
-    EXPECT_EQ(rect, (Rect{327, 233, 327 + 371, 233 + 303}));
+    EXPECT_EQ(rect, (Rect{327, 220, 327 + 371, 220 + 329}));
 
     EXPECT_EQ(Item(IDC_HOMEPOSITION).comboTexts, Texts(kCornerTexts, 5));
     EXPECT_EQ(Item(IDC_HOMEPOSITION).selection, 3);
@@ -197,6 +197,41 @@ TEST_F(SettingsDialogTest, EachControlChangesTheRecordAtOnce) {
     EXPECT_EQ(Item(IDC_XOFFSET_TEXT).text, "37");
     EXPECT_EQ(Item(IDC_YOFFSET_TEXT).text, "81");
     EXPECT_FALSE(fake::RegistryKeyExists(kVendorPath)) << "live edits are not stored";
+}
+
+// The break reminder: off, its list offering an hour and taking no choice; ticked, the
+// list's minutes are the record's; unticked again, off. Quiet is a plain check box.
+TEST_F(SettingsDialogTest, TheBreakReminderIsTickedThenItsMinutesChosen) {
+    Open();
+    EXPECT_EQ(Item(IDC_BREAKREMINDER).check, 0);
+    EXPECT_EQ(Item(IDC_BREAKMINUTES).comboTexts.size(), static_cast<size_t>(kBreakMinuteChoiceCount));
+    EXPECT_EQ(Item(IDC_BREAKMINUTES).comboTexts[4], texts::kBreakMinutes60);
+    EXPECT_EQ(Item(IDC_BREAKMINUTES).selection, 4) << "an hour offered";
+    EXPECT_FALSE(Item(IDC_BREAKMINUTES).enabled);
+
+    ASSERT_TRUE(fake::ClickCheckBox(dialog_, IDC_BREAKREMINDER));
+    EXPECT_EQ(Live().BreakMinutes, 60);
+    EXPECT_TRUE(Item(IDC_BREAKMINUTES).enabled);
+    ASSERT_TRUE(fake::ChooseComboItem(dialog_, IDC_BREAKMINUTES, 2));
+    EXPECT_EQ(Live().BreakMinutes, 30);
+    ASSERT_TRUE(fake::ClickCheckBox(dialog_, IDC_BREAKREMINDER));
+    EXPECT_EQ(Live().BreakMinutes, 0);
+    EXPECT_FALSE(Item(IDC_BREAKMINUTES).enabled);
+    ASSERT_TRUE(fake::ClickCheckBox(dialog_, IDC_BREAKREMINDER));
+    EXPECT_EQ(Live().BreakMinutes, 30) << "the list kept its choice";
+
+    ASSERT_TRUE(fake::ClickCheckBox(dialog_, IDC_QUIET));
+    EXPECT_EQ(Live().Quiet, 1);
+    ASSERT_TRUE(fake::PressButton(dialog_, platform::kIdCancel));
+    EXPECT_EQ(Live().BreakMinutes, 0);
+    EXPECT_EQ(Live().Quiet, 0);
+
+    // Opened with 90 minutes stored, the box is ticked on 90.
+    Live().BreakMinutes = 90;
+    Open();
+    EXPECT_EQ(Item(IDC_BREAKREMINDER).check, 1);
+    EXPECT_EQ(Item(IDC_BREAKMINUTES).selection, 5);
+    EXPECT_TRUE(Item(IDC_BREAKMINUTES).enabled);
 }
 
 TEST_F(SettingsDialogTest, ASelectionChangeAloneDoesNotTakeTheList) {

@@ -58,12 +58,16 @@ TEST_F(ControllerWin32Test, OneCharacterLeavesTheResourceMenuAsItIs) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     EXPECT_FALSE(App().CharacterMenu);
     const platform::Menu popup = App().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 17);
-    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 40013, 40012, 0, 40033, 40030, 40034, 40031, 40011,
-                            40002, 0, 40001};
-    for (uint32_t i = 0; i < 17; ++i) {
+    ASSERT_EQ(platform::MenuEntryCount(popup), 20);
+    // 1: the reminders' submenu.
+    const uint32_t ids[] = {40006, 40007, 40021, 40022, 40023, 0, 1, 40045, 0, 40013, 40012, 0, 40033, 40030,
+                            40034, 40031, 40011, 40002, 0, 40001};
+    for (uint32_t i = 0; i < 20; ++i) {
         const platform::MenuItemReading item = Read(popup, i, true);
-        if (ids[i] == 0) {
+        if (ids[i] == 1) {
+            EXPECT_FALSE(platform::IsNone(item.submenu)) << i;
+            EXPECT_EQ(platform::MenuEntryCount(item.submenu), 6);
+        } else if (ids[i] == 0) {
             EXPECT_NE(item.type & menu::TypeSeparator, 0u) << i;
         } else {
             EXPECT_EQ(item.id, ids[i]) << i;
@@ -77,15 +81,15 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
     ASSERT_EQ(BuildMenus(OwnModule()), MenuBuildResult::Built);
     ASSERT_TRUE(App().CharacterMenu);
     const platform::Menu popup = App().PopupMenu;
-    ASSERT_EQ(platform::MenuEntryCount(popup), 18);
-    const platform::MenuItemReading opener = Read(popup, 9, true);
+    ASSERT_EQ(platform::MenuEntryCount(popup), 21);
+    const platform::MenuItemReading opener = Read(popup, 12, true);
     EXPECT_STREQ(opener.text, texts::kCharacterMenuText);
     EXPECT_EQ(opener.submenu, App().CharacterMenu.get());
-    EXPECT_EQ(Read(popup, 10, true).id, static_cast<uint32_t>(IDM_GALLERY));
-    EXPECT_EQ(Read(popup, 11, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
-    EXPECT_EQ(Read(popup, 12, true).id, static_cast<uint32_t>(IDM_OPENCHARACTERFOLDER));
-    EXPECT_EQ(Read(popup, 13, true).id, static_cast<uint32_t>(IDM_ADDMASCOT));
-    EXPECT_EQ(Read(popup, 14, true).id, static_cast<uint32_t>(IDM_SETTINGS));
+    EXPECT_EQ(Read(popup, 13, true).id, static_cast<uint32_t>(IDM_GALLERY));
+    EXPECT_EQ(Read(popup, 14, true).id, static_cast<uint32_t>(IDM_RELOADCHARACTERS));
+    EXPECT_EQ(Read(popup, 15, true).id, static_cast<uint32_t>(IDM_OPENCHARACTERFOLDER));
+    EXPECT_EQ(Read(popup, 16, true).id, static_cast<uint32_t>(IDM_ADDMASCOT));
+    EXPECT_EQ(Read(popup, 17, true).id, static_cast<uint32_t>(IDM_SETTINGS));
 
     ProgramValues& program = Program();
     program.Mascots.First().Modes.FreeMode = true;  // free placement: the character allows it
@@ -103,6 +107,7 @@ TEST_F(ControllerWin32Test, ThreeCharactersGetTheirSubmenuAndStates) {
         {IDM_HIDE, menu::StatePlain},        {IDM_MINIMIZETARGET, menu::StateGrayed},
         {IDM_CLOSETARGET, menu::StateGrayed}, {IDM_SETTINGS, menu::StatePlain},
         {IDM_EXIT, menu::StatePlain},        {IDM_RELOADCHARACTERS, menu::StatePlain},
+        {IDM_QUIET, menu::StatePlain},       {IDM_REMINDCANCEL, menu::StateGrayed},  // in its submenu
         {IDM_OPENCHARACTERFOLDER, menu::StatePlain},
         {IDM_GALLERY, menu::StatePlain},
     };

@@ -8,7 +8,7 @@
 // (scripts/wine-session) or on Windows.
 //
 //   cost_driver.exe [--program PATH] [--still-seconds N] [--moves N] [--memory-minutes N]
-//                   [--pack still|animated|actions] [--flock N]
+//                   [--pack still|animated|actions|talking] [--flock N]
 //
 // --pack puts a character beside the program copy, in a definition file with its
 // picture: a colour-keyed figure of 185 x 130 with holes and a ragged rim, standing
@@ -17,7 +17,9 @@
 // strips of those 8 frames for every action (hop, move, drag, click and sleep), so the
 // still phase shows what actions cost while none plays (the driver gives one key first,
 // so the character is not asleep) and the moving phase what the move strip costs while
-// it plays.
+// it plays; or the still figure with a lines file, so a balloon with its start line is
+// up from the start for the longest a line stays (ten seconds: through the still phase),
+// and chatter comes every minute or two.
 //
 // --flock N (2 to 8) makes a flock: N - 1 mascots added through the menu's command, and
 // N - 1 more target windows of this driver, each activated once before the first one
@@ -73,7 +75,7 @@ constexpr wchar_t kTargetClass[] = L"PerchlingCostTarget";
 
 struct Options {
     std::string program = PERCHLING_EXE_PATH;
-    std::string pack;  // none, "still" or "animated"
+    std::string pack;  // none, "still", "animated", "actions" or "talking"
     DWORD stillMilliseconds = 20000;
     int moves = 400;
     int memoryMinutes = 0;  // 0: the still and the moving phase
@@ -96,7 +98,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (options.flock < 1 || options.flock > kMaxFlock) return false;
         } else if (std::strcmp(argv[i], "--pack") == 0 && hasValue) {
             options.pack = argv[++i];
-            if (options.pack != "still" && options.pack != "animated" && options.pack != "actions") {
+            if (options.pack != "still" && options.pack != "animated" && options.pack != "actions" &&
+                options.pack != "talking") {
                 return false;
             }
         } else {
@@ -186,6 +189,11 @@ HWND FindMascot(DWORD process) {
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+            // The mascot's window by its class: a character that talks shows a balloon,
+            // a window of the program's too.
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wcscmp(name, L"PerchlingWindow") != 0) return TRUE;
             search->found = window;
             return FALSE;
         },
@@ -258,6 +266,17 @@ bool AddPack(ProgramCopy& copy, const std::string& pack) {
                           "Frames:" + std::to_string(kPackFrames) + "\r\n\t" + action + "FrameTime:125\r\n";
         }
         if (!copy.Add(L"bench_strip.bmp", PackPicture(kPackFrames))) return false;
+    }
+    if (pack == "talking") {
+        definition += "\tLinesFile:bench.lines\r\n";
+        const std::string lines =
+            "ChatterMinutes: 1\n[Start]\n"
+            "en: A start line long enough to stay up for the longest time a line may stay, ten seconds, "
+            "through the settling and the whole still phase of the count.\n"
+            "ja: A start line long enough to stay up for the longest time a line may stay, ten seconds, "
+            "through the settling and the whole still phase of the count.\n"
+            "[Target]\nA new window.\n[Chatter]\nNow and then.\n";
+        if (!copy.Add(L"bench.lines", std::vector<std::uint8_t>(lines.begin(), lines.end()))) return false;
     }
     return copy.Add(L"bench.bmp", PackPicture(animated ? kPackFrames : 1)) &&
            copy.Add(L"ledgewatch.cfg", std::vector<std::uint8_t>(definition.begin(), definition.end()));

@@ -113,8 +113,23 @@ private:
 // --- Popup menu -------------------------------------------------------------------------
 
 struct ExpectedItem {
-    UINT id;               // 0 for a separator
+    UINT id;               // 0 for a separator and a submenu's opener
     const wchar_t* text;   // nullptr for a separator
+    const ExpectedItem* submenu = nullptr;  // a submenu's items
+    std::size_t submenuCount = 0;
+};
+
+const ExpectedItem kReminderItems[] = {
+    {IDM_REMIND5, L"5\u5206\u5F8C(&5)"},    // 5分後(&5)
+    {IDM_REMIND10, L"10\u5206\u5F8C(&1)"},  // 10分後(&1)
+    {IDM_REMIND25, L"25\u5206\u5F8C(&2)"},  // 25分後(&2)
+    {IDM_REMIND60, L"60\u5206\u5F8C(&6)"},  // 60分後(&6)
+    {0, nullptr},
+    {IDM_REMINDCANCEL, L"\u53D6\u308A\u6D88\u3059(&C)"},  // 取り消す(&C)
+};
+const ExpectedItem kEnglishReminderItems[] = {
+    {IDM_REMIND5, L"In &5 minutes"}, {IDM_REMIND10, L"In &10 minutes"}, {IDM_REMIND25, L"In &25 minutes"},
+    {IDM_REMIND60, L"In &60 minutes"}, {0, nullptr}, {IDM_REMINDCANCEL, L"&Cancel"},
 };
 
 const ExpectedItem kPopupItems[] = {
@@ -123,6 +138,9 @@ const ExpectedItem kPopupItems[] = {
     {IDM_SWAPSIDES, L"\u5DE6\u53F3\u306E\u5165\u66FF\u3048(&R)"},                   // 左右の入替え(&R)
     {IDM_HIDE, L"\u30DE\u30B9\u30B3\u30C3\u30C8\u3092\u96A0\u3059(&V)"},            // マスコットを隠す(&V)
     {IDM_CLICKTHROUGH, L"\u30DE\u30A6\u30B9\u3092\u900F\u904E(&T)"},                 // マウスを透過(&T)
+    {0, nullptr},
+    {0, L"\u30EA\u30DE\u30A4\u30F3\u30C0\u30FC(&M)", kReminderItems, std::size(kReminderItems)},  // リマインダー(&M)
+    {IDM_QUIET, L"\u9759\u304B\u306B\u3059\u308B(&Q)"},                                   // 静かにする(&Q)
     {0, nullptr},
     {IDM_MINIMIZETARGET, L"\u5BFE\u8C61\u3092\u6700\u5C0F\u5316(&N)"},              // 対象を最小化(&N)
     {IDM_CLOSETARGET, L"\u5BFE\u8C61\u3092\u9589\u3058\u308B(&C)"},                 // 対象を閉じる(&C)
@@ -155,12 +173,15 @@ const ExpectedItem kEnglishPopupItems[] = {
     {IDM_HIDE, L"H&ide the mascot"},
     {IDM_CLICKTHROUGH, L"Mouse passes &through"},
     {0, nullptr},
+    {0, L"R&emind me", kEnglishReminderItems, std::size(kEnglishReminderItems)},
+    {IDM_QUIET, L"&Quiet"},
+    {0, nullptr},
     {IDM_MINIMIZETARGET, L"Mi&nimize the target"},
     {IDM_CLOSETARGET, L"&Close the target"},
     {0, nullptr},
     {IDM_GALLERY, L"Character &gallery\u2026"},
     {IDM_RELOADCHARACTERS, L"Re&load characters"},
-    {IDM_OPENCHARACTERFOLDER, L"Op&en characters folder"},
+    {IDM_OPENCHARACTERFOLDER, L"O&pen characters folder"},
     {IDM_ADDMASCOT, L"A&dd a mascot"},
     {IDM_SETTINGS, L"&Settings"},
     {IDM_ABOUT, L"&About"},
@@ -180,6 +201,31 @@ const ExpectedMenu kPopupMenus[] = {
     {L"IDR_POPUPMENU_ENGLISH", L"Dummy", kEnglishPopupItems, std::size(kEnglishPopupItems)},
 };
 
+void ExpectItems(HMENU popup, const ExpectedItem* items, std::size_t count) {
+    ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(count));
+    for (UINT position = 0; position < count; ++position) {
+        const ExpectedItem& expected = items[position];
+        SCOPED_TRACE("item " + std::to_string(position));
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+        ASSERT_TRUE(GetMenuItemInfoW(popup, position, TRUE, &info));
+        EXPECT_EQ(info.hSubMenu != nullptr, expected.submenu != nullptr);
+        if (expected.text == nullptr) {
+            EXPECT_TRUE(info.fType & MFT_SEPARATOR);
+            continue;
+        }
+        EXPECT_EQ(info.fState, 0u);
+        EXPECT_EQ(info.fType, static_cast<UINT>(MFT_STRING));
+        EXPECT_EQ(MenuItemText(popup, position), expected.text);
+        if (expected.submenu != nullptr) {
+            ExpectItems(info.hSubMenu, expected.submenu, expected.submenuCount);
+        } else {
+            EXPECT_EQ(info.wID, expected.id);
+        }
+    }
+}
+
 TEST_F(ProgramResources, PopupMenuHoldsTheItemsInOrderWithoutInitialStates) {
     for (const ExpectedMenu& menu : kPopupMenus) {
         SCOPED_TRACE(TextFromWide(menu.name));
@@ -189,25 +235,7 @@ TEST_F(ProgramResources, PopupMenuHoldsTheItemsInOrderWithoutInitialStates) {
         EXPECT_EQ(MenuItemText(resource, 0), menu.title);
         HMENU popup = GetSubMenu(resource, 0);
         ASSERT_NE(popup, nullptr);
-        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(menu.count));
-
-        for (UINT position = 0; position < menu.count; ++position) {
-            const ExpectedItem& expected = menu.items[position];
-            SCOPED_TRACE("item " + std::to_string(position));
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
-            ASSERT_TRUE(GetMenuItemInfoW(popup, position, TRUE, &info));
-            EXPECT_EQ(info.hSubMenu, nullptr);
-            if (expected.text == nullptr) {
-                EXPECT_TRUE(info.fType & MFT_SEPARATOR);
-                continue;
-            }
-            EXPECT_EQ(info.fState, 0u);
-            EXPECT_EQ(info.fType, static_cast<UINT>(MFT_STRING));
-            EXPECT_EQ(info.wID, expected.id);
-            EXPECT_EQ(MenuItemText(popup, position), expected.text);
-        }
+        ExpectItems(popup, menu.items, menu.count);
         DestroyMenu(resource);
     }
 }
@@ -352,7 +380,7 @@ const ExpectedDialog kAboutDialog = {
 const ExpectedDialog kSettingsDialog = {
     IDD_SETTINGS, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     L"Perchling\u8A2D\u5B9A",  // Perchling設定
-    243, 169,
+    243, 185,
     {
         {L"Button", IDOK, L"&OK", 184, 72, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDCANCEL, L"&Cancel", 184, 91, 50, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
@@ -397,6 +425,12 @@ const ExpectedDialog kSettingsDialog = {
         {L"Button", IDC_HOTKEY_ON, L"\u30B7\u30E7\u30FC\u30C8\u30AB\u30C3\u30C8\u30AD\u30FC(&K)",  // ショートカットキー(&K)
          8, 154, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
         {L"msctls_hotkey32", IDC_HOTKEY, L"", 96, 152, 80, 13, WS_BORDER | WS_TABSTOP | kChild, kHotkeyKind},
+        {L"Button", IDC_QUIET, L"\u9759\u304B\u306B\u3059\u308B(&Q)",  // 静かにする(&Q)
+         146, 138, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_BREAKREMINDER, L"\u4F11\u61A9\u3092\u4FC3\u3059(&B)",  // 休憩を促す(&B)
+         8, 170, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"ComboBox", IDC_BREAKMINUTES, L"", 96, 168, 50, 95, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild,
+         kComboKind},
     }};
 
 const ExpectedDialog kEnglishAboutDialog = {
@@ -414,7 +448,7 @@ const ExpectedDialog kEnglishAboutDialog = {
 const ExpectedDialog kEnglishSettingsDialog = {
     IDD_SETTINGS_ENGLISH, WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     L"Perchling Settings",
-    290, 181,
+    290, 197,
     {
         {L"Button", IDOK, L"&OK", 226, 90, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
         {L"Button", IDCANCEL, L"&Cancel", 226, 109, 56, 14, BS_PUSHBUTTON | WS_TABSTOP | kChild, kButtonKind},
@@ -456,6 +490,11 @@ const ExpectedDialog kEnglishSettingsDialog = {
         {L"Button", IDC_HOTKEY_ON, L"Shortcut &key", 8, 166, 74, 10,
          BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
         {L"msctls_hotkey32", IDC_HOTKEY, L"", 86, 164, 80, 13, WS_BORDER | WS_TABSTOP | kChild, kHotkeyKind},
+        {L"Button", IDC_QUIET, L"&Quiet", 174, 150, 110, 10, BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"Button", IDC_BREAKREMINDER, L"Remind me to take a &break", 8, 182, 124, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP | kChild, kButtonKind},
+        {L"ComboBox", IDC_BREAKMINUTES, L"", 136, 180, 50, 95, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | kChild,
+         kComboKind},
     },
     kEnglishDialogFont, 8, DEFAULT_CHARSET};
 

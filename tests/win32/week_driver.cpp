@@ -156,7 +156,10 @@ struct ProgramCopy {
         if (!CopyFileW(WindowsPath(source).c_str(), program.c_str(), FALSE)) return false;
         files.push_back(program);
         const std::wstring from = WindowsPath(pack);
-        for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"sora.bmp", L"sample-momo.dll"}) {
+        // The characters talk: each switch and change of target brings a balloon and takes
+        // it down again.
+        for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"sora.bmp", L"sample-momo.dll",
+                                    L"pel.lines", L"sora.lines", L"momo.lines"}) {
             const std::wstring to = directory + L"\\" + name;
             if (!CopyFileW((from + L"\\" + name).c_str(), to.c_str(), FALSE)) return false;
             files.push_back(to);

@@ -189,6 +189,8 @@ void AdvanceClock(std::uint32_t milliseconds);
 std::uint32_t ClockNow();
 // The user gives input now (the last-input tick becomes the clock's).
 void GiveInput();
+// The local time of day LocalHour answers (10 after each reset).
+void SetLocalHour(std::int32_t hour);
 
 // --- Cursors and icons -----------------------------------------------------------
 platform::Cursor CurrentCursor();  // the last one ShowCursorShape set

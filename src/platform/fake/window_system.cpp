@@ -104,6 +104,7 @@ struct WindowState {
     Window capture{};  // the slider whose thumb the mouse holds
     Rect desktop{0, 0, 1920, 1080};
     Rect workArea{0, 0, 1920, 1040};
+    std::int32_t localHour = 10;  // LocalHour: mid-morning until a test says otherwise
     std::vector<fake::Monitor> monitors;  // none: one monitor, the desktop
     Point cursorPoint{};
     Cursor currentCursor{};
@@ -274,12 +275,14 @@ void Activate(std::uintptr_t value) {
     }
 }
 
+// The system never chooses a window of exstyle::NoActivate to activate.
 bool CanActivate(std::uintptr_t value) {
     const auto found = State().windows.find(value);
     if (found == State().windows.end()) return false;
     const WindowData& data = found->second;
     return IsNone(data.parent) && !data.destroying && (data.style & style::Visible) != 0 &&
-           (data.style & (style::Disabled | style::Minimize)) == 0;
+           (data.style & (style::Disabled | style::Minimize)) == 0 &&
+           (data.exStyle & exstyle::NoActivate) == 0;
 }
 
 // The foreground window is going away (hidden, minimised or destroyed): the system
@@ -751,7 +754,12 @@ bool ShowWindowAs(Window window, std::int32_t showCommand) {
         data->invalid = true;
         Activate(HandleValue(window));
         break;
+    case show::ShowNoActivate:
+        SetVisible(*data, true);
+        break;
     default:  // show::Show and the other showing commands
+        // Asked to show and activate, the system does so even for a window that is
+        // never activated otherwise: such a window is shown with ShowNoActivate.
         SetVisible(*data, true);
         Activate(HandleValue(window));
         break;
@@ -1022,6 +1030,8 @@ std::uint32_t TickCount() {
     ++fake::WindowCalls().clock;
     return State().clock;
 }
+
+std::int32_t LocalHour() { return State().localHour; }
 
 bool ReadLastInputTick(std::uint32_t& tick) {
     const fake::detail::Operation call(fake::Call::ReadLastInputTick);
@@ -1418,6 +1428,7 @@ void SetFrameInsets(Window window, const Rect& insets) {
 void AdvanceClock(std::uint32_t milliseconds) { State().clock += milliseconds; }
 std::uint32_t ClockNow() { return State().clock; }
 void GiveInput() { State().lastInput = State().clock; }
+void SetLocalHour(std::int32_t hour) { State().localHour = hour; }
 
 WindowCallCounts& WindowCalls() {
     static WindowCallCounts counts;

@@ -514,6 +514,12 @@ bool UnregisterHotKeyOf(Window window, std::int32_t id) { return ::UnregisterHot
 
 std::uint32_t TickCount() { return static_cast<std::uint32_t>(GetTickCount()); }
 
+std::int32_t LocalHour() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return static_cast<std::int32_t>(now.wHour);
+}
+
 bool ReadLastInputTick(std::uint32_t& tick) {
     LASTINPUTINFO info{};
     info.cbSize = sizeof info;
