@@ -25,8 +25,8 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 const std::vector<std::wstring> kEnglishMenu = {
     L"&Home position", L"&Free placement", L"Swap left and &right", L"H&ide the mascot",
-    L"Mouse passes &through", L"", L"R&emind me", L"&Quiet", L"",
-    L"Mi&nimize the target", L"&Close the target", L"", L"Character &gallery\u2026", L"Re&load characters", L"O&pen characters folder",
+    L"Mo&use passes through", L"", L"R&emind me", L"&Quiet", L"",
+    L"Mi&nimize the target", L"&Close the target", L"", L"Charac&ters\u2026", L"Re&load characters", L"O&pen characters folder",
     L"A&dd a mascot", L"&Settings", L"&About", L"",
     L"E&xit"};
 
