@@ -51,6 +51,14 @@ protected:
         std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", dir.c_str());
     }
 
+    // A fresh desktop of one monitor at the scale's DPI, with the user's size on top.
+    void StartOverAt(const Scale& scale) {
+        TearDown();
+        SetUp();
+        fake::SetMonitors({{kScreen, kArea, scale.dpi}});
+        Program().LiveSettings.SizePercent = scale.percent;
+    }
+
     std::string HostPath(const char* stem, const char* extension) const {
         return (dir.Path() / (std::string(stem) + extension)).string();
     }

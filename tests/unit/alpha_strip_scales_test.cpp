@@ -72,10 +72,7 @@ TEST_F(AlphaStripScales, EveryFrameOfEveryStripShowsScaledAsTheKeyedTwinIsCut) {
     for (const Scale& scale : kScales) {
         const uint32_t shownScale = ScaleByPercent(scale.dpi, static_cast<uint32_t>(scale.percent));
         SCOPED_TRACE(std::to_string(scale.dpi) + " dpi at " + std::to_string(scale.percent) + " %");
-        TearDown();
-        SetUp();
-        fake::SetMonitors({{kScreen, kArea, scale.dpi}});
-        Program().LiveSettings.SizePercent = scale.percent;
+        StartOverAt(scale);
         WritePictures(kFiles, kFrameWidth, kFrameHeight);
         AddBoth(kFiles);
         const int32_t shownWidth = ShownEdge(kFrameWidth, shownScale);

@@ -110,10 +110,7 @@ TEST_F(MirroredFigure, EveryFrameOutlineAndBoxTurnsOnTheRightHandCornerAndBackAf
     for (const Scale& scale : kScales) {
         const uint32_t shownScale = ScaleByPercent(scale.dpi, static_cast<uint32_t>(scale.percent));
         SCOPED_TRACE(std::to_string(scale.dpi) + " dpi at " + std::to_string(scale.percent) + " %");
-        TearDown();
-        SetUp();
-        fake::SetMonitors({{kScreen, kArea, scale.dpi}});
-        Program().LiveSettings.SizePercent = scale.percent;
+        StartOverAt(scale);
         target = AddWindow("Target", kTarget);
         WritePictures();
         Add(Description("Glass", ".png", "right"));
