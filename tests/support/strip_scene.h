@@ -17,8 +17,6 @@
 #include "platform/platform.h"
 #include "support/character_sources.h"
 #include "support/mascot_scene.h"
-#include "support/outline_pictures.h"
-#include "support/png_bytes.h"
 #include "support/strip_pictures.h"
 
 namespace strip_scene {
@@ -62,19 +60,10 @@ protected:
     std::string HostPath(const char* stem, const char* extension) const {
         return (dir.Path() / (std::string(stem) + extension)).string();
     }
-    // Each picture of files twice: a PNG with alpha and the same colour-keyed in a bitmap.
+    // Each picture of files twice beside the program: a PNG with alpha and the same
+    // colour-keyed in a bitmap.
     void WritePictures(const std::vector<strip_pictures::StripFile>& files, int32_t width, int32_t height) {
-        int32_t first = 0;
-        for (const strip_pictures::StripFile& file : files) {
-            const std::vector<png_bytes::Rgba> strip = strip_pictures::Strip(first, file.frames, width, height);
-            const uint32_t stripWidth = static_cast<uint32_t>(width * file.frames);
-            ASSERT_TRUE(outline_pictures::WriteBytes(HostPath(file.stem, ".png"),
-                                                     png_bytes::RgbaPng(stripWidth, static_cast<uint32_t>(height), strip)));
-            ASSERT_TRUE(outline_pictures::WriteBitmapFile24(HostPath(file.stem, ".bmp"),
-                                                            static_cast<int32_t>(stripWidth), height,
-                                                            strip_pictures::Keyed(strip)));
-            first += file.frames;
-        }
+        ASSERT_TRUE(strip_pictures::WritePictures(dir.Path(), files, width, height));
     }
     void Select(int32_t index) {
         SelectCharacterCommand(mascot, kSelectCharacterCommand + static_cast<uint32_t>(index), nullptr);
