@@ -176,6 +176,9 @@ std::vector<std::wstring> TrayTips() {
     return tips;
 }
 
+// The sample pack's characters by their English names, in the menu's order.
+const wchar_t* const kSampleNames[] = {L"Pel (blinking)", L"Sora", L"Momo"};
+
 class EnglishSystem : public MascotSession {
 protected:
     void SetUp() override {
@@ -190,6 +193,15 @@ protected:
         EnumFontFamiliesExW(screen, &japanese, &CountFont, reinterpret_cast<LPARAM>(&fonts), 0);
         ReleaseDC(nullptr, screen);
         ASSERT_EQ(fonts, 0) << "a Japanese font is installed";
+    }
+
+    // The sample pack's three characters and their lines beside the program copy.
+    void AddSamplePack(const std::wstring& folder) {
+        for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
+                                    L"pel_drag.png", L"pel_click.png", L"pel_sleep.png", L"sora.bmp",
+                                    L"sample-momo.dll", L"pel.lines", L"sora.lines", L"momo.lines"}) {
+            ASSERT_TRUE(AddBesideProgram(folder + L"\\" + name, name)) << Narrow(name);
+        }
     }
 
     HWND OpenDialog(const ChildProcess& child, HWND mascot, WORD command, Where where = Where::current()) {
@@ -325,17 +337,12 @@ TEST_F(EnglishSystem, TheSampleCharactersReadEnglish) {
     const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
     if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
     const std::wstring folder = WindowsPath(folderVariable);
-    for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
-                                L"pel_drag.png", L"pel_click.png", L"pel_sleep.png", L"sora.bmp",
-                                L"sample-momo.dll", L"pel.lines", L"sora.lines", L"momo.lines"}) {
-        ASSERT_TRUE(AddBesideProgram(folder + L"\\" + name, name)) << Narrow(name);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddSamplePack(folder));
     ChildProcess& child = Start();
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr);
-    const wchar_t* const names[] = {L"Pel (blinking)", L"Sora", L"Momo"};
     for (WORD index = 0; index < 3; ++index) {
-        const std::wstring name = names[index];
+        const std::wstring name = kSampleNames[index];
         SCOPED_TRACE(Narrow(name));
         PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
         EXPECT_TRUE(WaitFor([&] { return WindowText(mascot) == name; }))
@@ -356,22 +363,17 @@ TEST_F(EnglishSystem, TheSampleBirdGreetsInEnglish) {
     const char* folderVariable = std::getenv("PERCHLING_PACK_DIR");
     if (folderVariable == nullptr) GTEST_SKIP() << "PERCHLING_PACK_DIR is not set: run through CTest";
     const std::wstring folder = WindowsPath(folderVariable);
-    for (const wchar_t* name : {L"ledgewatch.cfg", L"pel_blink.png", L"pel_hop.png", L"pel_move.png",
-                                L"pel_drag.png", L"pel_click.png", L"pel_sleep.png", L"sora.bmp",
-                                L"sample-momo.dll", L"pel.lines", L"sora.lines", L"momo.lines"}) {
-        ASSERT_TRUE(AddBesideProgram(folder + L"\\" + name, name)) << Narrow(name);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddSamplePack(folder));
     ChildProcess& child = Start();
     HWND mascot = WaitForMascot(child);
     ASSERT_NE(mascot, nullptr);
-    const wchar_t* const names[] = {L"Pel (blinking)", L"Sora", L"Momo"};
     const wchar_t* const files[] = {L"pel.lines", L"sora.lines", L"momo.lines"};
     for (WORD index = 0; index < 3; ++index) {
-        SCOPED_TRACE(Narrow(names[index]));
+        SCOPED_TRACE(Narrow(kSampleNames[index]));
         const std::set<std::wstring> greetings = PackLines(folder + L"\\" + files[index], kGreetingSections, "en");
         ASSERT_FALSE(greetings.empty());
         if (index > 0) PostCommand(mascot, static_cast<WORD>(kSelectCharacter + index));
-        ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == names[index]; }));
+        ASSERT_TRUE(WaitFor([&] { return WindowText(mascot) == kSampleNames[index]; }));
         HWND balloon = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             balloon = VisibleBalloon(child.Id());

@@ -73,22 +73,6 @@ std::optional<POINT> PointOnOutline(HWND window, LONG above) {
     return found;
 }
 
-void Click(POINT at) {
-    const double width = GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;
-    const double height = GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1;
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((at.x - GetSystemMetrics(SM_XVIRTUALSCREEN)) * 65535.0 / width);
-        input.mi.dy = static_cast<LONG>((at.y - GetSystemMetrics(SM_YVIRTUALSCREEN)) * 65535.0 / height);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    }
-    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
 class Options : public MascotSession {
 protected:
     void SetUp() override {
@@ -218,7 +202,7 @@ TEST_F(Options, AClickThroughTheMascotReachesTheWindowBelow) {
     EXPECT_NE(WindowFromPoint(*on), mascot) << "the system finds the mascot at " << Show(*on);
 
     gBelowClicked = false;
-    Click(*on);
+    ClickScreen(*on);
     EXPECT_TRUE(WaitFor([] { return gBelowClicked; })) << "the click at " << Show(*on) << " did not arrive below";
 
     // The click made the window below the foreground one; the mascot goes back onto its

@@ -31,16 +31,6 @@ std::wstring RoamingFolder() {
     return folder;
 }
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                       written == bytes.size();
-    CloseHandle(file);
-    return whole;
-}
-
 // A drop as the shell hands one over: a DROPFILES header and the wide paths after it,
 // ended by an empty one. The handle a drop carries is the receiver's memory (a fixed
 // global block is its own address), and a handle of this process would mean nothing in
@@ -132,10 +122,10 @@ protected:
 
 TEST_F(UserPacks, AFolderDroppedOnTheMascotIsInstalledAndShown) {
     const std::vector<uint8_t> picture = BorderedKeyedBitmap(24, 18);
-    ASSERT_TRUE(WriteBytes((source_ / L"Birds" / L"art" / L"tern.bmp").wstring(),
-                           std::string(picture.begin(), picture.end())));
-    ASSERT_TRUE(WriteBytes((source_ / L"Birds" / L"ledgewatch.cfg").wstring(),
-                           "Tern\r\n\tImageFile:art\\tern.bmp\r\n\tTransColor:255,0,255\r\n"));
+    ASSERT_TRUE(WriteFileBytes((source_ / L"Birds" / L"art" / L"tern.bmp").wstring(), picture));
+    const std::string definitions = "Tern\r\n\tImageFile:art\\tern.bmp\r\n\tTransColor:255,0,255\r\n";
+    ASSERT_TRUE(WriteFileBytes((source_ / L"Birds" / L"ledgewatch.cfg").wstring(),
+                               std::vector<uint8_t>(definitions.begin(), definitions.end())));
 
     ChildProcess& child = Start();
     HWND mascot = WaitForMascot(child);

@@ -5,9 +5,11 @@
 // column, row or scale shows. The same frames come as PNGs with alpha and colour-keyed.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/outline_pictures.h"
 #include "support/png_bytes.h"
 
 namespace strip_pictures {
@@ -128,6 +130,28 @@ inline std::string Description(const std::string& name, const std::string& direc
                        files[i].key + "Frames:" + std::to_string(files[i].frames);
     }
     return description;
+}
+
+// Each picture of files twice in directory, frames of width x height: stem.png with
+// alpha and stem.bmp the same colour-keyed. False at the first file not written whole.
+inline bool WritePictures(const std::filesystem::path& directory, const std::vector<StripFile>& files,
+                          std::int32_t width, std::int32_t height) {
+    std::int32_t first = 0;
+    for (const StripFile& file : files) {
+        const std::vector<Rgba> strip = Strip(first, file.frames, width, height);
+        const std::int32_t stripWidth = width * file.frames;
+        if (!outline_pictures::WriteBytes((directory / (std::string(file.stem) + ".png")).string(),
+                                          png_bytes::RgbaPng(static_cast<std::uint32_t>(stripWidth),
+                                                             static_cast<std::uint32_t>(height), strip))) {
+            return false;
+        }
+        if (!outline_pictures::WriteBitmapFile24((directory / (std::string(file.stem) + ".bmp")).string(),
+                                                 stripWidth, height, Keyed(strip))) {
+            return false;
+        }
+        first += file.frames;
+    }
+    return true;
 }
 
 // Which pixels of a width x height frame the rectangles (an outline's, of any rectangle

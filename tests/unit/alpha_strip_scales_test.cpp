@@ -25,6 +25,7 @@
 #include "support/outline_pictures.h"
 #include "support/png_bytes.h"
 #include "support/strip_pictures.h"
+#include "support/strip_scene.h"
 
 namespace {
 
@@ -33,45 +34,13 @@ using strip_pictures::Covered;
 using strip_pictures::Visible;
 using strip_pictures::StripFile;
 
-constexpr Rect kScreen{0, 0, 1600, 1200};
-constexpr Rect kArea{0, 0, 1600, 1170};
+using strip_scene::Argb;
+using strip_scene::kArea;
+using strip_scene::kScreen;
+using strip_scene::Scale;
 
-// The pixels a layered update shows as 0xAARRGGBB, premultiplied, as the picture holds them.
-std::vector<uint32_t> Argb(const fake::PixelGrid& grid) {
-    std::vector<uint32_t> argb;
-    argb.reserve(grid.pixels.size());
-    for (size_t i = 0; i < grid.pixels.size(); ++i) {
-        const uint32_t c = grid.pixels[i];
-        const uint32_t a = i < grid.alpha.size() ? grid.alpha[i] : 0;
-        argb.push_back((a << 24) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu));
-    }
-    return argb;
-}
-
-class AlphaStripScales : public mascot_scene::MascotScene {
+class AlphaStripScales : public strip_scene::StripScene {
 protected:
-    void SetUp() override {
-        MascotScene::SetUp();
-        std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", dir.c_str());
-    }
-
-    std::string HostPath(const char* stem, const char* extension) const {
-        return (dir.Path() / (std::string(stem) + extension)).string();
-    }
-    // Each picture of files twice: a PNG with alpha and the same colour-keyed in a bitmap.
-    void WritePictures(const std::vector<StripFile>& files, int32_t width, int32_t height) {
-        int32_t first = 0;
-        for (const StripFile& file : files) {
-            const std::vector<png_bytes::Rgba> strip = strip_pictures::Strip(first, file.frames, width, height);
-            const uint32_t stripWidth = static_cast<uint32_t>(width * file.frames);
-            ASSERT_TRUE(outline_pictures::WriteBytes(HostPath(file.stem, ".png"),
-                                                     png_bytes::RgbaPng(stripWidth, static_cast<uint32_t>(height), strip)));
-            ASSERT_TRUE(outline_pictures::WriteBitmapFile24(HostPath(file.stem, ".bmp"),
-                                                            static_cast<int32_t>(stripWidth), height,
-                                                            strip_pictures::Keyed(strip)));
-            first += file.frames;
-        }
-    }
     void AddBoth(const std::vector<StripFile>& files) {
         CharacterCatalogue& catalogue = Program().Catalogue;
         ASSERT_NE(catalogue.AddCharacter(strip_pictures::Description("Glass", dir.Text(), files, ".png").c_str(),
@@ -81,13 +50,7 @@ protected:
                                          platform::Module{}, ""),
                   nullptr);
     }
-    void Select(int32_t index) {
-        SelectCharacterCommand(mascot, kSelectCharacterCommand + static_cast<uint32_t>(index), nullptr);
-        ASSERT_EQ(FirstMascot().CharacterIndex, index);
-    }
     bool Layered() const { return (platform::ReadWindowExStyle(mascot) & platform::exstyle::Layered) != 0; }
-
-    character_sources::TempDirectory dir;
 };
 
 // Three main frames, a hop of one, a click of two and a sleep of three, in the order the
@@ -99,10 +62,6 @@ constexpr int32_t kFrameWidth = 7;
 constexpr int32_t kFrameHeight = 5;
 constexpr int32_t kFrames = 9;
 
-struct Scale {
-    uint32_t dpi;
-    int32_t percent;
-};
 // The system's DPIs from 125 % to 300 %, the user's sizes from 50 % to 400 % on a
 // monitor at 96, and sizes on top of an uneven DPI.
 constexpr Scale kScales[] = {{120, 100}, {144, 100}, {168, 100}, {192, 100}, {288, 100},
@@ -113,10 +72,7 @@ TEST_F(AlphaStripScales, EveryFrameOfEveryStripShowsScaledAsTheKeyedTwinIsCut) {
     for (const Scale& scale : kScales) {
         const uint32_t shownScale = ScaleByPercent(scale.dpi, static_cast<uint32_t>(scale.percent));
         SCOPED_TRACE(std::to_string(scale.dpi) + " dpi at " + std::to_string(scale.percent) + " %");
-        TearDown();
-        SetUp();
-        fake::SetMonitors({{kScreen, kArea, scale.dpi}});
-        Program().LiveSettings.SizePercent = scale.percent;
+        StartOverAt(scale);
         WritePictures(kFiles, kFrameWidth, kFrameHeight);
         AddBoth(kFiles);
         const int32_t shownWidth = ShownEdge(kFrameWidth, shownScale);

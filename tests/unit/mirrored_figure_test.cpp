@@ -25,6 +25,7 @@
 #include "support/outline_pictures.h"
 #include "support/png_bytes.h"
 #include "support/strip_pictures.h"
+#include "support/strip_scene.h"
 #include "tracking/figure_facing.h"
 #include "tracking/target_selection.h"
 
@@ -35,20 +36,12 @@ using strip_pictures::ShownEdge;
 using strip_pictures::StripFile;
 using strip_pictures::Visible;
 
-constexpr Rect kScreen{0, 0, 1600, 1200};
-constexpr Rect kArea{0, 0, 1600, 1170};
-constexpr Rect kTarget{300, 400, 1100, 900};
+using strip_scene::Argb;
+using strip_scene::kArea;
+using strip_scene::kScreen;
+using strip_scene::Scale;
 
-std::vector<uint32_t> Argb(const fake::PixelGrid& grid) {
-    std::vector<uint32_t> argb;
-    argb.reserve(grid.pixels.size());
-    for (size_t i = 0; i < grid.pixels.size(); ++i) {
-        const uint32_t c = grid.pixels[i];
-        const uint32_t a = i < grid.alpha.size() ? grid.alpha[i] : 0;
-        argb.push_back((a << 24) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu));
-    }
-    return argb;
-}
+constexpr Rect kTarget{300, 400, 1100, 900};
 
 // Three main frames and two strips: seven frames of 7 x 5, whose odd width lands
 // between pixels at every uneven scale, and whose clear first column in every other
@@ -77,35 +70,12 @@ std::vector<uint32_t> ShownMirroredFrame(int32_t frame, uint32_t scale) {
     return shown;
 }
 
-struct Scale {
-    uint32_t dpi;
-    int32_t percent;
-};
 constexpr Scale kScales[] = {{96, 100},  {120, 100}, {144, 100}, {168, 100}, {192, 100}, {288, 100},
                              {96, 50},   {96, 125},  {96, 175},  {96, 400},  {144, 175}, {120, 150}};
 
-class MirroredFigure : public mascot_scene::MascotScene {
+class MirroredFigure : public strip_scene::StripScene {
 protected:
-    void SetUp() override {
-        MascotScene::SetUp();
-        std::snprintf(Program().ModuleDirectory, sizeof Program().ModuleDirectory, "%s", dir.c_str());
-    }
-
-    std::string HostPath(const char* stem, const char* extension) const {
-        return (dir.Path() / (std::string(stem) + extension)).string();
-    }
-    void WritePictures() {
-        int32_t first = 0;
-        for (const StripFile& file : kFiles) {
-            const std::vector<png_bytes::Rgba> strip = strip_pictures::Strip(first, file.frames, kFrameWidth, kFrameHeight);
-            const uint32_t width = static_cast<uint32_t>(kFrameWidth * file.frames);
-            ASSERT_TRUE(outline_pictures::WriteBytes(HostPath(file.stem, ".png"),
-                                                     png_bytes::RgbaPng(width, kFrameHeight, strip)));
-            ASSERT_TRUE(outline_pictures::WriteBitmapFile24(HostPath(file.stem, ".bmp"), static_cast<int32_t>(width),
-                                                            kFrameHeight, strip_pictures::Keyed(strip)));
-            first += file.frames;
-        }
-    }
+    void WritePictures() { StripScene::WritePictures(kFiles, kFrameWidth, kFrameHeight); }
     // A character of these pictures on the target's top-left corner (DefCorner 2), with
     // the base and view above and facing as given ("" for none).
     std::string Description(const std::string& name, const char* extension, const std::string& facing) const {
@@ -123,10 +93,6 @@ protected:
     void Add(const std::string& description) {
         ASSERT_NE(Program().Catalogue.AddCharacter(description.c_str(), platform::Module{}, ""), nullptr);
     }
-    void Select(int32_t index) {
-        SelectCharacterCommand(mascot, kSelectCharacterCommand + static_cast<uint32_t>(index), nullptr);
-        ASSERT_EQ(FirstMascot().CharacterIndex, index);
-    }
     // One pass on the target, its sides swapped or not.
     void PassOnTarget(bool swapped) {
         FirstMascot().Modes.SideReversedMode = swapped;
@@ -134,7 +100,6 @@ protected:
         reposition(mascot);
     }
 
-    character_sources::TempDirectory dir;
     platform::Window target{};
 };
 
@@ -145,10 +110,7 @@ TEST_F(MirroredFigure, EveryFrameOutlineAndBoxTurnsOnTheRightHandCornerAndBackAf
     for (const Scale& scale : kScales) {
         const uint32_t shownScale = ScaleByPercent(scale.dpi, static_cast<uint32_t>(scale.percent));
         SCOPED_TRACE(std::to_string(scale.dpi) + " dpi at " + std::to_string(scale.percent) + " %");
-        TearDown();
-        SetUp();
-        fake::SetMonitors({{kScreen, kArea, scale.dpi}});
-        Program().LiveSettings.SizePercent = scale.percent;
+        StartOverAt(scale);
         target = AddWindow("Target", kTarget);
         WritePictures();
         Add(Description("Glass", ".png", "right"));

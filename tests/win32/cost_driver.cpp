@@ -310,26 +310,7 @@ constexpr RECT kFurtherTargets[kMaxFlock - 1] = {
     {320, 20, 640, 200},   {660, 640, 960, 790},   {1020, 20, 1260, 200}};
 
 // The program's visible mascots (none for a yardstick).
-std::vector<HWND> FlockMascots(DWORD process) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (owner == search->process && IsWindowVisible(window) && std::wcscmp(name, L"PerchlingWindow") == 0) {
-                search->found.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+std::vector<HWND> FlockMascots(DWORD process) { return driver::VisibleMascots(process); }
 
 // A mascot perched on the target spans its top (or, looped, its bottom) edge near its
 // left side, with the defaults.

@@ -65,16 +65,7 @@ protected:
 
     // Each picture of files as a PNG with alpha and colour-keyed in a bitmap file.
     void WritePictures(const std::vector<strip_pictures::StripFile>& files, int32_t width, int32_t height) const {
-        int32_t first = 0;
-        for (const strip_pictures::StripFile& file : files) {
-            const std::vector<Rgba> strip = strip_pictures::Strip(first, file.frames, width, height);
-            const int32_t stripWidth = width * file.frames;
-            Write((std::string(file.stem) + ".png").c_str(),
-                  png_bytes::RgbaPng(static_cast<uint32_t>(stripWidth), static_cast<uint32_t>(height), strip));
-            EXPECT_TRUE(outline_pictures::WriteBitmapFile24((dir_ / (std::string(file.stem) + ".bmp")).string(),
-                                                            stripWidth, height, strip_pictures::Keyed(strip)));
-            first += file.frames;
-        }
+        EXPECT_TRUE(strip_pictures::WritePictures(dir_, files, width, height));
     }
     std::string Directory() const { return dir_.string() + "\\"; }
 

@@ -208,26 +208,10 @@ HWND FindWindowOf(DWORD process, const wchar_t* className, bool visibleOnly = tr
 
 // The program's visible mascots, the first one given first when it is among them.
 std::vector<HWND> Mascots(DWORD process, HWND first) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (owner == search->process && IsWindowVisible(window) && std::wcscmp(name, L"PerchlingWindow") == 0) {
-                search->found.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    const auto at = std::find(search.found.begin(), search.found.end(), first);
-    if (at != search.found.end()) std::rotate(search.found.begin(), at, at + 1);
-    return search.found;
+    std::vector<HWND> found = driver::VisibleMascots(process);
+    const auto at = std::find(found.begin(), found.end(), first);
+    if (at != found.end()) std::rotate(found.begin(), at, at + 1);
+    return found;
 }
 
 int WindowCount(DWORD process) {

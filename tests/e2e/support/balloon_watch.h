@@ -1,7 +1,7 @@
 #pragma once
 // What the e2e tests know of the mascot's balloon: its window (its title holds what it
-// says, as the program wrote it), the lines a pack's lines file gives a moment in a
-// language, and a click of the mouse on the screen.
+// says, as the program wrote it), and the lines a pack's lines file gives a moment in a
+// language.
 #include <windows.h>
 
 #include <fstream>
@@ -56,23 +56,6 @@ inline std::set<std::wstring> PackLines(const std::wstring& path, const std::set
 }
 
 inline const std::set<std::string> kGreetingSections = {"Start", "Morning", "Afternoon", "Evening", "Night"};
-
-// A click of the left button at a point of the screen, as the user gives it.
-inline void ClickScreen(POINT at) {
-    const double width = GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;
-    const double height = GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1;
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((at.x - GetSystemMetrics(SM_XVIRTUALSCREEN)) * 65535.0 / width);
-        input.mi.dy = static_cast<LONG>((at.y - GetSystemMetrics(SM_YVIRTUALSCREEN)) * 65535.0 / height);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    }
-    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
-}
 
 // The character's figure on the screen: the mascot window's shape where it has one (a
 // colour-keyed character), else the window (a layered one holds just its picture).

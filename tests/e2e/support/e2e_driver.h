@@ -85,6 +85,18 @@ inline std::wstring BuildFile(const char* relative) {
     return WindowsPath(std::string(root) + "/" + relative);
 }
 
+// Writes a file whole, replacing one of that path; false when any byte is not written.
+inline bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                       written == bytes.size();
+    CloseHandle(file);
+    return whole;
+}
+
 // --- The registry, raw ----------------------------------------------------------------
 
 inline void DeleteTree(const wchar_t* path) { RegDeleteTreeW(HKEY_CURRENT_USER, path); }

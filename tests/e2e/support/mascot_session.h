@@ -151,6 +151,23 @@ inline void PressKeys(const std::vector<WORD>& keys) {
 // as idle since it began, and a character with a sleep strip would be asleep.
 inline void PressShift() { PressKeys({VK_SHIFT}); }
 
+// A click of the left button at a point of the screen, as the user gives it.
+inline void ClickScreen(POINT at) {
+    const double width = GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;
+    const double height = GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1;
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((at.x - GetSystemMetrics(SM_XVIRTUALSCREEN)) * 65535.0 / width);
+        input.mi.dy = static_cast<LONG>((at.y - GetSystemMetrics(SM_YVIRTUALSCREEN)) * 65535.0 / height);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+}
+
 // The popup menu the process shows now, none while it shows none.
 inline HWND VisibleMenuWindow(DWORD processId) {
     for (HWND window : ProcessWindows(processId, L"#32768")) {

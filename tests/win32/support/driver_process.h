@@ -1,13 +1,16 @@
 #pragma once
 // What the measuring drivers share: a clock, the build's paths as Windows paths, and the
-// measured program as a child process that is ended with the driver at the latest.
+// measured program as a child process that is ended with the driver at the latest, and
+// the mascots it shows.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 namespace driver {
 
@@ -56,5 +59,27 @@ struct Child {
         if (info.hProcess != nullptr) CloseHandle(info.hProcess);
     }
 };
+
+// The program's visible mascots, in the order the system lists its windows.
+inline std::vector<HWND> VisibleMascots(DWORD process) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == search->process && IsWindowVisible(window) && std::wcscmp(name, L"PerchlingWindow") == 0) {
+                search->found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 }  // namespace driver
