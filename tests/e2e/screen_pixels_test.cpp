@@ -127,6 +127,7 @@ const Case kCases[] = {
     {Drawing::Layered, 96, 150},
     {Drawing::Layered, 96, 200},
     {Drawing::Layered, 120, 150},
+    {Drawing::Layered, 144, 150},
     {Drawing::LayeredClickThrough, 96, 100},
     {Drawing::LayeredClickThrough, 144, 100},
 };
